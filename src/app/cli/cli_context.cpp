@@ -1,0 +1,63 @@
+#include "cli/cli_context.h"
+
+#include "core/config_file.h"
+#include "core/paths.h"
+
+#include <iostream>
+
+namespace flow::cli {
+
+void StderrListener::PanelChanged(int panel, const std::string& text) {
+    // Panel 1 reaches stderr as a message line; the version panel is of no use here.
+    if (panel == Reporter::kInterfacePanel) {
+        std::cerr << text << '\n';
+    }
+}
+
+void StderrListener::MessageAdded(const std::string& line) {
+    std::string shown = line;
+    for (char& c : shown) {
+        if (c == '\r') {
+            c = ' ';
+        }
+    }
+    std::cerr << shown << '\n';
+}
+
+PromptAnswer CliPrompts::Ask(PromptKind /*kind*/, std::string_view text, PromptButtons buttons) {
+    const PromptAnswer answer = yes_ ? AffirmativeAnswer(buttons) : CancellingAnswer(buttons);
+    std::string shown(text);
+    for (char& c : shown) {
+        if (c == '\r') {
+            c = '\n';
+        }
+    }
+    std::cerr << shown << '\n';
+    return answer;
+}
+
+Context::Context(const GlobalOptions& globalOptions)
+    : options(globalOptions), texts(globalOptions.language.value_or(Language::German)),
+      home(globalOptions.home ? std::filesystem::path(*globalOptions.home) : ExecutableDir()),
+      out(std::cout), err(std::cerr) {
+    settings.language = texts.language();
+    settings.deviceAddress = options.address;
+    reporter.setListener(&listener);
+}
+
+bool Context::ReadConfig() {
+    const bool ok = ReadConfigFromFile(FindFileNoCase(home, kConfigFileName), settings, texts,
+                                       reporter);
+    if (options.language) {
+        settings.language = *options.language;
+        texts.setLanguage(*options.language);
+    }
+    return ok;
+}
+
+int Context::Usage(std::string_view message) {
+    err << "flowmon: " << message << " (see flowmon --help)\n";
+    return kExitUsage;
+}
+
+} // namespace flow::cli

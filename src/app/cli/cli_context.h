@@ -1,0 +1,67 @@
+#pragma once
+
+#include "cli/cli_options.h"
+#include "core/prompts.h"
+#include "core/reporter.h"
+#include "core/settings.h"
+#include "core/waiter.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace flow::cli {
+
+// Status lines go to stderr as the window's status bar and message window would show them.
+class StderrListener final : public Reporter::Listener {
+public:
+    void PanelChanged(int panel, const std::string& text) override;
+    void MessageAdded(const std::string& line) override;
+    void MessagesCleared() override {}
+};
+
+// Questions go to stderr; --yes answers with the button that goes ahead, otherwise the one that
+// backs out.
+class CliPrompts final : public Prompts {
+public:
+    explicit CliPrompts(bool yes) : yes_(yes) {}
+    PromptAnswer Ask(PromptKind kind, std::string_view text, PromptButtons buttons) override;
+
+private:
+    bool yes_;
+};
+
+enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUsage = 2 };
+
+// What every command works with.
+struct Context {
+    explicit Context(const GlobalOptions& options);
+
+    GlobalOptions options;
+    Texts texts;
+    Reporter reporter{texts};
+    StderrListener listener;
+    CliPrompts prompts{options.yes};
+    SleepWaiter waiter;
+    Settings settings;
+    std::filesystem::path home;
+    std::ostream& out;
+    std::ostream& err;
+
+    // Reads MONITOR.INI from the home directory; --lang overrides its language.
+    bool ReadConfig();
+    // Prints a usage error and gives the usage exit code.
+    int Usage(std::string_view message);
+};
+
+struct Command {
+    std::string_view name;
+    std::string_view usage;
+    int (*run)(Context& context, const std::vector<std::string>& args);
+};
+
+std::span<const Command> GeneralCommands();
+
+} // namespace flow::cli

@@ -1,0 +1,107 @@
+#include "cli/cli_options.h"
+
+#include <charconv>
+
+namespace flow::cli {
+
+namespace {
+
+constexpr int kMaxDeviceAddress = 12;
+
+} // namespace
+
+std::optional<std::int64_t> ParseCliNumber(const std::string& text) {
+    std::string_view digits = text;
+    bool negative = false;
+    if (digits.starts_with('-')) {
+        negative = true;
+        digits.remove_prefix(1);
+    }
+    int base = 10;
+    if (digits.starts_with("0x") || digits.starts_with("0X")) {
+        base = 16;
+        digits.remove_prefix(2);
+    }
+    if (digits.empty()) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    auto [ptr, ec] = std::from_chars(digits.data(), end, value, base);
+    if (ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv,
+                                            std::string& error) {
+    CommandLine line;
+    GlobalOptions& o = line.options;
+    std::size_t i = 1;
+    auto value = [&](const std::string& option) -> std::optional<std::string> {
+        if (i + 1 >= argv.size()) {
+            error = option + " needs a value";
+            return std::nullopt;
+        }
+        return argv[++i];
+    };
+    for (; i < argv.size() && argv[i].starts_with("-"); ++i) {
+        const std::string& arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--simulate") {
+            o.simulate = true;
+        } else if (arg == "--yes") {
+            o.yes = true;
+        } else if (arg == "--port") {
+            auto v = value(arg);
+            if (!v) {
+                return std::nullopt;
+            }
+            o.ports.push_back(*v);
+        } else if (arg == "--usb") {
+            auto v = value(arg);
+            auto n = v ? ParseCliNumber(*v) : std::nullopt;
+            if (!n || *n < 1 || *n > 255) {
+                error = "--usb needs a converter number from 1";
+                return std::nullopt;
+            }
+            o.usb = static_cast<int>(*n);
+        } else if (arg == "--address") {
+            auto v = value(arg);
+            auto n = v ? ParseCliNumber(*v) : std::nullopt;
+            if (!n || *n < 0 || *n > kMaxDeviceAddress) {
+                error = "--address needs a device address from 0 to 12";
+                return std::nullopt;
+            }
+            o.address = static_cast<std::uint8_t>(*n);
+        } else if (arg == "--lang") {
+            auto v = value(arg);
+            if (!v || (*v != "de" && *v != "en")) {
+                error = "--lang needs de or en";
+                return std::nullopt;
+            }
+            o.language = *v == "de" ? Language::German : Language::English;
+        } else if (arg == "--home") {
+            auto v = value(arg);
+            if (!v) {
+                return std::nullopt;
+            }
+            o.home = *v;
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    if (i < argv.size()) {
+        line.command = argv[i++];
+        line.args.assign(argv.begin() + static_cast<std::ptrdiff_t>(i), argv.end());
+    } else if (!o.help) {
+        error = "no command given";
+        return std::nullopt;
+    }
+    return line;
+}
+
+} // namespace flow::cli

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/texts.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace flow::cli {
+
+// The global options that stand before the command.
+struct GlobalOptions {
+    std::vector<std::string> ports; // --port NAME|PATH, may repeat
+    std::optional<int> usb;         // --usb N (1-based converter index)
+    bool simulate = false;
+    std::uint8_t address = 1;
+    std::optional<Language> language;
+    std::optional<std::string> home;
+    bool yes = false;
+    bool help = false;
+};
+
+struct CommandLine {
+    GlobalOptions options;
+    std::string command;
+    std::vector<std::string> args;
+};
+
+// Parses argv; on a usage error returns nothing and sets `error`.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv,
+                                            std::string& error);
+
+// A number in decimal or with 0x in hexadecimal.
+std::optional<std::int64_t> ParseCliNumber(const std::string& text);
+
+} // namespace flow::cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace flow {
+
+// Lenient hexadecimal text to 32 bits: every character shifts one digit in, characters that
+// are not hexadecimal digits count as 0, overflow wraps.
+std::uint32_t HexStrToInt(std::string_view text);
+
+// A whole decimal number in 32 bits (optional sign, digits only), or nothing.
+std::optional<std::int32_t> ParseDecimal(std::string_view text);
+
+// The integer after `key` at the very start of `line`, with the first "]" that follows removed.
+// Returns false and leaves `value` alone when the line does not start with the key; returns false
+// with `value` = -1 when the rest is not a number.
+bool ReadKeyValue(std::string_view key, std::string_view line, std::int32_t& value);
+
+} // namespace flow

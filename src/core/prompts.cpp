@@ -1,0 +1,33 @@
+#include "core/prompts.h"
+
+namespace flow {
+
+PromptAnswer AffirmativeAnswer(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::Ok:
+    case PromptButtons::OkCancel:
+        return PromptAnswer::Ok;
+    case PromptButtons::YesCancel:
+    case PromptButtons::YesNo:
+        return PromptAnswer::Yes;
+    case PromptButtons::CancelIgnore:
+        return PromptAnswer::Ignore;
+    }
+    return PromptAnswer::Ok;
+}
+
+PromptAnswer CancellingAnswer(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return PromptAnswer::Ok;
+    case PromptButtons::YesNo:
+        return PromptAnswer::No;
+    case PromptButtons::OkCancel:
+    case PromptButtons::YesCancel:
+    case PromptButtons::CancelIgnore:
+        return PromptAnswer::Cancel;
+    }
+    return PromptAnswer::Cancel;
+}
+
+} // namespace flow

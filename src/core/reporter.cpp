@@ -1,0 +1,56 @@
+#include "core/reporter.h"
+
+namespace flow {
+
+namespace {
+constexpr int kTextTooManyMessages = 342;
+constexpr int kTextMessagesCleared = 343;
+} // namespace
+
+void Reporter::ShowStatus(int panel, std::string_view text) {
+    if (panel < 0 || panel >= static_cast<int>(panels_.size())) {
+        return;
+    }
+    panels_[static_cast<std::size_t>(panel)] = std::string(text);
+    if (listener_ != nullptr) {
+        listener_->PanelChanged(panel, panels_[static_cast<std::size_t>(panel)]);
+    }
+    if (panel == kResultPanel) {
+        AddMessage(text);
+    }
+}
+
+void Reporter::AddMessage(std::string_view text) {
+    const std::size_t before = messages_.lines().size();
+    const bool cleared = messages_.Add(std::string(text), texts_.LangText(kTextTooManyMessages),
+                                       texts_.LangText(kTextMessagesCleared));
+    if (listener_ == nullptr) {
+        return;
+    }
+    const auto& lines = messages_.lines();
+    std::size_t first = before;
+    if (cleared) {
+        listener_->MessagesCleared();
+        first = 0;
+    }
+    for (std::size_t i = first; i < lines.size(); ++i) {
+        listener_->MessageAdded(lines[i]);
+    }
+}
+
+void Reporter::ClearMessages() {
+    messages_.Clear();
+    if (listener_ != nullptr) {
+        listener_->MessagesCleared();
+    }
+}
+
+const std::string& Reporter::panel(int panel) const {
+    static const std::string empty;
+    if (panel < 0 || panel >= static_cast<int>(panels_.size())) {
+        return empty;
+    }
+    return panels_[static_cast<std::size_t>(panel)];
+}
+
+} // namespace flow

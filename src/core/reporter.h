@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/message_lines.h"
+#include "core/texts.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace flow {
+
+// Where operations report their progress: the three status panels (0 = interface in use,
+// 1 = results and errors, 2 = program version) and the message window. A panel-1 status is also
+// a message-window line. Front ends watch the changes through a Listener.
+class Reporter {
+public:
+    static constexpr int kInterfacePanel = 0;
+    static constexpr int kResultPanel = 1;
+    static constexpr int kVersionPanel = 2;
+
+    class Listener {
+    public:
+        virtual ~Listener() = default;
+        virtual void PanelChanged(int panel, const std::string& text) = 0;
+        virtual void MessageAdded(const std::string& line) = 0;
+        // The message window was emptied; the lines that stand now follow as MessageAdded.
+        virtual void MessagesCleared() = 0;
+    };
+
+    explicit Reporter(const Texts& texts) : texts_(texts) {}
+
+    void setListener(Listener* listener) { listener_ = listener; }
+
+    void ShowStatus(int panel, std::string_view text);
+    void AddMessage(std::string_view text);
+    void ClearMessages();
+
+    const std::string& panel(int panel) const;
+    const MessageLines& messages() const { return messages_; }
+
+private:
+    const Texts& texts_;
+    Listener* listener_ = nullptr;
+    std::array<std::string, 3> panels_;
+    MessageLines messages_;
+};
+
+} // namespace flow

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/flow_units.h"
+#include "core/texts.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace flow {
+
+enum class OverflowPolicy { Stop, RollOver, Restart };
+
+// The expected device as the configuration file names it; each field is absent until set.
+struct DeviceIdentFromFile {
+    std::optional<std::int32_t> identCode;
+    std::optional<std::int32_t> type;
+    std::optional<std::int32_t> subType;
+    std::optional<std::int32_t> firmware;
+    std::optional<std::int32_t> model;
+};
+
+// Values per diagram refresh that the refresh menu offers.
+inline constexpr std::array<int, 8> kRefreshTags{1, 2, 5, 10, 20, 50, 100, 200};
+
+// The global settings with their start values.
+struct Settings {
+    Language language = Language::German;
+    bool ServiceMode = false;
+    bool ManufacturerMode = false;
+
+    int measIntervalIndex = 3; // 100 ms
+    int serialProtocolType = 2;
+    int valuesPerRefresh = 10;
+    OverflowPolicy overflow = OverflowPolicy::RollOver;
+    int flowUnitTag = kDefaultFlowUnitTag;
+
+    bool messageWindow = false;
+    bool showMeasTemperature = false;
+    bool showMeasFlow1 = true;
+    bool showMeasFlow2 = false;
+    bool showDiaFlow1 = true;
+    bool showDiaFlow2 = false;
+    bool showDiaDeviation = false;
+    bool includedCal = false;
+
+    std::uint8_t deviceAddress = 1;
+    std::uint8_t newDeviceAddress = 1;
+    int testInputPulseMs = 50;
+
+    DeviceIdentFromFile device;
+};
+
+} // namespace flow

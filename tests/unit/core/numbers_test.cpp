@@ -1,0 +1,59 @@
+#include "core/numbers.h"
+
+#include <gtest/gtest.h>
+
+namespace flow {
+namespace {
+
+TEST(HexStrToInt, IsLenient) {
+    struct Case {
+        const char* text;
+        std::uint32_t value;
+    };
+    const Case cases[] = {
+        {"", 0},           {"ff", 0xFF},          {"FF", 0xFF},        {"1g", 0x10},
+        {"g1", 0x01},      {"0x10", 0x010},       {"DEADBEEF", 0xDEADBEEF},
+        {"123456789", 0x23456789}, // the ninth digit wraps out
+        {"  7", 0x007},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HexStrToInt(c.text), c.value) << c.text;
+    }
+}
+
+TEST(ReadKeyValue, ReadsTheNumberAfterTheKey) {
+    struct Case {
+        const char* line;
+        bool result;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"TYPE=12", true, 12},
+        {"TYPE=12]", true, 12},      // the first "]" is dropped
+        {"[TYPE=7]", false, 99},     // the key must start the line: value untouched
+        {"TYPE=-3", true, -3},
+        {"TYPE=abc", false, -1},
+        {"TYPE=", false, -1},
+        {"TYPE=1]]", false, -1},     // only the first "]" goes
+        {"TYPE= 5", false, -1},
+        {"TYPE=99999999999", false, -1},
+        {"SUBTYPE=4", false, 99},
+    };
+    for (const Case& c : cases) {
+        std::int32_t value = 99;
+        EXPECT_EQ(ReadKeyValue("TYPE=", c.line, value), c.result) << c.line;
+        EXPECT_EQ(value, c.value) << c.line;
+    }
+}
+
+TEST(ParseDecimal, AcceptsSignedWholeNumbersOnly) {
+    EXPECT_EQ(ParseDecimal("+42"), 42);
+    EXPECT_EQ(ParseDecimal("-2147483648"), INT32_MIN);
+    EXPECT_FALSE(ParseDecimal("2147483648"));
+    EXPECT_FALSE(ParseDecimal("+-1"));
+    EXPECT_FALSE(ParseDecimal("1.5"));
+    EXPECT_FALSE(ParseDecimal(""));
+}
+
+} // namespace
+} // namespace flow

@@ -13,6 +13,8 @@ public:
     virtual std::int64_t NowMs() const = 0;
     // Waits `ms` milliseconds, keeping the front end responsive.
     virtual void Wait(int ms) = 0;
+    // Lets the front end handle what is pending, between the slices of a link read.
+    virtual void Pump() {}
 };
 
 // Real time; sleeps (for front ends without an event loop).

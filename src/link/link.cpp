@@ -1,0 +1,103 @@
+#include "link/link.h"
+
+#include "link/ft_status.h"
+
+#include <algorithm>
+
+namespace flow {
+
+Link::Link(const Texts& texts, Reporter& reporter, Waiter& waiter)
+    : texts_(texts), reporter_(reporter), waiter_(waiter) {}
+
+void Link::Attach(std::unique_ptr<Transport> transport, InterfaceKind kind, std::string name) {
+    transport_ = std::move(transport);
+    Select(kind, std::move(name));
+}
+
+void Link::Select(InterfaceKind kind, std::string name) {
+    kind_ = kind;
+    interfaceName_ = std::move(name);
+}
+
+void Link::LinkError() {
+    reporter_.ShowStatus(Reporter::kInterfacePanel,
+                         interfaceName_ + ": " + texts_.LangText(LinkText::HandleNotValid));
+    StopRequest = true;
+}
+
+void Link::LinkFault() {
+    transport_.reset();
+    LinkError();
+}
+
+void Link::LinkPurge() {
+    if (transport_) {
+        transport_->Purge();
+    }
+}
+
+int Link::LinkWrite(int n) {
+    if (!transport_) {
+        LinkError();
+        return 0;
+    }
+    n = std::clamp(n, 0, static_cast<int>(TxBuf.size()));
+    const IoResult result = transport_->Write({TxBuf.data(), static_cast<std::size_t>(n)});
+    if (result.fault) {
+        LinkFault();
+    }
+    return result.count;
+}
+
+int Link::LinkRead(int n) {
+    if (!transport_) {
+        LinkError();
+        return 0;
+    }
+    n = std::clamp(n, 0, static_cast<int>(RxBuf.size()));
+    if (n == 0) {
+        return 0;
+    }
+    if (kind_ == InterfaceKind::Usb) {
+        const IoResult result = transport_->Read({RxBuf.data(), static_cast<std::size_t>(n)});
+        if (result.fault) {
+            LinkFault();
+            return 0;
+        }
+        return result.count;
+    }
+    // A serial port reads the first byte on its own, then the rest in one go.
+    IoResult first = ReadWithTimeouts(*transport_, {RxBuf.data(), 1}, kSerialReadTimeouts, waiter_);
+    if (first.fault) {
+        LinkFault();
+        return 0;
+    }
+    if (first.count < 1) {
+        return 0;
+    }
+    if (n == 1) {
+        return 1;
+    }
+    const IoResult rest =
+        ReadWithTimeouts(*transport_, {RxBuf.data() + 1, static_cast<std::size_t>(n - 1)},
+                         kSerialReadTimeouts, waiter_);
+    if (rest.fault) {
+        LinkFault();
+        return 0;
+    }
+    return rest.count + 1;
+}
+
+void Link::LinkClose() {
+    transport_.reset();
+}
+
+int Link::ReadPinByte(std::uint8_t& pins) {
+    return transport_ ? transport_->ReadPinByte(pins) : kFtInvalidHandle;
+}
+
+int Link::SetPinByte(std::uint8_t mask, std::uint8_t mode) {
+    return transport_ ? transport_->SetPinByte(mask, mode) : kFtInvalidHandle;
+}
+
+} // namespace flow

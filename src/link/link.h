@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/reporter.h"
+#include "core/texts.h"
+#include "core/waiter.h"
+#include "link/transport.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace flow {
+
+inline constexpr std::size_t kLinkBufferSize = 32768;
+inline constexpr std::string_view kNoInterface = "nix";
+
+// Result texts of the link and its transactions.
+namespace LinkText {
+inline constexpr int Okay = 250;
+inline constexpr int NoInterface = 251;
+inline constexpr int OpenFailed = 252;
+inline constexpr int HandleNotValid = 253;
+inline constexpr int SendFailed = 254;
+inline constexpr int NoAnswer = 255;
+inline constexpr int AddressWrong = 256;
+inline constexpr int AckWrong = 257;
+inline constexpr int CommandWrong = 258;
+} // namespace LinkText
+
+enum class InterfaceKind { None, Serial, Usb, Simulated };
+
+// The one link to the sensor: the selected interface, the frame buffers every exchange uses, and
+// the four primitives above the interface (purge, write, read, close) plus the converter pins.
+class Link {
+public:
+    Link(const Texts& texts, Reporter& reporter, Waiter& waiter);
+
+    // Takes over an opened interface; `name` is what the program calls it ("ttyUSB0", "USB1").
+    void Attach(std::unique_ptr<Transport> transport, InterfaceKind kind, std::string name);
+    // Names the selected interface without opening it (a failed open leaves it so).
+    void Select(InterfaceKind kind, std::string name);
+
+    void LinkPurge();
+    // Writes the first n bytes of TxBuf; returns the count written.
+    int LinkWrite(int n);
+    // Reads n bytes into RxBuf from its start; returns the count read.
+    int LinkRead(int n);
+    void LinkClose();
+
+    int ReadPinByte(std::uint8_t& pins);
+    int SetPinByte(std::uint8_t mask, std::uint8_t mode);
+
+    bool IsOpen() const { return transport_ != nullptr; }
+    InterfaceKind kind() const { return kind_; }
+    const std::string& InterfaceName() const { return interfaceName_; }
+    Transport* transport() { return transport_.get(); }
+    Waiter& waiter() { return waiter_; }
+    const Texts& texts() const { return texts_; }
+    Reporter& reporter() { return reporter_; }
+
+    std::array<std::uint8_t, kLinkBufferSize> TxBuf{};
+    std::array<std::uint8_t, kLinkBufferSize> RxBuf{};
+    // Set: no measurement runs. Set here when the interface fails; cleared by START.
+    bool StopRequest = true;
+
+private:
+    // The interface is gone or was never opened: report it and stop the measurement.
+    void LinkError();
+    // A device failure during a transfer: close the interface, then as LinkError.
+    void LinkFault();
+
+    const Texts& texts_;
+    Reporter& reporter_;
+    Waiter& waiter_;
+    std::unique_ptr<Transport> transport_;
+    InterfaceKind kind_ = InterfaceKind::None;
+    std::string interfaceName_{kNoInterface};
+};
+
+} // namespace flow

@@ -1,0 +1,145 @@
+#include "link/serial_transport.h"
+
+#include "core/waiter.h"
+#include "link/ft_status.h"
+
+#include <QCollator>
+#include <QSerialPortInfo>
+
+#include <algorithm>
+
+#ifdef __linux__
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#endif
+
+namespace flow {
+
+namespace {
+
+constexpr int kBaudRate = 115200;
+constexpr int kWriteTotalMultiplierMs = 1500;
+constexpr int kWriteTotalConstantMs = 1200;
+// Longest stretch the read blocks before the front end gets a turn.
+constexpr int kReadSliceMs = 20;
+
+// The FTDI serial driver holds received bytes for up to 16 ms unless asked for low latency;
+// every request/acknowledge cycle of the boot loader would pay for it.
+void RequestLowLatency([[maybe_unused]] QSerialPort& port) {
+#ifdef __linux__
+    serial_struct serial{};
+    const int fd = static_cast<int>(port.handle());
+    if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
+        serial.flags |= ASYNC_LOW_LATENCY;
+        ioctl(fd, TIOCSSERIAL, &serial);
+    }
+#endif
+}
+
+} // namespace
+
+SerialTransport::SerialTransport(std::unique_ptr<QSerialPort> port, Waiter& waiter)
+    : port_(std::move(port)), waiter_(waiter) {}
+
+std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& name, Waiter& waiter) {
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(QString::fromStdString(name));
+    if (!port->open(QIODevice::ReadWrite)) {
+        return nullptr;
+    }
+    port->setBaudRate(kBaudRate);
+    port->setDataBits(QSerialPort::Data8);
+    port->setParity(QSerialPort::NoParity);
+    port->setStopBits(QSerialPort::OneStop);
+    port->setFlowControl(QSerialPort::NoFlowControl);
+    port->setDataTerminalReady(false);
+    port->setRequestToSend(false);
+    RequestLowLatency(*port);
+    return std::make_unique<SerialTransport>(std::move(port), waiter);
+}
+
+bool SerialTransport::Failed() const {
+    switch (port_->error()) {
+    case QSerialPort::NoError:
+    case QSerialPort::TimeoutError:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void SerialTransport::Purge() {
+    port_->clear(QSerialPort::AllDirections);
+    port_->readAll();
+    port_->clearError();
+}
+
+IoResult SerialTransport::Write(std::span<const std::uint8_t> bytes) {
+    port_->clearError();
+    const qint64 written = port_->write(reinterpret_cast<const char*>(bytes.data()),
+                                        static_cast<qint64>(bytes.size()));
+    if (written < 0) {
+        return {0, true};
+    }
+    const std::int64_t deadline = waiter_.NowMs() + kWriteTotalConstantMs +
+                                  static_cast<std::int64_t>(bytes.size()) * kWriteTotalMultiplierMs;
+    while (port_->bytesToWrite() > 0 && waiter_.NowMs() < deadline) {
+        port_->waitForBytesWritten(kReadSliceMs);
+        if (Failed()) {
+            return {0, true};
+        }
+        waiter_.Pump();
+    }
+    const qint64 pending = port_->bytesToWrite();
+    return {static_cast<int>(written - pending), false};
+}
+
+IoResult SerialTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
+    if (port_->bytesAvailable() == 0) {
+        port_->clearError();
+        port_->waitForReadyRead(std::clamp(waitMs, 0, kReadSliceMs));
+        if (Failed()) {
+            return {0, true};
+        }
+        waiter_.Pump();
+    }
+    const qint64 n =
+        port_->read(reinterpret_cast<char*>(bytes.data()), static_cast<qint64>(bytes.size()));
+    if (n < 0) {
+        return {0, true};
+    }
+    return {static_cast<int>(n), false};
+}
+
+IoResult SerialTransport::Read(std::span<std::uint8_t> bytes) {
+    return ReadWithTimeouts(*this, bytes, kSerialReadTimeouts, waiter_);
+}
+
+int SerialTransport::ReadPinByte(std::uint8_t& /*pins*/) {
+    return kFtNotSupported;
+}
+
+int SerialTransport::SetPinByte(std::uint8_t /*mask*/, std::uint8_t /*mode*/) {
+    return kFtNotSupported;
+}
+
+std::vector<std::string> AvailableSerialPorts() {
+    std::vector<QString> names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        QSerialPort probe(info);
+        if (probe.open(QIODevice::ReadOnly)) {
+            names.push_back(info.portName());
+        }
+    }
+    QCollator natural;
+    natural.setNumericMode(true);
+    std::sort(names.begin(), names.end(),
+              [&](const QString& a, const QString& b) { return natural.compare(a, b) < 0; });
+    std::vector<std::string> result;
+    for (const QString& name : names) {
+        result.push_back(name.toStdString());
+    }
+    return result;
+}
+
+} // namespace flow

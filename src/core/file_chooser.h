@@ -13,9 +13,10 @@ public:
     virtual std::optional<std::filesystem::path> OpenFileName(std::string_view title,
                                                               std::string_view filter,
                                                               const std::filesystem::path& dir) = 0;
-    virtual std::optional<std::filesystem::path>
-    SaveFileName(std::string_view title, std::string_view filter, const std::filesystem::path& dir,
-                 std::string_view suggestedName) = 0;
+    virtual std::optional<std::filesystem::path> SaveFileName(std::string_view title,
+                                                              std::string_view filter,
+                                                              const std::filesystem::path& dir,
+                                                              std::string_view suggestedName) = 0;
 };
 
 } // namespace flow

@@ -26,6 +26,8 @@ template <typename... Args> std::string Format(const char* format, Args... args)
 }
 
 // Round to nearest, ties to even.
-inline double RoundHalfEven(double value) { return std::nearbyint(value); }
+inline double RoundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 } // namespace flow

@@ -15,8 +15,12 @@ std::string Lookup(const std::array<TextPair, N>& table, int id, Language langua
 
 } // namespace
 
-std::string Texts::LangText(int id) const { return Lookup(kMainTexts, id, language_); }
+std::string Texts::LangText(int id) const {
+    return Lookup(kMainTexts, id, language_);
+}
 
-std::string Texts::LangTestText(int id) const { return Lookup(kTestTexts, id, language_); }
+std::string Texts::LangTestText(int id) const {
+    return Lookup(kTestTexts, id, language_);
+}
 
 } // namespace flow

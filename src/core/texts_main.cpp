@@ -1,19 +1,8 @@
-#include "core/texts.h"
-
-#include <cstddef>
+#include "core/text_table.h"
 
 namespace flow {
 
 namespace {
-
-// One text of the table: the id it is looked up by, then German and English. The table below
-// lists only the ids that carry text, so the id stays visible next to its words; the lookup
-// array is built from it at compile time.
-struct TextEntry {
-    int id;
-    std::string_view de;
-    std::string_view en;
-};
 
 // Line breaks are single '\r'. Item lists of combo boxes, check lists and grid headers are one
 // comma text of quoted items (written as raw strings). Texts that end in a blank or ": " are
@@ -641,27 +630,6 @@ constexpr TextEntry kEntries[] = {
     {640, R"~("Dialog","Auto Typ 11")~", R"~("Dialog","Auto Type 11")~"},
 };
 // clang-format on
-
-// Ids ascend strictly and lie inside the table, so no text is lost to a duplicate.
-template <std::size_t N, std::size_t M> constexpr bool IdsFitTable(const TextEntry (&entries)[M]) {
-    int previous = -1;
-    for (const TextEntry& entry : entries) {
-        if (entry.id <= previous || entry.id >= static_cast<int>(N)) {
-            return false;
-        }
-        previous = entry.id;
-    }
-    return true;
-}
-
-template <std::size_t N, std::size_t M>
-constexpr std::array<TextPair, N> ToDenseTable(const TextEntry (&entries)[M]) {
-    std::array<TextPair, N> table{};
-    for (const TextEntry& entry : entries) {
-        table[static_cast<std::size_t>(entry.id)] = TextPair{entry.de, entry.en};
-    }
-    return table;
-}
 
 static_assert(IdsFitTable<kMainTextCount>(kEntries),
               "main text ids must ascend strictly and lie in 0..700");

@@ -1,19 +1,10 @@
-#include "core/texts.h"
-
-#include <cstddef>
+#include "core/text_table.h"
 
 namespace flow {
 
 namespace {
 
-// One text of the service pages' table (calibration test, debug, M0 table): id, German,
-// English. Only ids that carry text are listed; the lookup array is built at compile time.
-struct TextEntry {
-    int id;
-    std::string_view de;
-    std::string_view en;
-};
-
+// The texts of the service pages (calibration test, debug, M0 table, P11 selection).
 // clang-format off
 constexpr TextEntry kEntries[] = {
     // Calibration test page: live values and the rows of the result grid StGTest.
@@ -74,27 +65,6 @@ constexpr TextEntry kEntries[] = {
     {48, "Protokoll 11 für den Kalibriertest vorbereiten (Durchfluss, Volumen, interne Uhr) und Messung starten", "Prepare protocol 11 for the calibration test (flow, volume, internal clock) and start measuring"},
 };
 // clang-format on
-
-// Ids ascend strictly and lie inside the table, so no text is lost to a duplicate.
-template <std::size_t N, std::size_t M> constexpr bool IdsFitTable(const TextEntry (&entries)[M]) {
-    int previous = -1;
-    for (const TextEntry& entry : entries) {
-        if (entry.id <= previous || entry.id >= static_cast<int>(N)) {
-            return false;
-        }
-        previous = entry.id;
-    }
-    return true;
-}
-
-template <std::size_t N, std::size_t M>
-constexpr std::array<TextPair, N> ToDenseTable(const TextEntry (&entries)[M]) {
-    std::array<TextPair, N> table{};
-    for (const TextEntry& entry : entries) {
-        table[static_cast<std::size_t>(entry.id)] = TextPair{entry.de, entry.en};
-    }
-    return table;
-}
 
 static_assert(IdsFitTable<kTestTextCount>(kEntries),
               "test text ids must ascend strictly and lie in 0..50");

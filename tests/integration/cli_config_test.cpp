@@ -48,15 +48,24 @@ protected:
 TEST_F(FlowmonConfig, WithoutAFileTheStartValuesStand) {
     const auto config = Config({"--lang", "en"});
     const std::map<std::string, std::string> expected{
-        {"language", "en"},          {"service_mode", "off"},
-        {"manufacturer_mode", "off"}, {"refresh", "10"},
-        {"overflow", "rollover"},    {"message_window", "off"},
-        {"show_meas_temperature", "off"}, {"show_meas_flow1", "on"},
-        {"show_meas_flow2", "off"},  {"show_dia_flow1", "on"},
-        {"show_dia_flow2", "off"},   {"show_dia_deviation", "off"},
-        {"flow_unit", "ml/s"},       {"included_cal", "off"},
-        {"ident_code", ""},          {"type", ""},
-        {"subtype", ""},             {"firmware", ""},
+        {"language", "en"},
+        {"service_mode", "off"},
+        {"manufacturer_mode", "off"},
+        {"refresh", "10"},
+        {"overflow", "rollover"},
+        {"message_window", "off"},
+        {"show_meas_temperature", "off"},
+        {"show_meas_flow1", "on"},
+        {"show_meas_flow2", "off"},
+        {"show_dia_flow1", "on"},
+        {"show_dia_flow2", "off"},
+        {"show_dia_deviation", "off"},
+        {"flow_unit", "ml/s"},
+        {"included_cal", "off"},
+        {"ident_code", ""},
+        {"type", ""},
+        {"subtype", ""},
+        {"firmware", ""},
         {"model", ""},
     };
     EXPECT_EQ(config, expected);

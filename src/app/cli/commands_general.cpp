@@ -36,8 +36,8 @@ std::string TsvCell(std::string_view text) {
 template <std::size_t N>
 void PrintTable(std::ostream& out, std::string_view name, const std::array<TextPair, N>& table) {
     for (std::size_t id = 0; id < N; ++id) {
-        out << name << '\t' << id << '\t' << TsvCell(table[id].de) << '\t'
-            << TsvCell(table[id].en) << '\n';
+        out << name << '\t' << id << '\t' << TsvCell(table[id].de) << '\t' << TsvCell(table[id].en)
+            << '\n';
     }
 }
 
@@ -51,7 +51,9 @@ int RunTexts(Context& context, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-std::string_view OnOff(bool on) { return on ? "on" : "off"; }
+std::string_view OnOff(bool on) {
+    return on ? "on" : "off";
+}
 
 std::string Optional(const std::optional<std::int32_t>& value) {
     return value ? std::to_string(*value) : std::string();
@@ -106,6 +108,8 @@ constexpr std::array kCommands{
 
 } // namespace
 
-std::span<const Command> GeneralCommands() { return kCommands; }
+std::span<const Command> GeneralCommands() {
+    return kCommands;
+}
 
 } // namespace flow::cli

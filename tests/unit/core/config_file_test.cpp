@@ -70,8 +70,8 @@ TEST(ConfigFile, SectionsDecideWhichKeysCount) {
 }
 
 TEST(ConfigFile, DeviceIdent) {
-    const Settings s = Apply({"[DEVICE]", "IDENTCODE=17", "TYPE=x", "SUBTYPE=2]", "FIRMWARE=300",
-                              "MODEL=-5"});
+    const Settings s =
+        Apply({"[DEVICE]", "IDENTCODE=17", "TYPE=x", "SUBTYPE=2]", "FIRMWARE=300", "MODEL=-5"});
     EXPECT_EQ(s.device.identCode, 17);
     EXPECT_EQ(s.device.type, -1);
     EXPECT_EQ(s.device.subType, 2);

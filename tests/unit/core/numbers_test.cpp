@@ -11,8 +11,13 @@ TEST(HexStrToInt, IsLenient) {
         std::uint32_t value;
     };
     const Case cases[] = {
-        {"", 0},           {"ff", 0xFF},          {"FF", 0xFF},        {"1g", 0x10},
-        {"g1", 0x01},      {"0x10", 0x010},       {"DEADBEEF", 0xDEADBEEF},
+        {"", 0},
+        {"ff", 0xFF},
+        {"FF", 0xFF},
+        {"1g", 0x10},
+        {"g1", 0x01},
+        {"0x10", 0x010},
+        {"DEADBEEF", 0xDEADBEEF},
         {"123456789", 0x23456789}, // the ninth digit wraps out
         {"  7", 0x007},
     };
@@ -28,16 +33,11 @@ TEST(ReadKeyValue, ReadsTheNumberAfterTheKey) {
         std::int32_t value;
     };
     const Case cases[] = {
-        {"TYPE=12", true, 12},
-        {"TYPE=12]", true, 12},      // the first "]" is dropped
-        {"[TYPE=7]", false, 99},     // the key must start the line: value untouched
-        {"TYPE=-3", true, -3},
-        {"TYPE=abc", false, -1},
-        {"TYPE=", false, -1},
-        {"TYPE=1]]", false, -1},     // only the first "]" goes
-        {"TYPE= 5", false, -1},
-        {"TYPE=99999999999", false, -1},
-        {"SUBTYPE=4", false, 99},
+        {"TYPE=12", true, 12},   {"TYPE=12]", true, 12}, // the first "]" is dropped
+        {"[TYPE=7]", false, 99}, // the key must start the line: value untouched
+        {"TYPE=-3", true, -3},   {"TYPE=abc", false, -1},         {"TYPE=", false, -1},
+        {"TYPE=1]]", false, -1}, // only the first "]" goes
+        {"TYPE= 5", false, -1},  {"TYPE=99999999999", false, -1}, {"SUBTYPE=4", false, 99},
     };
     for (const Case& c : cases) {
         std::int32_t value = 99;

@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "${FLOW_JOBS:-2}"
-exec build/default/bin/flowmon texts
+exec build/default/bin/flowmon --simulate ping

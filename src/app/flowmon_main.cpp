@@ -1,5 +1,7 @@
 #include "cli/cli_context.h"
 
+#include <QCoreApplication>
+
 #include <iostream>
 #include <vector>
 
@@ -9,31 +11,32 @@ using flow::cli::Command;
 
 std::vector<Command> AllCommands() {
     std::vector<Command> commands;
-    for (auto table : {flow::cli::GeneralCommands()}) {
+    for (auto table : {flow::cli::GeneralCommands(), flow::cli::LinkCommands()}) {
         commands.insert(commands.end(), table.begin(), table.end());
     }
     return commands;
 }
 
 void PrintHelp(const std::vector<Command>& commands) {
-    std::cout << "Usage: flowmon [--port NAME|PATH | --usb N | --simulate] [--address N]\n"
-                 "               [--lang de|en] [--home DIR] [--yes] COMMAND [ARGS]\n"
-                 "\n"
-                 "Monitor and configure the ultrasonic flow sensor from the command line.\n"
-                 "Status lines go to stderr, data to stdout. Exit status: 0 success,\n"
-                 "1 the operation failed, 2 usage error. Numbers are decimal or 0x hexadecimal.\n"
-                 "\n"
-                 "Options:\n"
-                 "  --port NAME|PATH  serial port (ttyUSB0, /dev/pts/3, a by-id link); may repeat\n"
-                 "  --usb N           USB converter number N (1 = the first)\n"
-                 "  --simulate        talk to the built-in simulated sensor\n"
-                 "  --address N       device address 0..12 (0 = every sensor on the bus), default 1\n"
-                 "  --lang de|en      language of status lines (default: MONITOR.INI, else de)\n"
-                 "  --home DIR        directory of MONITOR.INI and the other data files\n"
-                 "                    (default: the directory of the executable)\n"
-                 "  --yes             answer questions with the button that goes ahead\n"
-                 "\n"
-                 "Commands:\n";
+    std::cout
+        << "Usage: flowmon [--port NAME|PATH | --usb N | --simulate] [--address N]\n"
+           "               [--lang de|en] [--home DIR] [--yes] COMMAND [ARGS]\n"
+           "\n"
+           "Monitor and configure the ultrasonic flow sensor from the command line.\n"
+           "Status lines go to stderr, data to stdout. Exit status: 0 success,\n"
+           "1 the operation failed, 2 usage error. Numbers are decimal or 0x hexadecimal.\n"
+           "\n"
+           "Options:\n"
+           "  --port NAME|PATH  serial port (ttyUSB0, /dev/pts/3, a by-id link); may repeat\n"
+           "  --usb N           USB converter number N (1 = the first)\n"
+           "  --simulate        talk to the built-in simulated sensor\n"
+           "  --address N       device address 0..12 (0 = every sensor on the bus), default 1\n"
+           "  --lang de|en      language of status lines (default: MONITOR.INI, else de)\n"
+           "  --home DIR        directory of MONITOR.INI and the other data files\n"
+           "                    (default: the directory of the executable)\n"
+           "  --yes             answer questions with the button that goes ahead\n"
+           "\n"
+           "Commands:\n";
     for (const Command& command : commands) {
         std::cout << "  " << command.usage << '\n';
     }
@@ -42,6 +45,8 @@ void PrintHelp(const std::vector<Command>& commands) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Serial ports need an application object, though flowmon runs no event loop.
+    QCoreApplication app(argc, argv);
     const std::vector<std::string> args(argv, argv + argc);
     const std::vector<Command> commands = AllCommands();
     std::string error;

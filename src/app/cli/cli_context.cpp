@@ -46,13 +46,37 @@ Context::Context(const GlobalOptions& globalOptions)
 }
 
 bool Context::ReadConfig() {
-    const bool ok = ReadConfigFromFile(FindFileNoCase(home, kConfigFileName), settings, texts,
-                                       reporter);
+    const bool ok =
+        ReadConfigFromFile(FindFileNoCase(home, kConfigFileName), settings, texts, reporter);
     if (options.language) {
         settings.language = *options.language;
         texts.setLanguage(*options.language);
     }
     return ok;
+}
+
+const Interfaces& Context::ScanInterfaces() {
+    ReadConfig();
+    if (options.simulate) {
+        interfaces.AddNamed({InterfaceKind::Simulated, std::string(kSimInterfaceName), 0,
+                             std::string(kSimInterfaceName)});
+    }
+    if (options.usb) {
+        const std::string name = "USB" + std::to_string(*options.usb);
+        interfaces.AddNamed({InterfaceKind::Usb, name, *options.usb, name});
+    }
+    for (const std::string& port : options.ports) {
+        interfaces.AddNamed({InterfaceKind::Serial, port, 0, port});
+    }
+    const bool named = options.simulate || options.usb || !options.ports.empty();
+    interfaces.setScanSystem(!named);
+    interfaces.Reset_COM_USB();
+    return interfaces;
+}
+
+Link* Context::OpenLink() {
+    ScanInterfaces();
+    return link.IsOpen() ? &link : nullptr;
 }
 
 int Context::Usage(std::string_view message) {

@@ -5,6 +5,9 @@
 #include "core/reporter.h"
 #include "core/settings.h"
 #include "core/waiter.h"
+#include "link/interfaces.h"
+#include "link/link.h"
+#include "link/system_interfaces.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -49,9 +52,17 @@ struct Context {
     std::filesystem::path home;
     std::ostream& out;
     std::ostream& err;
+    // The converters outlive the link: its transport closes through them.
+    SystemInterfaces backends{texts, reporter, prompts, waiter};
+    Link link{texts, reporter, waiter};
+    Interfaces interfaces{link, prompts, backends};
 
     // Reads MONITOR.INI from the home directory; --lang overrides its language.
     bool ReadConfig();
+    // The interfaces the options name, or with none named, those of the machine.
+    const Interfaces& ScanInterfaces();
+    // Opens the first interface of the scan; nothing when there is none or it fails to open.
+    Link* OpenLink();
     // Prints a usage error and gives the usage exit code.
     int Usage(std::string_view message);
 };
@@ -63,5 +74,6 @@ struct Command {
 };
 
 std::span<const Command> GeneralCommands();
+std::span<const Command> LinkCommands();
 
 } // namespace flow::cli

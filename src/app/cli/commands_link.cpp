@@ -1,0 +1,152 @@
+#include "cli/cli_context.h"
+
+#include "core/format.h"
+#include "link/send_command.h"
+
+#include <array>
+#include <cctype>
+#include <ostream>
+
+namespace flow::cli {
+
+namespace {
+
+// A command without payload whose outcome is the transaction's.
+int Simple(Context& context, const std::vector<std::string>& args, std::uint8_t command, int R,
+           int statusText) {
+    if (!args.empty()) {
+        return context.Usage("this command takes no arguments");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    const bool ok = SendCommand(*link, context.options.address, command, kShortFrameSize, R,
+                                context.texts.LangText(statusText));
+    return ok ? kExitOk : kExitFailed;
+}
+
+int RunPing(Context& c, const std::vector<std::string>& a) {
+    return Simple(c, a, Cmd::Ping, 1, StatusText::Ping);
+}
+int RunRestart(Context& c, const std::vector<std::string>& a) {
+    return Simple(c, a, Cmd::Restart, 0, StatusText::Restart);
+}
+int RunResetVolume(Context& c, const std::vector<std::string>& a) {
+    return Simple(c, a, Cmd::ResetVolume, 0, StatusText::ResetVolume);
+}
+int RunStartBoot(Context& c, const std::vector<std::string>& a) {
+    return Simple(c, a, Cmd::StartBoot, 0, StatusText::StartBoot);
+}
+
+std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text) {
+    std::vector<std::uint8_t> bytes;
+    std::string digits;
+    for (char c : text) {
+        if (c == ' ' || c == ':' || c == ',') {
+            continue;
+        }
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
+            return std::nullopt;
+        }
+        digits += c;
+    }
+    if (digits.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < digits.size(); i += 2) {
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+int RunSend(Context& context, const std::vector<std::string>& args) {
+    std::optional<std::int64_t> code;
+    std::optional<std::int64_t> reply;
+    std::vector<std::uint8_t> payload;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--payload" && i + 1 < args.size()) {
+            auto bytes = ParseHexBytes(args[++i]);
+            if (!bytes) {
+                return context.Usage("--payload needs hexadecimal bytes, e.g. 00FF10");
+            }
+            payload = *bytes;
+        } else if (args[i] == "--reply" && i + 1 < args.size()) {
+            reply = ParseCliNumber(args[++i]);
+        } else if (!code) {
+            code = ParseCliNumber(args[i]);
+            if (!code) {
+                return context.Usage("send needs a command code");
+            }
+        } else {
+            return context.Usage("unexpected argument " + args[i]);
+        }
+    }
+    const auto limit = static_cast<std::int64_t>(kLinkBufferSize);
+    if (!code || *code < 0 || *code > 0xFF) {
+        return context.Usage("send needs a command code 0..0xFF");
+    }
+    if (!reply || *reply < 0 || *reply > limit) {
+        return context.Usage("send needs --reply R, the expected reply length (0 = none)");
+    }
+    const int L = kShortFrameSize + static_cast<int>(payload.size());
+    if (L > limit) {
+        return context.Usage("payload too long");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    std::copy(payload.begin(), payload.end(), link->TxBuf.begin() + kFrameHeaderSize);
+    const auto command = static_cast<std::uint8_t>(*code);
+    const int R = static_cast<int>(*reply);
+    if (!SendCommand(*link, context.options.address, command, L, R, Format("%2.2x: ", command))) {
+        return kExitFailed;
+    }
+    for (int i = 0; i < R; ++i) {
+        context.out << (i > 0 ? " " : "")
+                    << Format("%2.2x", link->RxBuf[static_cast<std::size_t>(i)]);
+    }
+    if (R > 0) {
+        context.out << '\n';
+    }
+    return kExitOk;
+}
+
+int RunPorts(Context& context, const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        return context.Usage("ports takes no arguments");
+    }
+    const Interfaces& interfaces = context.ScanInterfaces();
+    for (std::size_t i = 0; i < interfaces.items().size(); ++i) {
+        const InterfaceItem& item = interfaces.items()[i];
+        context.out << (interfaces.checked() == i ? "* " : "  ") << item.name;
+        if (item.panel != item.name) {
+            context.out << '\t' << item.panel;
+        }
+        context.out << '\n';
+    }
+    return kExitOk;
+}
+
+constexpr std::array kCommands{
+    Command{"ports", "ports                 list the interfaces; * marks the one in use", RunPorts},
+    Command{"ping", "ping                  ping the sensor", RunPing},
+    Command{"restart", "restart               restart the sensor", RunRestart},
+    Command{"reset-volume", "reset-volume          reset the sensor's volume counter",
+            RunResetVolume},
+    Command{"start-boot", "start-boot            start the sensor's boot loader", RunStartBoot},
+    Command{"send",
+            "send CODE [--payload HEX] --reply R\n"
+            "                        send one command, print the reply bytes (R: reply "
+            "length, 0 none, 1 ack)",
+            RunSend},
+};
+
+} // namespace
+
+std::span<const Command> LinkCommands() {
+    return kCommands;
+}
+
+} // namespace flow::cli

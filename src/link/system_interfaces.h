@@ -1,0 +1,41 @@
+#pragma once
+
+#include "link/interfaces.h"
+#include "link/libftdi_api.h"
+#include "link/usb_converters.h"
+
+#include <memory>
+
+namespace flowsim {
+class Bus;
+}
+
+namespace flow {
+
+// The interfaces of this machine: its serial ports, its USB converters and the built-in
+// simulated sensor.
+class SystemInterfaces final : public InterfaceBackends {
+public:
+    SystemInterfaces(const Texts& texts, Reporter& reporter, Prompts& prompts, Waiter& waiter);
+    ~SystemInterfaces() override;
+
+    std::vector<InterfaceItem> ScanUsb() override;
+    std::vector<std::string> ScanSerial() override;
+    std::unique_ptr<Transport> Open(const InterfaceItem& item) override;
+
+    // The simulated sensor, made on first use; it keeps its state while the program runs.
+    std::shared_ptr<flowsim::Bus> SimulatedBus();
+    // The converter opened last drives the sensor's test input and has set it high.
+    bool testInputHigh() const { return testInputHigh_; }
+
+private:
+    Waiter& waiter_;
+    LibftdiApi ftdi_;
+    UsbConverters usb_;
+    std::shared_ptr<flowsim::Bus> sim_;
+    bool testInputHigh_ = false;
+};
+
+inline constexpr std::string_view kSimInterfaceName = "SIM";
+
+} // namespace flow

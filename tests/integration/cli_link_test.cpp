@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace flow::test {
 namespace {
 
@@ -83,6 +87,57 @@ TEST(FlowmonLink, PortThatCannotBeOpened) {
 TEST(FlowmonLink, SimulatedSensorAnswers) {
     const ProcessResult result =
         RunProcess({FLOWMON_PATH, "--lang", "en", "--home", "/nonexistent", "--simulate", "ping"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(Says(result, "Ping: okay, has been done successfully")) << result.err;
+}
+
+} // namespace
+} // namespace flow::test
+
+namespace flow::test {
+namespace {
+
+// flowsensor-sim in the background for as long as the test needs it.
+class SimProcess {
+public:
+    SimProcess() {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            execl(FLOWSENSOR_SIM_PATH, FLOWSENSOR_SIM_PATH, "--address", "2", "--seconds", "60",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n') {
+            path_ += c;
+        }
+        close(out[0]);
+    }
+    ~SimProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string path_;
+};
+
+TEST(FlowmonLink, SimulatorOnAPseudoTerminalAnswers) {
+    SimProcess sim;
+    ASSERT_FALSE(sim.path().empty());
+    const ProcessResult result = RunProcess({FLOWMON_PATH, "--lang", "en", "--home", "/nonexistent",
+                                             "--port", sim.path(), "--address", "2", "ping"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Says(result, "Ping: okay, has been done successfully")) << result.err;
 }

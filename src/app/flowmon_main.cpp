@@ -11,7 +11,9 @@ using flow::cli::Command;
 
 std::vector<Command> AllCommands() {
     std::vector<Command> commands;
-    for (auto table : {flow::cli::GeneralCommands(), flow::cli::LinkCommands()}) {
+    for (auto table : {flow::cli::GeneralCommands(), flow::cli::LinkCommands(),
+                       flow::cli::DeviceCommands(), flow::cli::SensorCommands(),
+                       flow::cli::ParameterCommands(), flow::cli::MeasurementCommands()}) {
         commands.insert(commands.end(), table.begin(), table.end());
     }
     return commands;

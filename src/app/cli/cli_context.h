@@ -75,5 +75,9 @@ struct Command {
 
 std::span<const Command> GeneralCommands();
 std::span<const Command> LinkCommands();
+std::span<const Command> DeviceCommands();
+std::span<const Command> SensorCommands();
+std::span<const Command> ParameterCommands();
+std::span<const Command> MeasurementCommands();
 
 } // namespace flow::cli

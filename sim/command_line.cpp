@@ -203,7 +203,9 @@ std::optional<SimOptions> ParseCommandLine(std::span<const std::string_view> arg
         SensorConfig config = base;
         config.address = addresses[k];
         config.seed = base.seed + k;
-        config.ident.serial_no = base.ident.serial_no + static_cast<std::int32_t>(k);
+        // Serial numbers count up from the given one (wrapping, never overflowing).
+        config.ident.serial_no = static_cast<std::int32_t>(
+            static_cast<std::uint32_t>(base.ident.serial_no) + static_cast<std::uint32_t>(k));
         if (std::optional<std::string> e = ValidateConfig(config)) {
             error = *e;
             return std::nullopt;

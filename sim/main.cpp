@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
                      config.address);
     }
     ApplyFaults(*options, bus.faults());
+    std::fprintf(stderr, "flowsensor-sim: converter %s\n", bus.ConverterSerial().c_str());
 
     std::printf("%s\n", pty->DevicePath().c_str());
     std::fflush(stdout);

@@ -19,7 +19,6 @@ class ConverterPins {
 public:
     explicit ConverterPins(ConverterKind kind) : kind_(kind) {}
 
-    ConverterKind Kind() const { return kind_; }
     std::string SerialNumber() const;
 
     std::uint8_t Read() const;

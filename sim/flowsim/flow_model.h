@@ -32,7 +32,6 @@ public:
     FlowModel(const FlowProfile& profile, std::uint64_t seed) : profile_(profile), seed_(seed) {}
 
     void SetProfile(const FlowProfile& profile) { profile_ = profile; }
-    const FlowProfile& Profile() const { return profile_; }
 
     static std::int64_t CycleOf(Micros t) { return t / kCycle; }
     Sample At(std::int64_t cycle) const;

@@ -45,7 +45,6 @@ public:
     // more than one, so callers drain this after every byte.
     std::optional<Request> Take();
     void Reset() { buffer_.clear(); }
-    std::size_t Pending() const { return buffer_.size(); }
 
 private:
     Micros gap_timeout_;

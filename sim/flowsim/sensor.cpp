@@ -415,16 +415,11 @@ void Sensor::Queue(const Request& request, std::vector<std::uint8_t> frame, Micr
     outbox_.insert(pos, Outgoing{at, std::move(frame), quiet_since});
 }
 
-void Sensor::ReplyData(const Request& request, std::span<const std::uint8_t> payload,
-                       Micros ready) {
+void Sensor::ReplyData(const Request& request, std::span<const std::uint8_t> payload) {
     Queue(request,
           BuildFrame(static_cast<std::uint8_t>(0xF0 | request.address), request.code, payload,
                      CheckSumKind::kRequest),
-          ready);
-}
-
-void Sensor::ReplyData(const Request& request, std::span<const std::uint8_t> payload) {
-    ReplyData(request, payload, request.end);
+          request.end);
 }
 
 void Sensor::ReplyAck(const Request& request, Micros ready) {

@@ -133,7 +133,6 @@ private:
 
     // Replies leave reply_latency after `ready`; on broadcasts after the listen slot too.
     void Queue(const Request& request, std::vector<std::uint8_t> frame, Micros ready);
-    void ReplyData(const Request& request, std::span<const std::uint8_t> payload, Micros ready);
     void ReplyData(const Request& request, std::span<const std::uint8_t> payload);
     void ReplyAck(const Request& request, Micros ready);
 

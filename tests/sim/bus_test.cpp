@@ -90,6 +90,13 @@ TEST(SimBus, PurgeKeepsBytesStillOnTheWay) {
     EXPECT_EQ(rest.size(), 43U - 21U);
 }
 
+TEST(SimBus, ConverterSerialNamesTheWiring) {
+    // The monitor tells converters apart by these numbers.
+    EXPECT_NE(Bus().ConverterSerial().find("9013"), std::string::npos);
+    EXPECT_NE(Bus(false, ConverterKind::kFirstGeneration).ConverterSerial().find("9007"),
+              std::string::npos);
+}
+
 TEST(SimBus, PowerOffSilencesPowerOnBoots) {
     TestHost host(false, ConverterKind::kPowerSwitch);
     Sensor& sensor = host.Add(ConfigOf("v250", 1));

@@ -31,16 +31,19 @@ FlowProfile StillWater(double drift) {
 
 TEST(SimSensorCommands, PingKnownAnswer) {
     TestHost host;
-    host.Add(ConfigOf("v250", 3));
+    Sensor& sensor = host.Add(ConfigOf("v250", 3));
     const Bytes ping{0xF3, 0x00, 0x05, 0x29, 0x1E};
     host.Write(ping);
     EXPECT_EQ(host.Read(1), Bytes{0x13});
+    EXPECT_EQ(sensor.RequestsAccepted(), 1U);
+    EXPECT_EQ(sensor.LastRequestCode(), 0x29);
     // The acknowledge left after the reply latency, not before.
     EXPECT_EQ(host.Now(), SensorConfig{}.timings.reply_latency);
     // Another address or a broken checksum: no answer.
     host.Write(Bytes{0xF4, 0x00, 0x05, 0x29, 0x1E});
     host.Write(Bytes{0xF3, 0x00, 0x05, 0x29, 0x1F});
     EXPECT_TRUE(host.Read(1, 100'000).empty());
+    EXPECT_EQ(sensor.RequestsAccepted(), 1U);
 }
 
 struct ShapeCase {

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "flowsim/sensor_config.h"
 #include "flowsim/sensor_presets.h"
 
 #include <charconv>
@@ -9,20 +10,6 @@
 namespace flowsim {
 
 namespace {
-
-std::optional<std::uint64_t> Unsigned(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
 
 std::optional<double> Real(std::string_view text) {
     const std::string copy(text);
@@ -107,7 +94,7 @@ std::optional<SimOptions> ParseCommandLine(std::span<const std::string_view> arg
         if (arg == "--link") {
             options.link = std::string(*v);
         } else if (arg == "--address") {
-            const std::optional<std::uint64_t> n = Unsigned(*v);
+            const std::optional<std::uint64_t> n = ParseUnsigned(*v);
             if (!n || *n < 1 || *n > 15) {
                 return bad(*v);
             }
@@ -118,19 +105,19 @@ std::optional<SimOptions> ParseCommandLine(std::span<const std::string_view> arg
                 return std::nullopt;
             }
         } else if (arg == "--serial-mode") {
-            const std::optional<std::uint64_t> n = Unsigned(*v);
+            const std::optional<std::uint64_t> n = ParseUnsigned(*v);
             if (!n || (*n != 0 && !IsAutoSerialMode(static_cast<int>(*n)))) {
                 return bad(*v);
             }
             base.serial_mode = static_cast<int>(*n);
         } else if (arg == "--serial-time") {
-            const std::optional<std::uint64_t> n = Unsigned(*v);
+            const std::optional<std::uint64_t> n = ParseUnsigned(*v);
             if (!n || *n < 1 || *n > 0xFFFF) {
                 return bad(*v);
             }
             base.serial_time_ticks = static_cast<std::uint16_t>(*n);
         } else if (arg == "--seed") {
-            const std::optional<std::uint64_t> n = Unsigned(*v);
+            const std::optional<std::uint64_t> n = ParseUnsigned(*v);
             if (!n) {
                 return bad(*v);
             }
@@ -166,19 +153,19 @@ std::optional<SimOptions> ParseCommandLine(std::span<const std::string_view> arg
             }
             (arg == "--drop-rate" ? options.drop_rate : options.corrupt_rate) = *p;
         } else if (arg == "--fault-seed") {
-            const std::optional<std::uint64_t> n = Unsigned(*v);
+            const std::optional<std::uint64_t> n = ParseUnsigned(*v);
             if (!n) {
                 return bad(*v);
             }
             options.fault_seed = *n;
         } else if (arg == "--delay") {
-            const std::optional<std::uint64_t> n = Unsigned(*v);
+            const std::optional<std::uint64_t> n = ParseUnsigned(*v);
             if (!n || *n > 60'000'000) {
                 return bad(*v);
             }
             options.delay = static_cast<Micros>(*n);
         } else if (arg == "--wrong-address" || arg == "--wrong-code") {
-            const std::optional<std::uint64_t> n = Unsigned(*v);
+            const std::optional<std::uint64_t> n = ParseUnsigned(*v);
             if (!n || *n > 1'000'000) {
                 return bad(*v);
             }

@@ -11,20 +11,6 @@ namespace flowsim {
 
 namespace {
 
-std::optional<std::uint64_t> ParseNumber(std::string_view text) {
-    int base = 10;
-    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
-        text.remove_prefix(2);
-        base = 16;
-    }
-    std::uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 struct Key {
     std::string_view name;
     std::uint64_t max;
@@ -79,7 +65,7 @@ std::optional<std::string> ApplyItem(std::string_view item, SensorConfig& config
         if (key.name != name) {
             continue;
         }
-        const std::optional<std::uint64_t> value = ParseNumber(text);
+        const std::optional<std::uint64_t> value = ParseUnsigned(text);
         if (!value || *value > key.max) {
             return "bad value for " + std::string(name) + ": \"" + std::string(text) + "\"";
         }
@@ -135,6 +121,20 @@ std::optional<std::string> ValidateConfig(const SensorConfig& config) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    std::uint64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 } // namespace flowsim

@@ -98,4 +98,7 @@ std::optional<std::string> ValidateConfig(const SensorConfig& config);
 // The serial modes the firmware can stream.
 bool IsAutoSerialMode(int mode);
 
+// A whole number in decimal or with 0x in hexadecimal.
+std::optional<std::uint64_t> ParseUnsigned(std::string_view text);
+
 } // namespace flowsim

@@ -1,0 +1,162 @@
+#include "device/intel_hex.h"
+
+#include "core/format.h"
+#include "core/numbers.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace flow {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+void AppendByte(std::string& out, std::uint8_t value) {
+    out += kHexDigits[value >> 4];
+    out += kHexDigits[value & 0x0F];
+}
+
+// Characters pos .. pos + len - 1 of the line, as far as the line reaches.
+std::string_view Chars(std::string_view line, std::size_t pos, std::size_t len) {
+    return pos < line.size() ? line.substr(pos, len) : std::string_view{};
+}
+
+std::uint32_t HexField(std::string_view line, std::size_t pos, std::size_t len) {
+    return HexStrToInt(Chars(line, pos, len));
+}
+
+// Record layout by character position: ':' count(1..2) address(3..6) type(7..8) data(9..).
+constexpr std::size_t kCountPos = 1;
+constexpr std::size_t kAddressPos = 3;
+constexpr std::size_t kTypePos = 7;
+constexpr std::size_t kDataPos = 9;
+
+} // namespace
+
+std::string HexDataRecord(std::uint16_t address,
+                          std::span<const std::uint8_t, kHexLineBytes> data) {
+    std::string line;
+    line.reserve(43);
+    line += ":10";
+    const auto high = static_cast<std::uint8_t>(address >> 8);
+    const auto low = static_cast<std::uint8_t>(address);
+    AppendByte(line, high);
+    AppendByte(line, low);
+    line += "00";
+    unsigned sum = kHexLineBytes + high + low;
+    for (std::uint8_t b : data) {
+        AppendByte(line, b);
+        sum += b;
+    }
+    AppendByte(line, static_cast<std::uint8_t>((256 - sum % 256) % 256));
+    return line;
+}
+
+std::string HexExportText(std::span<const std::uint8_t, kImageSize> image, std::int32_t first,
+                          std::int32_t last) {
+    const std::int32_t firstLine = std::max(first, 0) / kHexLineBytes;
+    const std::int32_t lastLine =
+        std::min(last, static_cast<std::int32_t>(kImageSize - 1)) / kHexLineBytes;
+    std::string text;
+    if (lastLine >= firstLine) {
+        text.reserve(static_cast<std::size_t>(lastLine - firstLine + 1) * 45 + 13);
+    }
+    for (std::int32_t k = firstLine; k <= lastLine; ++k) {
+        const auto at = static_cast<std::size_t>(k * kHexLineBytes);
+        text +=
+            HexDataRecord(static_cast<std::uint16_t>(at), image.subspan(at).first<kHexLineBytes>());
+        text += "\r\n";
+    }
+    text += kHexEndRecord;
+    text += "\r\n";
+    return text;
+}
+
+void IntelHex::Report(int labelId, const std::string& text) {
+    reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(labelId) + text);
+}
+
+bool IntelHex::ImportHexFile(const std::filesystem::path& name, std::int32_t highest,
+                             std::span<std::uint8_t, kImageSize> spare) {
+    const std::string shortName = name.filename().string();
+    std::error_code error;
+    if (!std::filesystem::exists(name, error)) {
+        Report(HexText::Import, texts_.LangText(HexText::CantFind) + shortName);
+        return false;
+    }
+    std::ifstream file(name, std::ios::binary);
+    if (!file.is_open()) {
+        Report(HexText::Import, texts_.LangText(HexText::CantOpen) + shortName);
+        return false;
+    }
+    const std::string content{std::istreambuf_iterator<char>(file),
+                              std::istreambuf_iterator<char>()};
+    if (file.bad()) {
+        Report(HexText::Import, texts_.LangText(HexText::IoError) + shortName);
+        return false;
+    }
+    return ImportHexData(content, highest, spare);
+}
+
+bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,
+                             std::span<std::uint8_t, kImageSize> spare) {
+    std::fill(spare.begin(), spare.end(), 0xFF);
+    const std::uint32_t limit = static_cast<std::uint32_t>(
+        std::clamp(highest, -1, static_cast<std::int32_t>(kImageSize - 1)));
+    bool asked = false;
+    while (!content.empty()) {
+        const std::size_t lineEnd = content.find_first_of("\r\n");
+        const std::string_view line = content.substr(0, lineEnd);
+        content.remove_prefix(lineEnd == std::string_view::npos ? content.size() : lineEnd + 1);
+
+        if (line.find('[') != std::string_view::npos) {
+            if (!asked) {
+                asked = true;
+                if (prompts_.Ask(PromptKind::Warning,
+                                 texts_.LangText(HexText::ParameterFileQuestion),
+                                 PromptButtons::YesCancel) != PromptAnswer::Yes) {
+                    return false;
+                }
+            }
+            continue;
+        }
+        if (line.find(kHexEndRecord) != std::string_view::npos ||
+            Chars(line, kTypePos, 2) != "00") {
+            continue;
+        }
+        const std::uint32_t count = HexField(line, kCountPos, 2) & 0xFFFF;
+        const std::uint32_t address = HexField(line, kAddressPos, 4) & 0xFFFF;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const std::uint32_t at = address + i;
+            if (highest < 0 || at > limit) {
+                Report(HexText::Import,
+                       Format(texts_.LangText(HexText::AddressTooHigh).c_str(), at));
+                return false;
+            }
+            spare[at] = static_cast<std::uint8_t>(HexField(line, kDataPos + 2 * i, 2));
+        }
+    }
+    return true;
+}
+
+bool IntelHex::ExportHexData(const std::filesystem::path& name, std::int32_t first,
+                             std::int32_t last, std::span<const std::uint8_t, kImageSize> spare) {
+    const std::string shownName = name.string();
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    if (!file.is_open()) {
+        Report(HexText::Export, texts_.LangText(HexText::CantOpen) + shownName);
+        return false;
+    }
+    const std::string text = HexExportText(spare, first, last);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (file.fail()) {
+        Report(HexText::Export, texts_.LangText(HexText::IoError) + shownName);
+        return false;
+    }
+    return true;
+}
+
+} // namespace flow

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "device/mem_images.h"
+#include "link/link.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace flow {
+
+// Result texts of the memory commands.
+namespace MemText {
+inline constexpr int AddressTooHigh = 299;
+inline constexpr int Range = 302;
+inline constexpr int CheckAddresses = 305;
+inline constexpr int IllegalCall = 310;
+inline constexpr int DataNotCorrect = 313;
+} // namespace MemText
+
+inline constexpr int kMemBlockSize = 64;
+
+// Move an address range (ends inclusive) between an image of `memory` and the sensor at
+// `address`, in blocks of at most 64 bytes on 64-byte boundaries, the highest block first. Every
+// step reports one line that begins with `label`; the first failure ends the operation, and the
+// blocks done until then stay done. They return true only when the whole range was done. They
+// do not enter the boot loader.
+
+// Sensor to image. A reply's data go where the reply says, and never outside the image.
+bool ReadMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32_t start,
+             std::int32_t end, std::string_view label, MemSpace space);
+
+// Image to sensor. Code flash takes whole blocks only.
+bool WriteMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32_t start,
+              std::int32_t end, std::string_view label, MemSpace space);
+
+// Erases whole blocks of the code flash; the image is not touched. Other spaces are refused.
+bool EraseMem(Link& link, std::uint8_t address, std::int32_t start, std::int32_t end,
+              std::string_view label, MemSpace space);
+
+// Reads the range and compares it with the image; the image is left as it was, also when the
+// verify fails. Uses SpareImage for the saved copy.
+bool VerifyMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32_t start,
+               std::int32_t end, MemSpace space, std::string_view readLabel,
+               std::string_view verifyLabel);
+
+} // namespace flow

@@ -1,0 +1,41 @@
+#include "service/debug_breaks.h"
+
+#include "core/bits.h"
+#include "link/send_command.h"
+
+namespace flow {
+
+namespace {
+constexpr int kTestTextSetBreaks = 33;
+constexpr int kTestTextGetBreaks = 34;
+constexpr int kSetFrameSize = 6;
+constexpr int kGetReplySize = 6;
+} // namespace
+
+bool DebugBreaks::ALSetBreakExecute() {
+    link_.TxBuf[4] = G_BreakPoint;
+    return SendCommand(link_, settings_.deviceAddress, Cmd::SetBreaks, kSetFrameSize, 1,
+                       link_.texts().LangTestText(kTestTextSetBreaks));
+}
+
+bool DebugBreaks::ALGetBreakExecute() {
+    if (!SendCommand(link_, settings_.deviceAddress, Cmd::GetBreaks, kShortFrameSize, kGetReplySize,
+                     link_.texts().LangTestText(kTestTextGetBreaks))) {
+        return false;
+    }
+    G_BreakPoint = link_.RxBuf[4];
+    return true;
+}
+
+void DebugBreaks::SetItem(int item, bool checked) {
+    if (item < 0 || item > 7) {
+        return;
+    }
+    G_BreakPoint = checked ? SetBit(item, G_BreakPoint) : ClearBit(item, G_BreakPoint);
+}
+
+bool DebugBreaks::ItemChecked(int item) const {
+    return item >= 0 && item <= 7 && BitIsSet(item, G_BreakPoint);
+}
+
+} // namespace flow

@@ -21,9 +21,12 @@ TEST(ZeroPayload, RoundsAndClamps) {
         float asFloat;
     };
     const Case cases[] = {
-        {2500000.0F, 1000000, 1000000.0F}, {-2500000.0F, -1000000, -1000000.0F},
-        {-3.6F, -4, -3.6F},                {2.5F, 2, 2.5F},
-        {3.5F, 4, 3.5F},                   {std::numeric_limits<float>::quiet_NaN(), 0, 0.0F},
+        {2500000.0F, 1000000, 1000000.0F},
+        {-2500000.0F, -1000000, -1000000.0F},
+        {-3.6F, -4, -3.6F},
+        {2.5F, 2, 2.5F},
+        {3.5F, 4, 3.5F},
+        {std::numeric_limits<float>::quiet_NaN(), 0, 0.0F},
         {std::numeric_limits<float>::infinity(), 1000000, 1000000.0F},
     };
     for (const Case& c : cases) {

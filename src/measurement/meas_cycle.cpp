@@ -1,0 +1,363 @@
+#include "measurement/meas_cycle.h"
+
+#include "link/frame.h"
+#include "link/send_command.h"
+#include "measurement/date_time.h"
+
+#include <algorithm>
+
+namespace flow {
+
+namespace {
+
+namespace CycleText {
+constexpr int Cancelled = 259;
+constexpr int AutoMode = 261;
+constexpr int NoData = 263;
+constexpr int ReadData = 264;
+constexpr int Synchronize = 265;
+constexpr int BufferOverflow = 266;
+constexpr int ChecksumWrong = 325;
+constexpr int RefreshTooHigh = 140;
+} // namespace CycleText
+
+// Sync states of the stream reader; the first three in modes 1..10, all in mode 11.
+namespace Sync {
+constexpr int NoData = 1;
+constexpr int Synchronizing = 2;
+constexpr int Reading = 3;
+constexpr int Mode11Overflow = 2;
+constexpr int Mode11Synchronizing = 3;
+constexpr int Mode11Reading = 4;
+constexpr int Mode11ChecksumWrong = 5;
+} // namespace Sync
+
+constexpr int kProbeBytes = 48;
+constexpr int kProbeWaitMs = 50;
+constexpr int kMaxRefresh = 200;
+constexpr int kMode11ReadLimit = 1000;
+constexpr int kMode11BytesPerRecord = 60;
+constexpr int kMode11LastStart = 54;
+constexpr int kMode11MaxLength = 48;
+constexpr int kSensorTicksIn09s = 900000;
+
+// Serial mode of a record code; 0x3F leaves it to the byte after the code.
+int ModeOfCode(std::uint8_t code) {
+    for (int type : {1, 2, 3, 4, 5}) {
+        if (LayoutOf(type)->code == code) {
+            return type;
+        }
+    }
+    return -1;
+}
+
+bool IsAutoMode(int mode) {
+    return (mode >= 1 && mode <= 5) || (mode >= 9 && mode <= 11);
+}
+
+} // namespace
+
+MeasCycle::MeasCycle(Link& link, Settings& settings, MeasStore& store, Prompts& prompts,
+                     FileChooser& chooser)
+    : link_(link), settings_(settings), store_(store), prompts_(prompts), chooser_(chooser),
+      clock_(LocalNowDays) {
+    stream_.reserve(kStreamBufferSize);
+}
+
+int MeasCycle::ProtocolType() const {
+    if (((sensor_.typeFlags >> kFloatValuesFlagBit) & 1U) != 0) {
+        return 11;
+    }
+    return LayoutOf(settings_.serialProtocolType) ? settings_.serialProtocolType : 1;
+}
+
+std::uint8_t MeasCycle::StartByte() const {
+    return static_cast<std::uint8_t>(kRequestStart + settings_.deviceAddress);
+}
+
+int MeasCycle::ValuesPerRefresh() const {
+    return std::clamp(settings_.valuesPerRefresh, 1, kMaxRefresh);
+}
+
+int MeasCycle::DialogIntervalMs() const {
+    const auto index = static_cast<std::size_t>(
+        std::clamp(settings_.measIntervalIndex, 0, static_cast<int>(kIntervalsMs.size()) - 1));
+    return kIntervalsMs[index];
+}
+
+std::string MeasCycle::AutoPrefix() const {
+    return link_.texts().LangText(CycleText::AutoMode) + std::to_string(serialMode_) + ": ";
+}
+
+void MeasCycle::Report(const std::string& text) {
+    link_.reporter().ShowStatus(Reporter::kResultPanel, text);
+}
+
+void MeasCycle::ReportOnce(int state, int textId) {
+    if (syncState_ != state) {
+        Report(AutoPrefix() + link_.texts().LangText(textId));
+    }
+    syncState_ = state;
+}
+
+bool MeasCycle::ALStartClick() {
+    if (link_.InterfaceName() == kNoInterface) {
+        actions_.start = false;
+        actions_.stop = false;
+        actions_.clear = true;
+        return false;
+    }
+    if (!CheckSerialProtocol()) {
+        return false;
+    }
+    MeasLog& log = store_.log();
+    if (log.logging()) {
+        const bool appending = !log.fileName().empty() && store_.GetMaxItem() > 0;
+        const bool ok = appending ? log.ExportLogTest() : log.ExportLogNew(chooser_, store_.row(0));
+        if (!ok) {
+            log.SwitchOff();
+        }
+    }
+    link_.StopRequest = false;
+    syncState_ = 0;
+    stream_.clear();
+    actions_ = MeasActions{false, true, false, false};
+    return true;
+}
+
+void MeasCycle::ALStopExecute() {
+    link_.StopRequest = true;
+    if (store_.index() < MeasStore::kLastIndex) {
+        link_.reporter().AddMessage(link_.texts().LangText(CycleText::Cancelled));
+    }
+    actions_ = MeasActions{true, false, true, true};
+}
+
+bool MeasCycle::ALResetSensorExecute() {
+    return SendCommand(link_, settings_.deviceAddress, Cmd::Restart, kShortFrameSize, 0,
+                       link_.texts().LangText(StatusText::Restart));
+}
+
+bool MeasCycle::ALResetVolExecute() {
+    return SendCommand(link_, settings_.deviceAddress, Cmd::ResetVolume, kShortFrameSize, 0,
+                       link_.texts().LangText(StatusText::ResetVolume));
+}
+
+void MeasCycle::Timer2Timer() {
+    if (link_.StopRequest || busy_) {
+        return;
+    }
+    ReadValues();
+}
+
+bool MeasCycle::CheckSerialProtocol() {
+    serialMode_ = -1;
+    link_.LinkPurge();
+    link_.waiter().Wait(kProbeWaitMs);
+    if (link_.LinkRead(kProbeBytes) == kProbeBytes) {
+        const auto begin = link_.RxBuf.begin();
+        const auto start = std::find(begin, begin + kProbeBytes, StartByte());
+        const auto at = static_cast<int>(start - begin);
+        if (at + 3 < kProbeBytes) {
+            const std::uint8_t code = link_.RxBuf[static_cast<std::size_t>(at + 3)];
+            if (code == Cmd::MeasExtended) {
+                if (at + 4 < kProbeBytes) {
+                    serialMode_ = link_.RxBuf[static_cast<std::size_t>(at + 4)];
+                }
+            } else {
+                serialMode_ = ModeOfCode(code);
+            }
+        }
+    } else if (SendCommand(link_, settings_.deviceAddress, Cmd::Ping, kShortFrameSize, 1,
+                           link_.texts().LangText(StatusText::Ping))) {
+        serialMode_ = 0;
+    }
+
+    if (serialMode_ == 0) {
+        timerIntervalMs_ = DialogIntervalMs();
+        store_.SetHeader(ProtocolType());
+        return true;
+    }
+    if (IsAutoMode(serialMode_)) {
+        timerIntervalMs_ = kAutoIntervalMs;
+        if (sensor_.serialTimeTicks && *sensor_.serialTimeTicks > 0 &&
+            ((kSensorTicksIn09s / *sensor_.serialTimeTicks) >> 4) < ValuesPerRefresh()) {
+            prompts_.Ask(PromptKind::Warning, link_.texts().LangText(CycleText::RefreshTooHigh),
+                         PromptButtons::Ok);
+        }
+        if (serialMode_ == 11) {
+            // The stream names its variables; the first record settles the titles.
+            store_.slots().MarkUnknown();
+        }
+        store_.SetHeader(serialMode_);
+        return true;
+    }
+    timerIntervalMs_ = kIdleIntervalMs;
+    serialMode_ = 0;
+    Report(link_.texts().LangText(CycleText::NoData));
+    store_.ClearHeader();
+    return false;
+}
+
+void MeasCycle::ReadValues() {
+    busy_ = true;
+    store_.ClearAhead();
+    current_ = MeasRecord{};
+    if (serialMode_ == 0) {
+        ReadDialog();
+    } else if (serialMode_ == 11) {
+        ReadAutoMode11();
+    } else if (LayoutOf(serialMode_)) {
+        ReadAutoRecords();
+    }
+    link_.waiter().Pump();
+    busy_ = false;
+}
+
+bool MeasCycle::StoreCurrent(bool dialogMode) {
+    current_.recordNumber = store_.recordCount();
+    current_.timeStamp = clock_();
+    current_.valid = 1;
+    store_.PutDataToMeasArray(current_);
+    if (store_.IncMeasuringIndex(dialogMode, ValuesPerRefresh()) == StoreStep::Stop) {
+        ALStopExecute();
+    }
+    return !link_.StopRequest;
+}
+
+void MeasCycle::ReadDialog() {
+    timerIntervalMs_ = DialogIntervalMs();
+    const int type = ProtocolType();
+    const RecordLayout layout = *LayoutOf(type);
+    int L = kShortFrameSize;
+    int R = layout.length;
+    if (layout.code == Cmd::MeasExtended) {
+        link_.TxBuf[4] = static_cast<std::uint8_t>(type);
+        link_.TxBuf[5] = volAutoReset_ ? 1 : 0;
+        link_.TxBuf[6] = ++requestCounter_;
+        L = 8;
+        if (type == 11) {
+            const SerialVarSlots& slots = store_.slots();
+            const int n = slots.SlotsInUse();
+            for (int k = 0; k < n; ++k) {
+                link_.TxBuf[static_cast<std::size_t>(7 + k)] =
+                    static_cast<std::uint8_t>(slots[k].id);
+            }
+            L += n;
+            R = Type11Length(n);
+        }
+    }
+    if (!SendCommand(link_, settings_.deviceAddress, layout.code, L, R,
+                     link_.texts().LangText(StatusText::MeasuringData))) {
+        return;
+    }
+    DecodeRecord(type, {link_.RxBuf.data(), static_cast<std::size_t>(R)}, sensor_.timeResolution,
+                 current_);
+    StoreCurrent(true);
+}
+
+bool MeasCycle::RecordHeaderOk(std::span<const std::uint8_t> record,
+                               const RecordLayout& layout) const {
+    return record[0] == StartByte() && record[1] == 0 && record[2] == layout.length &&
+           record[3] == layout.code &&
+           (layout.code != Cmd::MeasExtended || record[4] == layout.type);
+}
+
+void MeasCycle::ReadAutoRecords() {
+    const RecordLayout layout = *LayoutOf(serialMode_);
+    const int L = layout.length;
+    const int N = ValuesPerRefresh();
+    const int want = N * L;
+    if (link_.LinkRead(want) < want) {
+        ReportOnce(Sync::NoData, CycleText::NoData);
+        return;
+    }
+    staging_.assign(link_.RxBuf.begin(), link_.RxBuf.begin() + want);
+    for (int j = 0; j < N; ++j) {
+        const std::span<const std::uint8_t> record(staging_.data() + j * L,
+                                                   static_cast<std::size_t>(L));
+        if (!RecordHeaderOk(record, layout)) {
+            // Every record of the block is checked, so a byte lost inside a block never turns
+            // the records after it into garbage; the stream is realigned on the next start byte.
+            ReportOnce(Sync::Synchronizing, CycleText::Synchronize);
+            const auto from = record.begin() + 1;
+            const auto to = record.begin() + std::min(L, want - j * L);
+            const auto start = std::find(from, to, StartByte());
+            const int k = start == to ? L : static_cast<int>(start - record.begin());
+            if (link_.LinkRead(k) < k) {
+                Report(AutoPrefix() + link_.texts().LangText(CycleText::NoData));
+            }
+            return;
+        }
+        ReportOnce(Sync::Reading, CycleText::ReadData);
+        if (StreamCheckSum(record) != record[static_cast<std::size_t>(L - 1)]) {
+            Report(AutoPrefix() + link_.texts().LangText(CycleText::ChecksumWrong));
+        }
+        current_ = MeasRecord{};
+        DecodeRecord(serialMode_, record, sensor_.timeResolution, current_);
+        if (!StoreCurrent(false)) {
+            return;
+        }
+    }
+}
+
+int MeasCycle::FindMode11Start() const {
+    const int fill = static_cast<int>(stream_.size());
+    for (int pos = 0; pos <= kMode11LastStart && pos + 4 < fill; ++pos) {
+        const auto at = [&](int offset) { return stream_[static_cast<std::size_t>(pos + offset)]; };
+        const int length = at(2);
+        // A length that cannot be a type 11 record is no start: it would never leave the buffer.
+        if (at(0) == StartByte() && at(1) == 0 && at(3) == Cmd::MeasExtended && at(4) == 11 &&
+            length >= kType11MinLength && length <= kMode11MaxLength &&
+            (length - kType11MinLength) % kType11GroupSize == 0) {
+            return pos;
+        }
+    }
+    return -1;
+}
+
+void MeasCycle::ReadAutoMode11() {
+    const int want = std::min(kMode11ReadLimit, kMode11BytesPerRecord * ValuesPerRefresh());
+    if (link_.LinkRead(want) < want) {
+        ReportOnce(Sync::NoData, CycleText::NoData);
+        stream_.clear();
+        return;
+    }
+    if (stream_.size() >= kStreamBufferSize - static_cast<std::size_t>(want)) {
+        ReportOnce(Sync::Mode11Overflow, CycleText::BufferOverflow);
+        stream_.clear();
+        return;
+    }
+    stream_.insert(stream_.end(), link_.RxBuf.begin(), link_.RxBuf.begin() + want);
+    std::size_t lastLength = 0;
+    do {
+        const int pos = FindMode11Start();
+        if (pos < 0) {
+            ReportOnce(Sync::Mode11Synchronizing, CycleText::Synchronize);
+            stream_.clear();
+            return;
+        }
+        const auto start = static_cast<std::size_t>(pos);
+        const std::size_t length = stream_[start + 2];
+        if (stream_.size() - start < length) {
+            return;
+        }
+        staging_.assign(stream_.begin() + static_cast<long>(start),
+                        stream_.begin() + static_cast<long>(start + length));
+        stream_.erase(stream_.begin(), stream_.begin() + static_cast<long>(start + length));
+        ReportOnce(Sync::Mode11Reading, CycleText::ReadData);
+        if (StreamCheckSum(staging_) != staging_.back()) {
+            syncState_ = Sync::Mode11ChecksumWrong;
+            Report(AutoPrefix() + link_.texts().LangText(CycleText::ChecksumWrong));
+            return;
+        }
+        current_ = MeasRecord{};
+        DecodeRecord(11, staging_, sensor_.timeResolution, current_);
+        if (!StoreCurrent(false)) {
+            return;
+        }
+        lastLength = length;
+    } while (stream_.size() >= lastLength);
+}
+
+} // namespace flow

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "core/file_chooser.h"
+#include "core/prompts.h"
+#include "core/settings.h"
+#include "link/link.h"
+#include "measurement/meas_record.h"
+#include "measurement/meas_store.h"
+#include "measurement/record_decoder.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace flow {
+
+// What the measurement needs to know of the sensor type and its parameters.
+struct MeasSensorInfo {
+    std::uint32_t typeFlags = 0;
+    double timeResolution = kDefaultTimeResolution;
+    // The sensor's output interval in the auto modes (16 µs ticks), when known.
+    std::optional<int> serialTimeTicks;
+};
+
+// Which measurement actions the front end offers.
+struct MeasActions {
+    bool start = true;
+    bool stop = false;
+    bool clear = true;
+    bool parameters = true; // read, write and verify parameters
+};
+
+// The measurement cycle: START finds out whether the sensor waits for requests (dialog mode) or
+// streams records by itself (auto modes), then every tick of the front end's timer polls one
+// record or reads the stream, decodes the records and hands them to the store. Single-threaded:
+// the busy flag drops ticks that arrive while a step runs.
+class MeasCycle {
+public:
+    static constexpr std::array<int, 12> kIntervalsMs{10,   20,   50,   100,   200,   500,
+                                                      1000, 2000, 5000, 10000, 20000, 60000};
+    static constexpr int kFloatValuesFlagBit = 20;
+    static constexpr int kAutoIntervalMs = 10;
+    static constexpr int kIdleIntervalMs = 200;
+    static constexpr std::size_t kStreamBufferSize = 2000;
+
+    MeasCycle(Link& link, Settings& settings, MeasStore& store, Prompts& prompts,
+              FileChooser& chooser);
+
+    void setSensorInfo(const MeasSensorInfo& info) { sensor_ = info; }
+    void setVolAutoReset(bool on) { volAutoReset_ = on; }
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // START; true when the measurement runs.
+    bool ALStartClick();
+    // STOP; "Cancelled" unless the store stopped itself at its last slot.
+    void ALStopExecute();
+    void ALClearExecute() { store_.ResetValues(); }
+    bool ALResetSensorExecute();
+    bool ALResetVolExecute();
+    // A tick of the measurement timer.
+    void Timer2Timer();
+
+    // Finds the sensor's serial mode and prepares the table header; false when nothing answers.
+    bool CheckSerialProtocol();
+    // One measurement step in the current serial mode.
+    void ReadValues();
+
+    // The dialog protocol type in use: the chosen one, or 11 for sensors with float values.
+    int ProtocolType() const;
+    int serialMode() const { return serialMode_; }
+    int syncState() const { return syncState_; }
+    bool busy() const { return busy_; }
+    bool running() const { return !link_.StopRequest; }
+    int TimerInterval() const { return timerIntervalMs_; }
+    std::uint8_t requestCounter() const { return requestCounter_; }
+    const MeasActions& actions() const { return actions_; }
+
+private:
+    void ReadDialog();
+    void ReadAutoRecords();
+    void ReadAutoMode11();
+    // Completes the current record, stores it and advances the store; false once STOP took
+    // effect, so the rest of a tick's records is left alone.
+    bool StoreCurrent(bool dialogMode);
+    void ReportOnce(int state, int textId);
+    void Report(const std::string& text);
+    std::string AutoPrefix() const;
+    std::uint8_t StartByte() const;
+    int ValuesPerRefresh() const;
+    int DialogIntervalMs() const;
+    bool RecordHeaderOk(std::span<const std::uint8_t> record, const RecordLayout& layout) const;
+    int FindMode11Start() const;
+
+    Link& link_;
+    Settings& settings_;
+    MeasStore& store_;
+    Prompts& prompts_;
+    FileChooser& chooser_;
+    MeasSensorInfo sensor_;
+    bool volAutoReset_ = false;
+    std::function<double()> clock_;
+
+    int serialMode_ = -1;
+    int syncState_ = 0;
+    bool busy_ = false;
+    int timerIntervalMs_ = kIdleIntervalMs;
+    std::uint8_t requestCounter_ = 0;
+    MeasActions actions_;
+    MeasRecord current_;
+    std::vector<std::uint8_t> staging_;
+    std::vector<std::uint8_t> stream_;
+};
+
+} // namespace flow

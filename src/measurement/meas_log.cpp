@@ -1,0 +1,152 @@
+#include "measurement/meas_log.h"
+
+#include "core/format.h"
+#include "measurement/code_page.h"
+#include "measurement/date_time.h"
+
+#include <fstream>
+
+namespace flow {
+
+namespace {
+
+constexpr std::string_view kVersionLine = "Dude Vavudov, Version: V2.50";
+constexpr std::string_view kLineEnd = "\r\n";
+
+bool AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary | std::ios::app);
+    if (!out) {
+        return false;
+    }
+    for (const std::string& line : lines) {
+        out << line << kLineEnd;
+    }
+    out.close();
+    return !out.fail();
+}
+
+} // namespace
+
+std::vector<std::string> HeaderBlock(const Texts& texts, const std::filesystem::path& file,
+                                     double nowDays, const LogHeaderInfo& info) {
+    const std::string report = texts.LangText(MeasFileText::Report);
+    const std::string recordedOn = texts.LangText(MeasFileText::RecordedOn);
+    return {
+        report,
+        std::string(Utf8ToCp1252(report).size(), '='),
+        texts.LangText(MeasFileText::FileName) + file.string(),
+        Format(recordedOn.c_str(), DateText(nowDays).c_str(), TimeText(nowDays).c_str()),
+        std::string(kVersionLine),
+        "",
+        "Sensor: " + info.sensorName,
+        "Firmware: " + info.firmware,
+        "",
+    };
+}
+
+std::string LogLine(const TableRow& row, bool allColumns) {
+    std::string line;
+    const std::size_t cells =
+        allColumns ? kTableColumns : std::min<std::size_t>(row.size(), kTableColumns);
+    for (std::size_t i = 0; i < cells; ++i) {
+        const std::string cell = i < row.size() ? Utf8ToCp1252(row[i]) : std::string();
+        line += Format("%-12.12s", cell.c_str());
+        line += '\t';
+    }
+    return line;
+}
+
+MeasLog::MeasLog(const Texts& texts, Reporter& reporter)
+    : texts_(texts), reporter_(reporter), clock_(LocalNowDays) {}
+
+void MeasLog::SwitchOff() {
+    logging_ = false;
+    ForgetFile();
+}
+
+void MeasLog::ForgetFile() {
+    fileName_.clear();
+    writtenTitles_.clear();
+}
+
+void MeasLog::Report(int textId, const std::string& detail) {
+    reporter_.AddMessage(texts_.LangText(MeasFileText::LogFile) + texts_.LangText(textId) + detail);
+}
+
+std::string MeasLog::ShortName() const {
+    return fileName_.filename().string();
+}
+
+bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
+    const std::optional<std::filesystem::path> chosen =
+        chooser.SaveFileName(texts_.LangText(MeasFileText::LogFile), kTextFileFilter,
+                             fileName_.parent_path(), fileName_.filename().string());
+    if (!chosen) {
+        return true;
+    }
+    std::string name = chosen->string();
+    if (name.find(".txt") == std::string::npos) {
+        name += ".txt";
+    }
+    fileName_ = name;
+    writtenTitles_.clear();
+    Report(MeasFileText::WriteInFile, name);
+    std::error_code error;
+    if (std::filesystem::exists(fileName_, error) && !std::filesystem::remove(fileName_, error)) {
+        Report(MeasFileText::WriteProtected, ShortName());
+        return false;
+    }
+    std::ofstream out(fileName_, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        Report(MeasFileText::WriteProtected, ShortName());
+        return false;
+    }
+    for (const std::string& line : HeaderBlock(texts_, fileName_, clock_(), info_)) {
+        out << Utf8ToCp1252(line) << kLineEnd;
+    }
+    out << LogLine(titles) << kLineEnd;
+    out.close();
+    if (out.fail()) {
+        Report(MeasFileText::IoError, ShortName());
+        return false;
+    }
+    writtenTitles_ = titles;
+    Report(MeasFileText::Okay);
+    return true;
+}
+
+bool MeasLog::ExportLogTest() {
+    std::error_code error;
+    if (!std::filesystem::exists(fileName_, error)) {
+        Report(MeasFileText::CannotFind, ShortName());
+        return false;
+    }
+    std::ofstream out(fileName_, std::ios::binary | std::ios::app);
+    if (!out) {
+        Report(MeasFileText::WriteProtected, ShortName());
+        return false;
+    }
+    out.close();
+    if (out.fail()) {
+        Report(MeasFileText::IoError, ShortName());
+        return false;
+    }
+    Report(MeasFileText::Okay);
+    return true;
+}
+
+bool MeasLog::ExportLogAppend(const TableRow& titles, const TableRow& row) {
+    std::vector<std::string> lines;
+    if (titles != writtenTitles_) {
+        lines.push_back(LogLine(titles));
+    }
+    lines.push_back(LogLine(row));
+    if (fileName_.empty() || !AppendLines(fileName_, lines)) {
+        Report(MeasFileText::WriteProtected, ShortName());
+        return false;
+    }
+    writtenTitles_ = titles;
+    return true;
+}
+
+} // namespace flow

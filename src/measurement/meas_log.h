@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/file_chooser.h"
+#include "core/reporter.h"
+#include "core/texts.h"
+#include "measurement/table_rows.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace flow {
+
+// What the header block says about the sensor.
+struct LogHeaderInfo {
+    std::string sensorName;
+    std::string firmware;
+};
+
+// Texts of the log and of the text export and import.
+namespace MeasFileText {
+inline constexpr int Okay = 250;
+inline constexpr int WriteInFile = 285;
+inline constexpr int WriteProtected = 286;
+inline constexpr int IoError = 288;
+inline constexpr int ReadFromFile = 290;
+inline constexpr int CannotFind = 291;
+inline constexpr int CannotOpen = 292;
+inline constexpr int ReadWithFailures = 293;
+inline constexpr int TextExport = 294;
+inline constexpr int TextImport = 295;
+inline constexpr int Report = 330;
+inline constexpr int FileName = 331;
+inline constexpr int RecordedOn = 332;
+inline constexpr int LogFile = 337;
+} // namespace MeasFileText
+
+inline constexpr std::string_view kTextFileFilter = "*.txt|*.txt|*.*|*.*";
+
+// Lines 1 to 9 of a log or text export (UTF-8; written in the file's code page).
+std::vector<std::string> HeaderBlock(const Texts& texts, const std::filesystem::path& file,
+                                     double nowDays, const LogHeaderInfo& info);
+
+// A table row as a line of the log or the text export, in the file's code page: each cell cut or
+// padded to 12 characters and followed by a tab, at most 26 cells (`allColumns`: always 26).
+std::string LogLine(const TableRow& row, bool allColumns = false);
+
+// The measurement log: every stored record as one line of a text file that is opened and closed
+// per line, so the file is complete on disk after each record. Any failure switches logging off
+// and forgets the file; the measurement goes on.
+class MeasLog {
+public:
+    MeasLog(const Texts& texts, Reporter& reporter);
+
+    bool logging() const { return logging_; }
+    void setLogging(bool on) { logging_ = on; }
+    const std::filesystem::path& fileName() const { return fileName_; }
+    // Logging off, file name forgotten.
+    void SwitchOff();
+    void ForgetFile();
+
+    void setHeaderInfo(LogHeaderInfo info) { info_ = std::move(info); }
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // Asks for a new log file and writes its header block with `titles`. A cancelled dialog
+    // keeps the file name as it was and counts as success.
+    bool ExportLogNew(FileChooser& chooser, const TableRow& titles);
+    // Checks that the known log file can still be appended to.
+    bool ExportLogTest();
+    // Appends one record line; a title line goes first when the titles changed since the last
+    // title line this log wrote.
+    bool ExportLogAppend(const TableRow& titles, const TableRow& row);
+
+private:
+    void Report(int textId, const std::string& detail = {});
+    std::string ShortName() const;
+
+    const Texts& texts_;
+    Reporter& reporter_;
+    bool logging_ = false;
+    std::filesystem::path fileName_;
+    TableRow writtenTitles_;
+    LogHeaderInfo info_;
+    std::function<double()> clock_;
+};
+
+} // namespace flow

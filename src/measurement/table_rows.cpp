@@ -1,0 +1,158 @@
+#include "measurement/table_rows.h"
+
+#include "core/format.h"
+#include "measurement/date_time.h"
+
+#include <bit>
+
+namespace flow {
+
+namespace {
+
+constexpr std::uint8_t kFloatVariable = 0x80;
+
+std::string Int(const char* format, std::int64_t value) {
+    return Format(format, static_cast<int>(value));
+}
+
+std::string Hex(unsigned value) {
+    return Format("%2.2x", value);
+}
+
+std::string VariableCell(const MeasRecord& r, int k, const SerialVarSlots& slots) {
+    const auto slot = static_cast<std::size_t>(k);
+    const std::uint8_t number = r.varNumber[slot];
+    if (number == 0) {
+        return {};
+    }
+    const tP11& variable = slots[k];
+    // A slot whose selection does not match the value gets a plain format.
+    const bool matches = variable.id == number;
+    const std::uint32_t bits = r.varValue[slot];
+    if ((number & kFloatVariable) != 0) {
+        const std::string format = matches ? std::string(variable.format) : "%g";
+        return Format(format.c_str(), static_cast<double>(std::bit_cast<float>(bits)));
+    }
+    const std::string format = matches ? std::string(variable.format) : "%d";
+    return Format(format.c_str(), static_cast<int>(bits));
+}
+
+} // namespace
+
+TableRow ColumnTitles(int headerType, const SerialVarSlots& slots) {
+    switch (headerType) {
+    case 1:
+        return {"date", "time", "flow", "temp_k", "ferror", "gerror"};
+    case 2:
+        return {"date",     "time", "flow",   "temp_k", "ferror", "gerror",
+                "fwarning", "mode", "time_b", "time_f", "fdev",   "vol",
+                "mtime",    "daca", "dacb",   "curr1",  "curr2"};
+    case 3:
+        return {"date", "time", "flow"};
+    case 4:
+        return {"date",     "time",     "flow",  "time_b_1", "time_f_1", "time_b_2", "time_f_2",
+                "time_b_3", "time_f_3", "tdiff", "fdev",     "ferror1",  "gerror",   "dacb"};
+    case 5:
+        return {"date", "time", "flow1", "flow2", "ferror1", "ferror2", "gerror"};
+    case 9:
+        return {"date", "time", "state", "io_flags", "flow", "vol", "frame_seq"};
+    case 10:
+        return {"date", "time", "state", "io_flags", "flow_f", "vol_f", "frame_seq"};
+    case 11: {
+        TableRow titles{"date", "time", "state", "frame_seq"};
+        for (int k = 0; k < SerialVarSlots::kSlotCount; ++k) {
+            titles.emplace_back(slots[k].abbr);
+        }
+        TrimRow(titles);
+        return titles;
+    }
+    default:
+        return {};
+    }
+}
+
+TableRow RowCells(const MeasRecord& r, int headerType, const SerialVarSlots& slots) {
+    TableRow row{DateText(r.timeStamp), TimeText(r.timeStamp)};
+    const auto add = [&row](std::string cell) { row.push_back(std::move(cell)); };
+    switch (headerType) {
+    case 1:
+    case 2:
+        add(Int("%8d", r.flow));
+        add(Format("%3.2f", r.temp_k / 4.0));
+        add(Hex(r.ferror));
+        add(Hex(r.gerror));
+        if (headerType == 2) {
+            add(Hex(r.fwarning));
+            add(Hex(r.mode));
+            for (std::int32_t v : {r.time_b, r.time_f, r.fdev, r.vol, r.mtime}) {
+                add(Int("%10d", v));
+            }
+            for (std::uint16_t v : {r.daca, r.dacb, r.curr1, r.curr2}) {
+                add(Int("%5d", v));
+            }
+        }
+        break;
+    case 3:
+        add(Int("%8d", r.flow));
+        break;
+    case 4:
+        add(Int("%8d", r.flow));
+        for (std::int32_t v : {r.time_b_1, r.time_f_1, r.time_b_2, r.time_f_2, r.time_b_3,
+                               r.time_f_3, r.tdiff, r.fdev}) {
+            add(Int("%10d", v));
+        }
+        add(Hex(r.ferror));
+        add(Hex(r.gerror));
+        add(Int("%5d", r.dacb));
+        break;
+    case 5:
+        add(Int("%8d", r.flow));
+        add(Int("%8d", r.flow2));
+        add(Hex(r.ferror));
+        add(Hex(r.ferror2));
+        add(Hex(r.gerror));
+        break;
+    case 9:
+    case 10:
+        add(Hex(r.state));
+        add(Int("%5d", r.io_flags));
+        if (headerType == 9) {
+            add(Int("%8d", r.flow));
+            add(Int("%8d", r.vol));
+        } else {
+            add(Format("%6.1f", static_cast<double>(r.flow_f)));
+            add(Format("%6.1f", static_cast<double>(r.vol_f)));
+        }
+        add(Int("%5d", r.frame_seq));
+        break;
+    case 11:
+        add(Hex(r.state));
+        add(Int("%5d", r.frame_seq));
+        for (int k = 0; k < kVarSlots; ++k) {
+            add(VariableCell(r, k, slots));
+        }
+        break;
+    default:
+        break;
+    }
+    TrimRow(row);
+    return row;
+}
+
+std::string RowText(const TableRow& row) {
+    std::string text;
+    for (const std::string& cell : row) {
+        text += '"';
+        text += cell;
+        text += "\",";
+    }
+    return text;
+}
+
+void TrimRow(TableRow& row) {
+    while (!row.empty() && row.back().empty()) {
+        row.pop_back();
+    }
+}
+
+} // namespace flow

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "measurement/meas_record.h"
+#include "measurement/serial_vars.h"
+
+#include <string>
+#include <vector>
+
+namespace flow {
+
+// The cells of one table row: row 0 holds the column titles, row index + 1 the record in store
+// slot index. Cells hold the values as the table shows them, with the leading blanks of their
+// number formats; a row has no empty cells at its end.
+using TableRow = std::vector<std::string>;
+
+inline constexpr int kHeaderTypeUnknown = 0;
+inline constexpr int kTableColumns = 26;
+
+// The column titles of a protocol type or auto mode; type 11 ends with the abbreviations of the
+// eight selected variables. Unknown types have none.
+TableRow ColumnTitles(int headerType, const SerialVarSlots& slots);
+
+// The cells of a record under a header type: date, time, then the columns of the type.
+TableRow RowCells(const MeasRecord& record, int headerType, const SerialVarSlots& slots);
+
+// The row as a comma-separated line of double-quoted fields, each followed by a comma.
+std::string RowText(const TableRow& row);
+
+// Drops empty cells at the end of a row.
+void TrimRow(TableRow& row);
+
+} // namespace flow

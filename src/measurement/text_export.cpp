@@ -1,0 +1,293 @@
+#include "measurement/text_export.h"
+
+#include "core/numbers.h"
+#include "measurement/code_page.h"
+#include "measurement/date_time.h"
+#include "measurement/record_decoder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+
+namespace flow {
+
+namespace {
+
+constexpr int kHeaderLines = 9;
+constexpr int kLastImportRow = 31999;
+
+std::string_view Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::optional<std::uint32_t> ParseHex(std::string_view text) {
+    if (text.empty() || text.size() > 8 || !std::all_of(text.begin(), text.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+        })) {
+        return std::nullopt;
+    }
+    return HexStrToInt(text);
+}
+
+// A float with a decimal point or comma.
+std::optional<double> ParseFloat(std::string_view text) {
+    std::string copy(text);
+    std::replace(copy.begin(), copy.end(), ',', '.');
+    char* end = nullptr;
+    const double value = std::strtod(copy.c_str(), &end);
+    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+template <typename T> bool SetInt(T& field, std::string_view cell) {
+    const std::optional<std::int32_t> value = ParseDecimal(cell);
+    field = static_cast<T>(value.value_or(0));
+    return value.has_value();
+}
+
+template <typename T> bool SetHex(T& field, std::string_view cell) {
+    const std::optional<std::uint32_t> value = ParseHex(cell);
+    field = static_cast<T>(value.value_or(0));
+    return value.has_value();
+}
+
+// A float column that also feeds an integer field.
+bool SetFloat(std::string_view cell, double scale, float* asFloat, std::int32_t& asInt) {
+    const std::optional<double> value = ParseFloat(cell);
+    const double scaled = value.value_or(0.0) * scale;
+    if (asFloat != nullptr) {
+        *asFloat = static_cast<float>(scaled);
+    }
+    asInt = RoundedOrZero(scaled);
+    return value.has_value();
+}
+
+using Setter = bool (*)(MeasRecord&, std::string_view);
+
+struct Column {
+    std::string_view title;
+    Setter set;
+};
+
+// `io_flags` is written in decimal, so it is read back in decimal.
+const std::array<Column, 49> kColumns{{
+    {"date",
+     [](MeasRecord& r, std::string_view c) {
+         const auto day = ParseDateText(c);
+         r.timeStamp += day.value_or(0.0);
+         return day.has_value();
+     }},
+    {"time",
+     [](MeasRecord& r, std::string_view c) {
+         const auto time = ParseTimeText(c);
+         r.timeStamp += time.value_or(0.0);
+         return time.has_value();
+     }},
+    {"flow", [](MeasRecord& r, std::string_view c) { return SetInt(r.flow, c); }},
+    {"flow1", [](MeasRecord& r, std::string_view c) { return SetInt(r.flow, c); }},
+    {"flow_uls", [](MeasRecord& r, std::string_view c) { return SetInt(r.flow, c); }},
+    {"flow1_uls", [](MeasRecord& r, std::string_view c) { return SetInt(r.flow, c); }},
+    {"flow_mlmin",
+     [](MeasRecord& r, std::string_view c) {
+         const std::optional<std::int32_t> v = ParseDecimal(c);
+         r.flow = RoundedOrZero(v.value_or(0) * 1000.0 / 60.0);
+         return v.has_value();
+     }},
+    {"flow_f", [](MeasRecord& r, std::string_view c) { return SetFloat(c, 1, &r.flow_f, r.flow); }},
+    {"flow_f_uls",
+     [](MeasRecord& r, std::string_view c) { return SetFloat(c, 1, &r.flow_f, r.flow); }},
+    {"flow1_f_uls",
+     [](MeasRecord& r, std::string_view c) { return SetFloat(c, 1, &r.flow_f, r.flow); }},
+    {"flow_f_mlmin",
+     [](MeasRecord& r, std::string_view c) {
+         return SetFloat(c, 1000.0 / 60.0, &r.flow_f, r.flow);
+     }},
+    {"flow2", [](MeasRecord& r, std::string_view c) { return SetInt(r.flow2, c); }},
+    {"flow2_µls", [](MeasRecord& r, std::string_view c) { return SetInt(r.flow2, c); }},
+    {"flow2_f_uls",
+     [](MeasRecord& r, std::string_view c) { return SetFloat(c, 1, nullptr, r.flow2); }},
+    {"temp", [](MeasRecord& r, std::string_view c) { return SetInt(r.temp_k, c); }},
+    {"temp_k",
+     [](MeasRecord& r, std::string_view c) {
+         std::int32_t quarter = 0;
+         const bool ok = SetFloat(c, 4.0, nullptr, quarter);
+         r.temp_k = static_cast<std::int16_t>(
+             std::clamp<std::int32_t>(quarter, std::numeric_limits<std::int16_t>::min(),
+                                      std::numeric_limits<std::int16_t>::max()));
+         return ok;
+     }},
+    {"time_b", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_b, c); }},
+    {"time_f", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_f, c); }},
+    {"time_avg", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_avg, c); }},
+    {"tdiff", [](MeasRecord& r, std::string_view c) { return SetInt(r.tdiff, c); }},
+    {"time_b_1", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_b_1, c); }},
+    {"time_f_1", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_f_1, c); }},
+    {"time_b_2", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_b_2, c); }},
+    {"time_f_2", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_f_2, c); }},
+    {"time_b_3", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_b_3, c); }},
+    {"time_f_3", [](MeasRecord& r, std::string_view c) { return SetInt(r.time_f_3, c); }},
+    {"fdev", [](MeasRecord& r, std::string_view c) { return SetInt(r.fdev, c); }},
+    {"tdev", [](MeasRecord& r, std::string_view c) { return SetInt(r.fdev, c); }},
+    {"vol", [](MeasRecord& r, std::string_view c) { return SetInt(r.vol, c); }},
+    {"vol_ul", [](MeasRecord& r, std::string_view c) { return SetInt(r.vol, c); }},
+    {"vol_f", [](MeasRecord& r, std::string_view c) { return SetFloat(c, 1, &r.vol_f, r.vol); }},
+    {"daca", [](MeasRecord& r, std::string_view c) { return SetInt(r.daca, c); }},
+    {"trig", [](MeasRecord& r, std::string_view c) { return SetInt(r.daca, c); }},
+    {"dacb", [](MeasRecord& r, std::string_view c) { return SetInt(r.dacb, c); }},
+    {"gain", [](MeasRecord& r, std::string_view c) { return SetInt(r.dacb, c); }},
+    {"curr1", [](MeasRecord& r, std::string_view c) { return SetInt(r.curr1, c); }},
+    {"curr2", [](MeasRecord& r, std::string_view c) { return SetInt(r.curr2, c); }},
+    {"frq", [](MeasRecord& r, std::string_view c) { return SetInt(r.curr2, c); }},
+    {"state", [](MeasRecord& r, std::string_view c) { return SetHex(r.state, c); }},
+    {"io_flags", [](MeasRecord& r, std::string_view c) { return SetInt(r.io_flags, c); }},
+    {"gerror", [](MeasRecord& r, std::string_view c) { return SetHex(r.gerror, c); }},
+    {"ferror", [](MeasRecord& r, std::string_view c) { return SetHex(r.ferror, c); }},
+    {"ferror1", [](MeasRecord& r, std::string_view c) { return SetHex(r.ferror, c); }},
+    {"ferror2", [](MeasRecord& r, std::string_view c) { return SetHex(r.ferror2, c); }},
+    {"fwarning", [](MeasRecord& r, std::string_view c) { return SetHex(r.fwarning, c); }},
+    {"warning", [](MeasRecord& r, std::string_view c) { return SetHex(r.fwarning, c); }},
+    {"mode", [](MeasRecord& r, std::string_view c) { return SetHex(r.mode, c); }},
+    {"mtime", [](MeasRecord& r, std::string_view c) { return SetInt(r.mtime, c); }},
+    {"frame_seq", [](MeasRecord& r, std::string_view c) { return SetInt(r.frame_seq, c); }},
+}};
+
+Setter SetterOf(std::string_view title) {
+    const auto it = std::find_if(kColumns.begin(), kColumns.end(),
+                                 [title](const Column& c) { return c.title == title; });
+    return it == kColumns.end() ? nullptr : it->set;
+}
+
+// A line cut at tabs; what follows the last tab is dropped. Cells keep their leading blanks.
+TableRow SplitLine(std::string_view line) {
+    TableRow cells;
+    std::size_t tab = line.find('\t');
+    while (tab != std::string_view::npos) {
+        std::string_view cell = line.substr(0, tab);
+        const std::size_t end = cell.find_last_not_of(' ');
+        cells.emplace_back(end == std::string_view::npos ? std::string_view{}
+                                                         : cell.substr(0, end + 1));
+        line.remove_prefix(tab + 1);
+        tab = line.find('\t');
+    }
+    TrimRow(cells);
+    return cells;
+}
+
+} // namespace
+
+bool SetMeasArray(MeasStore& store) {
+    const TableRow& titles = store.row(0);
+    if (titles.empty() || Trimmed(titles.front()).empty()) {
+        return false;
+    }
+    std::vector<Setter> setters;
+    for (const std::string& title : titles) {
+        setters.push_back(SetterOf(Trimmed(title)));
+    }
+    bool ok = true;
+    const int maxItem = store.GetMaxItem();
+    for (int r = 1; r <= maxItem; ++r) {
+        const TableRow& cells = store.row(r);
+        if (cells.empty() || cells.front().empty()) {
+            continue;
+        }
+        MeasRecord& record = store.record(r - 1);
+        record = MeasRecord{};
+        record.valid = 1;
+        record.recordNumber = r - 1;
+        for (std::size_t c = 0; c < setters.size(); ++c) {
+            if (setters[c] == nullptr) {
+                continue;
+            }
+            const std::string_view cell = c < cells.size() ? Trimmed(cells[c]) : std::string_view{};
+            ok = setters[c](record, cell) && ok;
+        }
+    }
+    store.setIndex(maxItem - 1);
+    return ok;
+}
+
+bool ImportTextLines(MeasStore& store, std::istream& in) {
+    std::string line;
+    for (int skipped = 0; skipped < kHeaderLines && std::getline(in, line); ++skipped) {
+    }
+    for (int r = 0; r <= kLastImportRow && std::getline(in, line); ++r) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        store.row(r) = SplitLine(Cp1252ToUtf8(line));
+    }
+    return SetMeasArray(store);
+}
+
+bool ImportText(MeasStore& store, const std::filesystem::path& file, const Texts& texts,
+                Reporter& reporter) {
+    const auto report = [&](int textId, const std::string& detail = {}) {
+        reporter.AddMessage(texts.LangText(MeasFileText::TextImport) + texts.LangText(textId) +
+                            detail);
+    };
+    report(MeasFileText::ReadFromFile, file.string());
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        report(MeasFileText::CannotFind, file.filename().string());
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        report(MeasFileText::CannotOpen, file.filename().string());
+        return false;
+    }
+    store.ResetValues();
+    const bool ok = ImportTextLines(store, in);
+    report(ok ? MeasFileText::Okay : MeasFileText::ReadWithFailures);
+    return ok;
+}
+
+bool ExportText(const MeasStore& store, const std::filesystem::path& chosen,
+                const LogHeaderInfo& info, double nowDays, const Texts& texts, Reporter& reporter) {
+    std::string name = chosen.string();
+    if (name.find(".txt") == std::string::npos) {
+        name += ".txt";
+    }
+    const std::filesystem::path file(name);
+    const auto report = [&](int textId, const std::string& detail = {}) {
+        reporter.AddMessage(texts.LangText(MeasFileText::TextExport) + texts.LangText(textId) +
+                            detail);
+    };
+    report(MeasFileText::WriteInFile, name);
+    std::error_code error;
+    if (std::filesystem::exists(file, error) && !std::filesystem::remove(file, error)) {
+        report(MeasFileText::WriteProtected, file.filename().string());
+        return false;
+    }
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        report(MeasFileText::WriteProtected, file.filename().string());
+        return false;
+    }
+    for (const std::string& line : HeaderBlock(texts, file, nowDays, info)) {
+        out << Utf8ToCp1252(line) << "\r\n";
+    }
+    const int last = store.GetMaxItem();
+    for (int r = 0; r <= last; ++r) {
+        out << LogLine(store.row(r), true) << "\r\n";
+    }
+    out.close();
+    if (out.fail()) {
+        report(MeasFileText::IoError, file.filename().string());
+        return false;
+    }
+    report(MeasFileText::Okay);
+    return true;
+}
+
+} // namespace flow

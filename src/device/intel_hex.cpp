@@ -4,8 +4,8 @@
 #include "core/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <fstream>
-#include <iterator>
 
 namespace flow {
 
@@ -91,8 +91,12 @@ bool IntelHex::ImportHexFile(const std::filesystem::path& name, std::int32_t hig
         Report(HexText::Import, texts_.LangText(HexText::CantOpen) + shortName);
         return false;
     }
-    const std::string content{std::istreambuf_iterator<char>(file),
-                              std::istreambuf_iterator<char>()};
+    // Stream reads turn a failing device (a folder, a vanished disk) into badbit.
+    std::string content;
+    std::array<char, 65536> chunk{};
+    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+        content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    }
     if (file.bad()) {
         Report(HexText::Import, texts_.LangText(HexText::IoError) + shortName);
         return false;

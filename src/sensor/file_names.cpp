@@ -1,0 +1,20 @@
+#include "sensor/file_names.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace flow {
+
+std::optional<std::string> PlainFileName(std::string_view name) {
+    if (name.find_first_of("/\\:") != std::string_view::npos ||
+        name.find("..") != std::string_view::npos || name.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    std::string upper(name);
+    std::ranges::transform(upper, upper.begin(), [](char c) {
+        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    });
+    return upper;
+}
+
+} // namespace flow

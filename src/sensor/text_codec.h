@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace flow {
+
+// The program keeps text in UTF-8; the files it shares with existing installations (type table,
+// briefings) are single-byte Windows-1252.
+std::string FromWindows1252(std::string_view bytes);
+// Characters that Windows-1252 cannot hold, and malformed UTF-8, become '?'.
+std::string ToWindows1252(std::string_view utf8);
+
+// The lines of a Windows-1252 text file in UTF-8; accepts CR LF and LF. Nothing when the file
+// cannot be opened or read.
+std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);
+
+// Writes `lines` (UTF-8) as Windows-1252 with CR LF after each; false on any failure.
+bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+
+} // namespace flow

@@ -1,15 +1,341 @@
 #include "ui/main_form.h"
 
+#include "core/config_file.h"
+#include "core/flow_units.h"
+#include "core/paths.h"
+#include "ui/commands.h"
+#include "ui/main_menu.h"
+#include "ui/state_form.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QUrl>
+#include <QVBoxLayout>
+
 namespace flow::ui {
 
 namespace {
+
 constexpr int kTextCaptionPrefix = 1;
+constexpr int kTextCycle = 77;
+constexpr int kTextCycles = 78;
+constexpr int kTimer2IntervalMs = 200;
+constexpr int kExitWaitMs = 1000;
+constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
+constexpr std::string_view kGermanTag = "MILDt";
+constexpr std::string_view kEnglishTag = "MILEn";
+
+QString Text(const std::string& text) {
+    return QString::fromStdString(text).replace('\r', '\n');
+}
+
+QString Name(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(StartOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
     setObjectName("TMainForm");
-    setWindowTitle(QString::fromStdString(texts_.LangText(kTextCaptionPrefix)));
-    resize(1024, 768);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() = default;
+
+QAction* TMainForm::action(std::string_view name) const {
+    const auto found = actions_.find(name);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+QTabWidget* TMainForm::pageControl(std::string_view name) const {
+    const auto found = pageControls_.find(name);
+    return found == pageControls_.end() ? nullptr : found->second;
+}
+
+QWidget* TMainForm::page(std::string_view name) const {
+    const auto found = pages_.find(name);
+    return found == pages_.end() ? nullptr : found->second;
+}
+
+void TMainForm::FormCreate() {
+    resize(1015, 640);
+    CreateStatusBar();
+    stateForm_ = new TStateForm(reporter_, texts_, this);
+    stateForm_->setPanelSink(
+        [this](int panel, const std::string& text) { ShowPanel(panel, text); });
+    reporter_.setListener(stateForm_);
+    CreatePages();
+    CreateCommands();
+    CreateMenu();
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName("Timer2");
+    Timer2->setInterval(kTimer2IntervalMs);
+
+    for (const std::string& port : options_.ports) {
+        interfaces_.AddNamed({InterfaceKind::Serial, port, 0, port});
+    }
+    if (options_.simulate) {
+        interfaces_.AddNamed({InterfaceKind::Simulated, std::string(kSimInterfaceName), 0,
+                              std::string(kSimInterfaceName)});
+    }
+    link_.StopRequest = true;
+    Reset_COM_USB();
+
+    ReadConfigFromFile(FindFileNoCase(options_.home, kConfigFileName), settings_, texts_,
+                       reporter_);
+    action("MILDt")->setChecked(settings_.language == Language::German);
+    action("MILEn")->setChecked(settings_.language == Language::English);
+    for (const MenuEntrySpec& entry : kMenu) {
+        if (entry.parent == "MIFlowUnit") {
+            action(entry.name)->setChecked(entry.tag == settings_.flowUnitTag);
+        } else if (entry.parent == "MIDrawDiagram") {
+            action(entry.name)->setChecked(entry.tag == settings_.valuesPerRefresh);
+        } else if (entry.parent == "MIDataOverflow") {
+            action(entry.name)->setChecked(entry.tag == static_cast<int>(settings_.overflow));
+        }
+    }
+    action("MIShowDiaFlow1")->setChecked(settings_.showDiaFlow1);
+    action("MIShowDiaFlow2")->setChecked(settings_.showDiaFlow2);
+    action("MIShowStDev")->setChecked(settings_.showDiaDeviation);
+    action("MIShowMeasFlow1")->setChecked(settings_.showMeasFlow1);
+    action("MIShowMeasFlow2")->setChecked(settings_.showMeasFlow2);
+    action("MIShowMeasTemp")->setChecked(settings_.showMeasTemperature);
+    action("MIOptMessageWindow")->setChecked(settings_.messageWindow);
+    stateForm_->setVisible(settings_.messageWindow);
+
+    pageControl("PC1")->setCurrentWidget(page("TSMonitor"));
+    reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
+    UpdateCaptions();
+}
+
+void TMainForm::CreateStatusBar() {
+    statusBar()->setObjectName("SBar");
+    for (std::size_t i = 0; i < panels_.size(); ++i) {
+        panels_[i] = new QLabel(this);
+        panels_[i]->setObjectName(QString("SBarPanel%1").arg(i));
+        panels_[i]->setMinimumWidth(kPanelWidths[i]);
+        statusBar()->addWidget(panels_[i], i == 1 ? 1 : 0);
+    }
+}
+
+void TMainForm::ShowPanel(int panel, const std::string& text) {
+    if (panel >= 0 && panel < static_cast<int>(panels_.size())) {
+        panels_[static_cast<std::size_t>(panel)]->setText(Text(text));
+    }
+}
+
+void TMainForm::CreatePages() {
+    auto* pc1 = new QTabWidget(this);
+    pc1->setObjectName("PC1");
+    setCentralWidget(pc1);
+    pageControls_.emplace("PC1", pc1);
+    for (const PageSpec& spec : kPages) {
+        auto* widget = new QWidget(this);
+        widget->setObjectName(Name(spec.name));
+        pages_.emplace(std::string(spec.name), widget);
+        pageControl(spec.parent)->addTab(widget, Name(spec.name));
+        // The parameter and service pages hold page controls of their own.
+        for (std::string_view inner : {std::string_view("PC2"), std::string_view("PCTest")}) {
+            if ((spec.name == "TSSet" && inner == "PC2") ||
+                (spec.name == "TSTest1" && inner == "PCTest")) {
+                auto* control = new QTabWidget(widget);
+                control->setObjectName(Name(inner));
+                auto* layout = new QVBoxLayout(widget);
+                layout->addWidget(control);
+                pageControls_.emplace(std::string(inner), control);
+            }
+        }
+    }
+}
+
+void TMainForm::CreateCommands() {
+    for (const CommandSpec& spec : kCommands) {
+        auto* command = new QAction(this);
+        command->setObjectName(Name(spec.name));
+        if (!spec.shortcut.empty()) {
+            command->setShortcut(QKeySequence(Name(spec.shortcut)));
+            command->setShortcutContext(Qt::ApplicationShortcut);
+        }
+        addAction(command);
+        actions_.emplace(std::string(spec.name), command);
+    }
+    connect(action("ALShowMonitor"), &QAction::triggered, this, &TMainForm::ALShowMonitorExecute);
+    connect(action("ALResetUSB"), &QAction::triggered, this, &TMainForm::ALResetUSBExecute);
+    connect(action("ALEnd"), &QAction::triggered, this, &QWidget::close);
+}
+
+void TMainForm::CreateMenu() {
+    menuBar()->setObjectName("MainMenu");
+    std::map<std::string, QActionGroup*, std::less<>> groups;
+    for (const MenuEntrySpec& entry : kMenu) {
+        QMenu* parent = entry.parent.empty() ? nullptr : menus_.at(std::string(entry.parent));
+        if (entry.kind == EntryKind::Menu) {
+            QMenu* menu =
+                parent ? parent->addMenu(Name(entry.name)) : menuBar()->addMenu(Name(entry.name));
+            menu->setObjectName(Name(entry.name));
+            menu->menuAction()->setObjectName(Name(entry.name));
+            menus_.emplace(std::string(entry.name), menu);
+            actions_.emplace(std::string(entry.name), menu->menuAction());
+            continue;
+        }
+        auto* item = new QAction(this);
+        item->setObjectName(Name(entry.name));
+        item->setData(entry.tag);
+        item->setCheckable(entry.kind != EntryKind::Item);
+        if (entry.kind == EntryKind::Radio) {
+            auto& group = groups[std::string(entry.parent)];
+            if (group == nullptr) {
+                group = new QActionGroup(this);
+            }
+            group->addAction(item);
+        }
+        if (!entry.command.empty()) {
+            QAction* command = action(entry.command);
+            connect(item, &QAction::triggered, command, &QAction::trigger);
+            connect(command, &QAction::changed, item, [item, command] {
+                item->setEnabled(command->isEnabled());
+                item->setVisible(command->isVisible());
+            });
+        }
+        (parent ? static_cast<QWidget*>(parent) : menuBar())->addAction(item);
+        actions_.emplace(std::string(entry.name), item);
+    }
+    for (const MenuShortcut& shortcut : kMenuShortcuts) {
+        action(shortcut.name)->setShortcut(QKeySequence(Name(shortcut.shortcut)));
+    }
+    connect(action("MILDt"), &QAction::triggered, this, [this] { MILClick(0); });
+    connect(action("MILEn"), &QAction::triggered, this, [this] { MILClick(1); });
+    connect(action("MIBanner"), &QAction::triggered, this, [this] { MILClick(9); });
+    connect(action("MIOptMessageWindow"), &QAction::triggered, this,
+            &TMainForm::MIOptMessageWindowClick);
+    connect(stateForm_, &TStateForm::hidden, this,
+            [this] { action("MIOptMessageWindow")->setChecked(false); });
+    connect(action("MIHelpDoc"), &QAction::triggered, this, &TMainForm::MIHelpDocClick);
+    connect(action("MITest"), &QAction::triggered, this, &TMainForm::MITestClick);
+    connect(action("MIBoot"), &QAction::triggered, this, &TMainForm::BootStartClick);
+}
+
+void TMainForm::UpdateCaptions() {
+    auto caption = [this](TextTable table, int id) {
+        return Text(table == TextTable::Main ? texts_.LangText(id) : texts_.LangTestText(id));
+    };
+    setWindowTitle(Text(texts_.LangText(kTextCaptionPrefix)));
+    for (const CommandSpec& spec : kCommands) {
+        QAction* command = action(spec.name);
+        command->setText(spec.captionId >= 0 ? caption(TextTable::Main, spec.captionId)
+                                             : Name(spec.name));
+        if (spec.hintId >= 0) {
+            command->setToolTip(caption(TextTable::Main, spec.hintId));
+            command->setStatusTip(command->toolTip());
+        }
+    }
+    for (const MenuEntrySpec& entry : kMenu) {
+        QAction* item = action(entry.name);
+        if (entry.captionId >= 0) {
+            item->setText(caption(TextTable::Main, entry.captionId));
+        } else if (!entry.command.empty()) {
+            item->setText(action(entry.command)->text());
+        } else if (entry.parent == "MIFlowUnit") {
+            item->setText(QString::fromUtf8(FlowUnitByTag(entry.tag).caption.data()));
+        } else if (entry.parent == "MIDrawDiagram") {
+            item->setText(QString::number(entry.tag) +
+                          caption(TextTable::Main, entry.tag == 1 ? kTextCycle : kTextCycles));
+        }
+    }
+    // The banner always offers the other language.
+    action("MIBanner")->setText(settings_.language == Language::German ? "English" : "Deutsch");
+    for (const PageSpec& spec : kPages) {
+        QWidget* widget = page(spec.name);
+        QTabWidget* control = pageControl(spec.parent);
+        const QString text =
+            spec.captionId >= 0 ? caption(spec.table, spec.captionId) : Name(spec.name);
+        control->setTabText(control->indexOf(widget), text);
+    }
+    stateForm_->UpdateCaptions();
+}
+
+void TMainForm::MILClick(int tag) {
+    if (tag == 9) {
+        const bool german = !action(kGermanTag)->isChecked();
+        action(kGermanTag)->setChecked(german);
+        action(kEnglishTag)->setChecked(!german);
+    } else {
+        action(tag == 0 ? kGermanTag : kEnglishTag)->setChecked(true);
+    }
+    settings_.language = action(kGermanTag)->isChecked() ? Language::German : Language::English;
+    texts_.setLanguage(settings_.language);
+    UpdateCaptions();
+}
+
+void TMainForm::MIOptMessageWindowClick() {
+    stateForm_->setVisible(action("MIOptMessageWindow")->isChecked());
+}
+
+void TMainForm::ALShowMonitorExecute() {
+    QTabWidget* pc1 = pageControl("PC1");
+    pc1->setCurrentWidget(pc1->currentWidget() == page("TSMonitor") ? page("TSTable")
+                                                                    : page("TSMonitor"));
+}
+
+void TMainForm::MITestClick() {
+    pageControl("PC1")->setCurrentWidget(page("TSTest1"));
+}
+
+void TMainForm::BootStartClick() {
+    pageControl("PC1")->setCurrentWidget(page("TSBoot"));
+}
+
+void TMainForm::MIHelpDocClick() {
+    const std::string name =
+        std::string("HelpOverview") + (settings_.language == Language::German ? "D.htm" : "E.htm");
+    const std::filesystem::path document = FindFileNoCase(options_.home / "Doc", name);
+    std::error_code error;
+    if (std::filesystem::exists(document, error)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
+    }
+}
+
+void TMainForm::Reset_COM_USB() {
+    interfaces_.Reset_COM_USB();
+    RebuildInterfaceMenu();
+    action("ALStart")->setEnabled(link_.InterfaceName() != kNoInterface);
+    action("ALStop")->setEnabled(false);
+}
+
+void TMainForm::ALResetUSBExecute() {
+    link_.LinkClose();
+    Reset_COM_USB();
+}
+
+void TMainForm::RebuildInterfaceMenu() {
+    QMenu* menu = menus_.at("MIInterfaceSelect");
+    menu->clear();
+    auto* group = new QActionGroup(menu);
+    for (std::size_t i = 0; i < interfaces_.items().size(); ++i) {
+        const InterfaceItem& item = interfaces_.items()[i];
+        QAction* entry = menu->addAction(QString::fromStdString(item.name));
+        entry->setObjectName(QString::fromStdString("MIInterface_" + item.name));
+        entry->setCheckable(true);
+        entry->setChecked(interfaces_.checked() == i);
+        group->addAction(entry);
+        connect(entry, &QAction::triggered, this, [this, i] { interfaces_.NewComX(i); });
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    link_.StopRequest = true;
+    Timer2->stop();
+    waiter_.Wait(kExitWaitMs);
+    link_.LinkClose();
+    event->accept();
 }
 
 } // namespace flow::ui

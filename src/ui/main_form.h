@@ -3,22 +3,94 @@
 #include "core/reporter.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "link/interfaces.h"
+#include "link/link.h"
+#include "link/system_interfaces.h"
+#include "ui/dialogs.h"
+#include "ui/event_loop_waiter.h"
 
 #include <QMainWindow>
 
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QTabWidget;
+class QTimer;
+
 namespace flow::ui {
 
-// The main window of the monitor.
+class TStateForm;
+
+// What the command line gives the desktop program.
+struct StartOptions {
+    std::filesystem::path home;     // directory of MONITOR.INI and the data files
+    bool simulate = false;          // offer the built-in simulated sensor as "SIM"
+    std::vector<std::string> ports; // device paths to list besides the scanned ports
+};
+
+// The main window: owns every page, command and the program's state.
 class TMainForm : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    explicit TMainForm(StartOptions options, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The command or menu entry of that name.
+    QAction* action(std::string_view name) const;
+
+    void UpdateCaptions();
+    void Reset_COM_USB();
+
+public slots:
+    void ALShowMonitorExecute();
+    void ALResetUSBExecute();
+    void MILClick(int tag);
+    void MIOptMessageWindowClick();
+    void MIHelpDocClick();
+    void MITestClick();
+    void BootStartClick();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void FormCreate();
+    void CreatePages();
+    void CreateCommands();
+    void CreateMenu();
+    void CreateStatusBar();
+    void RebuildInterfaceMenu();
+    void ShowPanel(int panel, const std::string& text);
+    QTabWidget* pageControl(std::string_view name) const;
+    QWidget* page(std::string_view name) const;
+
+    StartOptions options_;
     Texts texts_;
     Reporter reporter_{texts_};
     Settings settings_;
+    EventLoopWaiter waiter_;
+    MessageBoxPrompts prompts_{this};
+    DialogFileChooser files_{this};
+    SystemInterfaces backends_{texts_, reporter_, prompts_, waiter_};
+    Link link_{texts_, reporter_, waiter_};
+    Interfaces interfaces_{link_, prompts_, backends_};
+
+    TStateForm* stateForm_ = nullptr;
+    std::map<std::string, QAction*, std::less<>> actions_;
+    std::map<std::string, QMenu*, std::less<>> menus_;
+    std::map<std::string, QTabWidget*, std::less<>> pageControls_;
+    std::map<std::string, QWidget*, std::less<>> pages_;
+    std::array<QLabel*, 3> panels_{};
+    QTimer* Timer2 = nullptr;
 };
+
+inline constexpr std::string_view kVersionText = "V02.50.51.00 / QZ/ 11.03.2016";
 
 } // namespace flow::ui

@@ -1,0 +1,109 @@
+#include "ui/dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QStringList>
+
+namespace flow::ui {
+
+namespace {
+
+QString FromText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+        .replace(QChar('\r'), QChar('\n'));
+}
+
+struct ButtonAnswer {
+    QMessageBox::StandardButton button;
+    PromptAnswer answer;
+};
+
+std::vector<ButtonAnswer> ButtonsOf(PromptButtons buttons) {
+    switch (buttons) {
+    case PromptButtons::Ok:
+        return {{QMessageBox::Ok, PromptAnswer::Ok}};
+    case PromptButtons::OkCancel:
+        return {{QMessageBox::Ok, PromptAnswer::Ok}, {QMessageBox::Cancel, PromptAnswer::Cancel}};
+    case PromptButtons::YesCancel:
+        return {{QMessageBox::Yes, PromptAnswer::Yes}, {QMessageBox::Cancel, PromptAnswer::Cancel}};
+    case PromptButtons::YesNo:
+        return {{QMessageBox::Yes, PromptAnswer::Yes}, {QMessageBox::No, PromptAnswer::No}};
+    case PromptButtons::CancelIgnore:
+        return {{QMessageBox::Cancel, PromptAnswer::Cancel},
+                {QMessageBox::Ignore, PromptAnswer::Ignore}};
+    }
+    return {{QMessageBox::Ok, PromptAnswer::Ok}};
+}
+
+QMessageBox::Icon IconOf(PromptKind kind) {
+    switch (kind) {
+    case PromptKind::Information:
+        return QMessageBox::Information;
+    case PromptKind::Warning:
+        return QMessageBox::Warning;
+    case PromptKind::Error:
+        return QMessageBox::Critical;
+    case PromptKind::Confirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+PromptAnswer MessageBoxPrompts::Ask(PromptKind kind, std::string_view text, PromptButtons buttons) {
+    QMessageBox box(IconOf(kind), QCoreApplication::applicationName(), FromText(text),
+                    QMessageBox::NoButton, parent_);
+    const auto choices = ButtonsOf(buttons);
+    for (const ButtonAnswer& choice : choices) {
+        box.addButton(choice.button);
+    }
+    const auto clicked = static_cast<QMessageBox::StandardButton>(box.exec());
+    for (const ButtonAnswer& choice : choices) {
+        if (choice.button == clicked) {
+            return choice.answer;
+        }
+    }
+    return CancellingAnswer(buttons);
+}
+
+QString QtFileFilter(std::string_view filter) {
+    const QString text = FromText(filter);
+    if (!text.contains('|')) {
+        return text;
+    }
+    const QStringList parts = text.split('|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        filters << (parts[i].contains('(') ? parts[i] : parts[i] + " (" + patterns + ")");
+    }
+    return filters.join(";;");
+}
+
+std::optional<std::filesystem::path>
+DialogFileChooser::OpenFileName(std::string_view title, std::string_view filter,
+                                const std::filesystem::path& dir) {
+    const QString name = QFileDialog::getOpenFileName(
+        parent_, FromText(title), QString::fromStdString(dir.string()), QtFileFilter(filter));
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(name.toStdString());
+}
+
+std::optional<std::filesystem::path>
+DialogFileChooser::SaveFileName(std::string_view title, std::string_view filter,
+                                const std::filesystem::path& dir, std::string_view suggestedName) {
+    const std::filesystem::path start = dir / std::string(suggestedName);
+    const QString name = QFileDialog::getSaveFileName(
+        parent_, FromText(title), QString::fromStdString(start.string()), QtFileFilter(filter));
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return std::filesystem::path(name.toStdString());
+}
+
+} // namespace flow::ui

@@ -1,0 +1,134 @@
+#include "ui/main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace flow::ui {
+namespace {
+
+class MainFormTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static int argc = 1;
+        static char name[] = "gui_tests";
+        static char* argv[] = {name, nullptr};
+        if (QApplication::instance() == nullptr) {
+            app_ = new QApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override {
+        home_ = std::filesystem::temp_directory_path() / "flowmonitor_gui_test";
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+        std::ofstream(home_ / "MONITOR.INI") << "[SETTINGS]\nLANGUAGE=ENGLISH\nMESSAGEWINDOW=ON\n";
+        StartOptions options;
+        options.home = home_;
+        options.simulate = true;
+        form_ = std::make_unique<TMainForm>(options);
+    }
+    void TearDown() override {
+        form_.reset();
+        std::filesystem::remove_all(home_);
+    }
+
+    QTabWidget* pc1() { return form_->findChild<QTabWidget*>("PC1"); }
+    QString currentPage() { return pc1()->currentWidget()->objectName(); }
+
+    static QApplication* app_;
+    std::filesystem::path home_;
+    std::unique_ptr<TMainForm> form_;
+};
+
+QApplication* MainFormTest::app_ = nullptr;
+
+TEST_F(MainFormTest, CommandsCarryTheirShortcuts) {
+    const std::pair<const char*, const char*> shortcuts[] = {
+        {"ALStart", "F3"},
+        {"ALStop", "Esc"},
+        {"ALResetUSB", "F4"},
+        {"ALResetSensor", "Alt+R"},
+        {"ALClear", "Alt+Del"},
+        {"ALShowMonitor", "F8"},
+        {"ALEnd", "F10"},
+        {"ALReadParameter", "Ctrl+R"},
+        {"ALWriteParameter", "Ctrl+W"},
+        {"ALVerifyParameter", "Ctrl+E"},
+        {"ALResetVol", "Alt+V"},
+        {"ALIdent", "Alt+I"},
+        {"ALDownload", "Alt+D"},
+        {"ALSetZero", "Alt+Z"},
+        {"ALSetZeroAbs", "Alt+A"},
+        {"ALPowerOn", "Alt+Q"},
+        {"MIBoot", "Alt+B"},
+        {"MITest", "Alt+C"},
+        {"MIHelpDoc", "F1"},
+    };
+    for (const auto& [name, keys] : shortcuts) {
+        auto* command = form_->findChild<QAction*>(name);
+        ASSERT_NE(command, nullptr) << name;
+        EXPECT_EQ(command->shortcut(), QKeySequence(keys)) << name;
+    }
+}
+
+TEST_F(MainFormTest, F8TogglesBetweenMonitorAndTable) {
+    QAction* f8 = form_->action("ALShowMonitor");
+    EXPECT_EQ(currentPage(), "TSMonitor");
+    f8->trigger();
+    EXPECT_EQ(currentPage(), "TSTable");
+    f8->trigger();
+    EXPECT_EQ(currentPage(), "TSMonitor");
+    pc1()->setCurrentWidget(form_->findChild<QWidget*>("TSIdent"));
+    f8->trigger();
+    EXPECT_EQ(currentPage(), "TSMonitor");
+}
+
+TEST_F(MainFormTest, SwitchingTheLanguageAndBackRestoresEveryCaption) {
+    auto captions = [this] {
+        QStringList texts;
+        for (QAction* a : form_->findChildren<QAction*>()) {
+            texts << a->objectName() + "=" + a->text() + "|" + a->toolTip();
+        }
+        for (int i = 0; i < pc1()->count(); ++i) {
+            texts << pc1()->tabText(i);
+        }
+        return texts;
+    };
+    EXPECT_EQ(form_->action("ALClear")->text(), "CLEAR");
+    const QStringList english = captions();
+    form_->action("MILDt")->trigger();
+    EXPECT_EQ(form_->action("ALClear")->text(), QString::fromUtf8("LÖSCHEN"));
+    EXPECT_NE(captions(), english);
+    form_->action("MIBanner")->trigger();
+    EXPECT_TRUE(form_->action("MILEn")->isChecked());
+    EXPECT_EQ(captions(), english);
+}
+
+TEST_F(MainFormTest, MessageWindowShowsResultLinesAndFollowsItsMenuEntry) {
+    auto* window = form_->findChild<QWidget*>("TStateForm");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(form_->action("MIOptMessageWindow")->isChecked());
+    auto* memo = window->findChild<QPlainTextEdit*>("MemoStatus");
+    EXPECT_TRUE(memo->toPlainText().contains("Read Configuration from File: MONITOR.INI"));
+    window->hide();
+    EXPECT_FALSE(form_->action("MIOptMessageWindow")->isChecked());
+}
+
+TEST_F(MainFormTest, SimulatedSensorIsTheInterfaceAndStartIsEnabled) {
+    auto* sim = form_->findChild<QAction*>("MIInterface_SIM");
+    ASSERT_NE(sim, nullptr);
+    EXPECT_TRUE(sim->isChecked());
+    EXPECT_TRUE(form_->action("ALStart")->isEnabled());
+    EXPECT_FALSE(form_->action("ALStop")->isEnabled());
+}
+
+} // namespace
+} // namespace flow::ui

@@ -1,9 +1,175 @@
 #include "cli/cli_context.h"
 
+#include "device/boot_loader.h"
+#include "device/boot_page.h"
+
+#include <array>
+#include <limits>
+#include <optional>
+#include <ostream>
+
 namespace flow::cli {
 
+namespace {
+
+int RunBootIdent(Context& context, const std::vector<std::string>& args) {
+    if (!args.empty()) {
+        return context.Usage("boot-ident takes no arguments");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    DeviceMemory memory;
+    return BootIdent(*link, memory, context.options.address) ? kExitOk : kExitFailed;
+}
+
+enum class MemOp { Read, Write, Erase, Verify };
+
+struct MemOpName {
+    std::string_view name;
+    MemOp op;
+};
+constexpr std::array kMemOps{MemOpName{"read", MemOp::Read}, MemOpName{"write", MemOp::Write},
+                             MemOpName{"erase", MemOp::Erase}, MemOpName{"verify", MemOp::Verify}};
+
+struct SpaceName {
+    std::string_view name;
+    MemSpace space;
+};
+constexpr std::array kSpaces{SpaceName{"code", MemSpace::Code}, SpaceName{"sram", MemSpace::Sram},
+                             SpaceName{"eeprom", MemSpace::Eeprom}};
+
+std::optional<std::int32_t> Address(const std::string& text) {
+    const auto value = ParseCliNumber(text);
+    if (!value || *value < 0 || *value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(*value);
+}
+
+struct MemArgs {
+    MemOp op;
+    MemSpace space;
+    std::int32_t start;
+    std::int32_t end;
+    std::optional<std::string> file;
+};
+
+std::optional<MemArgs> ParseMemArgs(const std::vector<std::string>& args, std::string& error) {
+    std::vector<std::string> plain;
+    std::optional<std::string> file;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--file") {
+            if (i + 1 >= args.size()) {
+                error = "--file needs a file name";
+                return std::nullopt;
+            }
+            file = args[++i];
+        } else {
+            plain.push_back(args[i]);
+        }
+    }
+    if (plain.size() != 4) {
+        error = "mem needs OPERATION SPACE START END";
+        return std::nullopt;
+    }
+    const auto* op = std::find_if(kMemOps.begin(), kMemOps.end(),
+                                  [&](const MemOpName& o) { return o.name == plain[0]; });
+    const auto* space = std::find_if(kSpaces.begin(), kSpaces.end(),
+                                     [&](const SpaceName& s) { return s.name == plain[1]; });
+    if (op == kMemOps.end()) {
+        error = "mem operation must be read, write, erase or verify";
+        return std::nullopt;
+    }
+    if (space == kSpaces.end()) {
+        error = "mem space must be code, sram or eeprom";
+        return std::nullopt;
+    }
+    const auto start = Address(plain[2]);
+    const auto end = Address(plain[3]);
+    if (!start || !end) {
+        error = "START and END must be addresses, decimal or 0x hexadecimal";
+        return std::nullopt;
+    }
+    if (op->op == MemOp::Erase && file) {
+        error = "mem erase takes no --file";
+        return std::nullopt;
+    }
+    return MemArgs{op->op, space->space, *start, *end, file};
+}
+
+// Read: sensor to image, then the range to the file or, without one, as a dump to stdout.
+// Write and verify: the file (if any) to the image, then to or against the sensor.
+int RunMem(Context& context, const std::vector<std::string>& args) {
+    std::string error;
+    const std::optional<MemArgs> mem = ParseMemArgs(args, error);
+    if (!mem) {
+        return context.Usage(error);
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    DeviceMemory memory;
+    BootPage page(*link, memory, context.prompts);
+    page.checked = mem->space;
+    memory.StartAddr(mem->space) = mem->start;
+    memory.EndAddr(mem->space) = mem->end;
+    const std::uint8_t address = context.options.address;
+
+    if ((mem->op == MemOp::Write || mem->op == MemOp::Verify) && mem->file &&
+        !page.BTOpenFileHexClick(*mem->file)) {
+        return kExitFailed;
+    }
+    bool ok = false;
+    switch (mem->op) {
+    case MemOp::Read:
+        ok = page.BTMemReadClick(address);
+        break;
+    case MemOp::Write:
+        ok = page.BTMemWriteClick(address);
+        break;
+    case MemOp::Erase:
+        // The sensor type is not known here; its EEPROM is erased by filling and writing.
+        ok = page.BTMemEraseClick(address, 0);
+        break;
+    case MemOp::Verify:
+        ok = page.BTMemVerifyClick(address);
+        break;
+    }
+    if (!ok || mem->op != MemOp::Read) {
+        return ok ? kExitOk : kExitFailed;
+    }
+    const std::span<const std::uint8_t> image = memory.Image(mem->space);
+    if (mem->file) {
+        std::copy(image.begin(), image.end(), memory.SpareImage().begin());
+        return page.hex().ExportHexData(*mem->file, mem->start, mem->end, memory.SpareImage())
+                   ? kExitOk
+                   : kExitFailed;
+    }
+    for (auto k = static_cast<std::size_t>(mem->start) / 16;
+         k <= static_cast<std::size_t>(mem->end) / 16; ++k) {
+        context.out << DumpLine(image, k) << '\n';
+    }
+    return kExitOk;
+}
+
+constexpr std::array kCommands{
+    Command{"boot-ident", "boot-ident            ask the boot loader for its ident and boot sector",
+            RunBootIdent},
+    Command{"mem",
+            "mem read|write|erase|verify code|sram|eeprom START END [--file F.hex]\n"
+            "                        move a memory range (in the boot loader): read to F.hex or "
+            "stdout,\n"
+            "                        write or verify from F.hex, erase as the boot page does",
+            RunMem},
+};
+
+} // namespace
+
 std::span<const Command> DeviceCommands() {
-    return {};
+    return kCommands;
 }
 
 } // namespace flow::cli

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -130,5 +131,35 @@ TEST_F(MainFormTest, SimulatedSensorIsTheInterfaceAndStartIsEnabled) {
     EXPECT_FALSE(form_->action("ALStop")->isEnabled());
 }
 
+// Catches the documents the program asks the desktop to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public slots:
+    void open(const QUrl& url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
+
+TEST_F(MainFormTest, F1OpensTheHelpOverviewOfTheLanguage) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler("file", &catcher, "open");
+    form_->action("MIHelpDoc")->trigger();
+    EXPECT_TRUE(catcher.urls.isEmpty()) << "a missing document shows nothing";
+
+    std::filesystem::create_directories(home_ / "Doc");
+    std::ofstream(home_ / "Doc" / "HelpOverviewE.htm") << "<html></html>";
+    std::ofstream(home_ / "Doc" / "HelpOverviewD.htm") << "<html></html>";
+    form_->action("MIHelpDoc")->trigger();
+    form_->action("MILDt")->trigger();
+    form_->action("MIHelpDoc")->trigger();
+    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_EQ(catcher.urls.size(), 2);
+    EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith("Doc/HelpOverviewE.htm"));
+    EXPECT_TRUE(catcher.urls[1].toLocalFile().endsWith("Doc/HelpOverviewD.htm"));
+}
+
 } // namespace
 } // namespace flow::ui
+
+#include "main_form_test.moc"

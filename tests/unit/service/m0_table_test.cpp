@@ -134,7 +134,8 @@ TEST_F(M0ReadTest, ReadsBothChannelsFromTheSimulatedSensor) {
                            memory.SramImage().begin() + 0x400));
     const auto expected = BuildM0Grid(*M0WordsAt(sram, 0x400), *M0WordsAt(sram, 0x500), {1000, 30});
     EXPECT_EQ(*grid, expected);
-    EXPECT_TRUE(Reported("Read SRAM: from 0500 to 05DB, okay, has been done successfully")) << Messages();
+    EXPECT_TRUE(Reported("Read SRAM: from 0500 to 05DB, okay, has been done successfully"))
+        << Messages();
 }
 
 TEST_F(M0ReadTest, RefusesAnAddressOutsideTheSram) {

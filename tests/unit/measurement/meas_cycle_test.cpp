@@ -1,0 +1,337 @@
+#include "meas_test_support.h"
+
+#include "flowsim/bus.h"
+#include "flowsim/sensor_presets.h"
+#include "link/sim_transport.h"
+#include "measurement/meas_cycle.h"
+#include "scripted_file_chooser.h"
+#include "scripted_prompts.h"
+
+namespace flow {
+namespace {
+
+using test::CountLines;
+
+// Counts the bytes the measurement takes off the line.
+class CountingTransport final : public Transport {
+public:
+    CountingTransport(std::unique_ptr<Transport> inner, std::size_t& count)
+        : inner_(std::move(inner)), count_(count) {}
+    void Purge() override { inner_->Purge(); }
+    IoResult Write(std::span<const std::uint8_t> bytes) override { return inner_->Write(bytes); }
+    IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) override {
+        const IoResult r = inner_->ReadSome(bytes, waitMs);
+        count_ += static_cast<std::size_t>(r.count);
+        return r;
+    }
+    IoResult Read(std::span<std::uint8_t> bytes) override {
+        const IoResult r = inner_->Read(bytes);
+        count_ += static_cast<std::size_t>(r.count);
+        return r;
+    }
+    int ReadPinByte(std::uint8_t& pins) override { return inner_->ReadPinByte(pins); }
+    int SetPinByte(std::uint8_t mask, std::uint8_t mode) override {
+        return inner_->SetPinByte(mask, mode);
+    }
+
+private:
+    std::unique_ptr<Transport> inner_;
+    std::size_t& count_;
+};
+
+const std::string kCancelled = "Cancelled";
+const std::string kNoData = "No data have been read from sensor!";
+const std::string kStopped = "Data storage overfilled (32000 items), measuring cancelled";
+
+class MeasCycleTest : public ::testing::Test {
+protected:
+    MeasCycleTest() {
+        store_.log().setClock([] { return 45000.5; });
+        cycle_.setClock([] { return 45000.5; });
+    }
+
+    // A sensor of the integer generation in the given serial mode (0: dialog).
+    flowsim::Sensor& AddSensor(int serialMode, std::uint8_t address = 1,
+                               std::string_view preset = "v242") {
+        flowsim::SensorConfig config;
+        config.type = *flowsim::FindPreset(preset);
+        config.address = address;
+        config.serial_mode = serialMode;
+        return bus_->AddSensor(config);
+    }
+
+    void Attach() {
+        link_.Attach(std::make_unique<CountingTransport>(
+                         std::make_unique<SimTransport>(bus_, waiter_), bytesRead_),
+                     InterfaceKind::Simulated, "SIM");
+    }
+
+    int Says(const std::string& line) const { return CountLines(reporter_.messages(), line); }
+
+    // Ticks until `records` more records are stored (at most `ticks` ticks).
+    void TickFor(int records, int ticks = 50) {
+        const int target = store_.recordCount() + records;
+        for (int i = 0; i < ticks && store_.recordCount() < target; ++i) {
+            cycle_.Timer2Timer();
+        }
+        ASSERT_GE(store_.recordCount(), target);
+    }
+
+    Texts texts_{Language::English};
+    Reporter reporter_{texts_};
+    VirtualWaiter waiter_;
+    std::shared_ptr<flowsim::Bus> bus_ = std::make_shared<flowsim::Bus>();
+    Link link_{texts_, reporter_, waiter_};
+    std::size_t bytesRead_ = 0;
+    Settings settings_;
+    SerialVarSlots slots_;
+    MeasStore store_{texts_, reporter_, settings_, slots_};
+    test::ScriptedPrompts prompts_;
+    test::ScriptedFileChooser chooser_;
+    MeasCycle cycle_{link_, settings_, store_, prompts_, chooser_};
+};
+
+TEST_F(MeasCycleTest, ShiftedStreamResynchronisesOnceWithOneShortRead) {
+    AddSensor(1);
+    Attach();
+    settings_.valuesPerRefresh = 10;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    EXPECT_EQ(cycle_.serialMode(), 1);
+    EXPECT_EQ(cycle_.TimerInterval(), 10);
+    TickFor(10);
+    ASSERT_EQ(cycle_.syncState(), 3);
+
+    const std::string sync = "Auto Mode 1: Synchronize to StartByte...";
+    const int syncBefore = Says(sync);
+    const int stored = store_.recordCount();
+    bus_->faults().InsertBefore({0x00, 0x11, 0x22, 0x33, 0x44});
+    const std::size_t before = bytesRead_;
+    cycle_.Timer2Timer();
+    EXPECT_EQ(Says(sync), syncBefore + 1);
+    EXPECT_EQ(bytesRead_ - before, 10u * 13u + 5u) << "one block and one read of 5 bytes";
+    EXPECT_EQ(store_.recordCount(), stored);
+
+    cycle_.Timer2Timer();
+    EXPECT_EQ(store_.recordCount(), stored + 10);
+    EXPECT_EQ(Says(sync), syncBefore + 1);
+    EXPECT_EQ(Says("Auto Mode 1: Read data ..., CRC is wrong!"), 0);
+    for (int i = stored; i < stored + 10; ++i) {
+        EXPECT_EQ(store_.record(i).temp_k, 94) << "23.5 degrees, record " << i;
+        EXPECT_EQ(store_.record(i).gerror, 0);
+        EXPECT_EQ(store_.record(i).recordNumber, i);
+    }
+}
+
+TEST_F(MeasCycleTest, AddressTwoRecordsCheckTheirChecksumFromF2) {
+    AddSensor(2, 2);
+    Attach();
+    settings_.deviceAddress = 2;
+    settings_.valuesPerRefresh = 5;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    TickFor(20);
+    const std::string crc = "Auto Mode 2: Read data ..., CRC is wrong!";
+    EXPECT_EQ(Says(crc), 0);
+    EXPECT_EQ(Says("Auto Mode 2: Read data ..."), 1) << "once per change of the sync state";
+
+    bus_->faults().CorruptByte(42, 0x01);
+    const int stored = store_.recordCount();
+    TickFor(10);
+    EXPECT_EQ(Says(crc), 1);
+    EXPECT_GE(store_.recordCount(), stored + 10) << "a checksum error keeps the records";
+    EXPECT_EQ(store_.row(0)[2], "flow");
+    EXPECT_EQ(store_.row(0).size(), 17u);
+}
+
+TEST_F(MeasCycleTest, ByteLostInsideABlockStoresNoGarbage) {
+    AddSensor(1);
+    Attach();
+    settings_.valuesPerRefresh = 10;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    TickFor(10);
+    const int stored = store_.recordCount();
+    const int sync = Says("Auto Mode 1: Synchronize to StartByte...");
+    // The first record of the next block loses a flow byte, so the block's later records stand
+    // one byte early.
+    bus_->faults().DropByte(5);
+    cycle_.Timer2Timer();
+    EXPECT_EQ(store_.recordCount(), stored + 1) << "only the record before the gap";
+    EXPECT_EQ(Says("Auto Mode 1: Read data ..., CRC is wrong!"), 1);
+    EXPECT_EQ(Says("Auto Mode 1: Synchronize to StartByte..."), sync + 1);
+    cycle_.Timer2Timer();
+    EXPECT_EQ(store_.recordCount(), stored + 11);
+    for (int i = stored + 1; i < stored + 11; ++i) {
+        EXPECT_EQ(store_.record(i).temp_k, 94) << i;
+    }
+}
+
+TEST_F(MeasCycleTest, NoSensorNoStart) {
+    Attach();
+    EXPECT_FALSE(cycle_.ALStartClick());
+    EXPECT_EQ(Says("Ping: No or uncompleted answer!"), 1);
+    EXPECT_EQ(reporter_.messages().lines().back(), kNoData);
+    EXPECT_FALSE(cycle_.running());
+    EXPECT_EQ(cycle_.TimerInterval(), 200);
+    EXPECT_TRUE(cycle_.actions().start);
+    EXPECT_TRUE(store_.row(0).empty());
+    cycle_.Timer2Timer();
+    EXPECT_EQ(store_.recordCount(), 0);
+}
+
+TEST_F(MeasCycleTest, NoInterfaceDisablesStartAndStop) {
+    EXPECT_FALSE(cycle_.ALStartClick());
+    EXPECT_FALSE(cycle_.actions().start);
+    EXPECT_FALSE(cycle_.actions().stop);
+    EXPECT_TRUE(cycle_.actions().clear);
+    EXPECT_TRUE(reporter_.messages().lines().empty());
+}
+
+TEST_F(MeasCycleTest, StopPolicyStopsWithoutCancelledAndUserStopCancels) {
+    AddSensor(0);
+    Attach();
+    settings_.overflow = OverflowPolicy::Stop;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    EXPECT_EQ(cycle_.serialMode(), 0);
+    EXPECT_EQ(cycle_.TimerInterval(), 100);
+    cycle_.Timer2Timer();
+    ASSERT_EQ(store_.recordCount(), 1);
+    cycle_.ALStopExecute();
+    EXPECT_EQ(Says(kCancelled), 1);
+    EXPECT_FALSE(cycle_.running());
+
+    ASSERT_TRUE(cycle_.ALStartClick());
+    store_.setIndex(MeasStore::kLastIndex);
+    cycle_.Timer2Timer();
+    EXPECT_FALSE(cycle_.running());
+    EXPECT_EQ(Says(kStopped), 1);
+    EXPECT_EQ(Says(kCancelled), 1);
+    EXPECT_EQ(store_.record(MeasStore::kLastIndex).valid, 1);
+    EXPECT_EQ(store_.index(), MeasStore::kLastIndex);
+    EXPECT_TRUE(cycle_.actions().start);
+}
+
+TEST_F(MeasCycleTest, StopPolicyEndsAnAutoModeBlockAtTheLastSlot) {
+    AddSensor(3);
+    Attach();
+    settings_.overflow = OverflowPolicy::Stop;
+    settings_.valuesPerRefresh = 10;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    TickFor(10);
+    store_.setIndex(MeasStore::kLastIndex - 3);
+    const int count = store_.recordCount();
+    cycle_.Timer2Timer();
+    EXPECT_EQ(store_.recordCount(), count + 4);
+    EXPECT_EQ(Says(kStopped), 1);
+    EXPECT_EQ(Says(kCancelled), 0);
+    EXPECT_FALSE(cycle_.running());
+}
+
+TEST_F(MeasCycleTest, DialogTypesPollTheSensor) {
+    AddSensor(0);
+    Attach();
+    for (int type : {1, 2, 3, 4, 5, 9, 10}) {
+        settings_.serialProtocolType = type;
+        ASSERT_TRUE(cycle_.ALStartClick()) << type;
+        cycle_.Timer2Timer();
+        cycle_.ALStopExecute();
+        const MeasRecord& r = store_.record(store_.index() - 1);
+        EXPECT_EQ(r.valid, 1) << type;
+        EXPECT_EQ(store_.headerType(), type);
+        EXPECT_EQ(store_.row(store_.index()).size(), store_.row(0).size()) << type;
+        if (type != 3) {
+            EXPECT_NE(r.flow, 0) << type;
+        }
+    }
+    EXPECT_EQ(cycle_.requestCounter(), 2) << "types 9 and 10 count their requests";
+    EXPECT_EQ(Says("Measuring Data: okay, has been done successfully"), 7);
+}
+
+TEST_F(MeasCycleTest, DialogTypeElevenAsksForTheSelectedVariables) {
+    AddSensor(0, 1, "v250");
+    Attach();
+    cycle_.setSensorInfo({1U << 20, kDefaultTimeResolution, {}});
+    settings_.serialProtocolType = 2;
+    EXPECT_EQ(cycle_.ProtocolType(), 11) << "float sensors speak type 11 only";
+    slots_.SelectSerialVariable(1, 0);
+    slots_.SelectSerialVariable(2, 73);
+    ASSERT_TRUE(cycle_.ALStartClick());
+    cycle_.Timer2Timer();
+    ASSERT_EQ(store_.recordCount(), 1);
+    const MeasRecord& r = store_.record(0);
+    EXPECT_EQ(r.varNumber[0], 129);
+    EXPECT_EQ(r.varNumber[1], 0);
+    EXPECT_EQ(r.varNumber[2], 73);
+    EXPECT_EQ(r.varNumber[6], 0);
+    EXPECT_NE(r.flow, 0);
+    EXPECT_GT(r.mtime, 0);
+    EXPECT_EQ(store_.row(0)[6], "mtime");
+}
+
+TEST_F(MeasCycleTest, AutoModeElevenTakesItsTitlesFromTheStream) {
+    AddSensor(11, 1, "v250");
+    Attach();
+    settings_.valuesPerRefresh = 2;
+    slots_.SelectSerialVariable(0, 1);
+    ASSERT_TRUE(cycle_.ALStartClick());
+    EXPECT_EQ(cycle_.serialMode(), 11);
+    TickFor(30);
+    EXPECT_EQ(slots_[0].id, 129);
+    EXPECT_EQ(store_.row(0)[4], "flow_f_uls");
+    EXPECT_EQ(store_.row(0).size(), 10u);
+    for (int i = 1; i < store_.recordCount(); ++i) {
+        EXPECT_EQ(
+            static_cast<std::uint8_t>(store_.record(i).frame_seq - store_.record(i - 1).frame_seq),
+            1)
+            << "no record lost at " << i;
+    }
+    EXPECT_EQ(Says("Auto Mode 11: Read data ..."), 1);
+}
+
+TEST_F(MeasCycleTest, WarnsWhenARefreshTakesLongerThanTheReadTimeOut) {
+    AddSensor(1);
+    Attach();
+    cycle_.setSensorInfo({0, kDefaultTimeResolution, 6250});
+    settings_.valuesPerRefresh = 10;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    ASSERT_EQ(prompts_.asked().size(), 1u);
+    EXPECT_EQ(prompts_.asked()[0].text, texts_.LangText(140));
+    cycle_.ALStopExecute();
+    settings_.valuesPerRefresh = 5;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    EXPECT_EQ(prompts_.asked().size(), 1u);
+}
+
+TEST_F(MeasCycleTest, StartAfterStopAppendsToTheLogWithoutANewHeader) {
+    test::TempDir dir;
+    AddSensor(0);
+    Attach();
+    store_.log().setLogging(true);
+    chooser_.Script(dir.path() / "run");
+    ASSERT_TRUE(cycle_.ALStartClick());
+    cycle_.Timer2Timer();
+    cycle_.Timer2Timer();
+    cycle_.ALStopExecute();
+    ASSERT_TRUE(cycle_.ALStartClick());
+    cycle_.Timer2Timer();
+    cycle_.ALStopExecute();
+    const std::vector<std::string> lines = test::FileLines(dir.path() / "run.txt");
+    ASSERT_EQ(lines.size(), 10u + 3u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "REPORT"), 1);
+    EXPECT_EQ(chooser_.titles().size(), 1u) << "no second file dialog";
+
+    cycle_.ALClearExecute();
+    EXPECT_TRUE(store_.log().fileName().empty());
+    EXPECT_EQ(store_.headerType(), kHeaderTypeUnknown);
+}
+
+TEST_F(MeasCycleTest, ResetCommandsNeedNoAnswer) {
+    AddSensor(0);
+    Attach();
+    EXPECT_TRUE(cycle_.ALResetVolExecute());
+    EXPECT_TRUE(cycle_.ALResetSensorExecute());
+    EXPECT_EQ(Says("Reset Volume: okay, has been done successfully"), 1);
+    EXPECT_EQ(Says("Restart: okay, has been done successfully"), 1);
+    EXPECT_EQ(bus_->sensor(0).LastRequestCode(), 0x16);
+}
+
+} // namespace
+} // namespace flow

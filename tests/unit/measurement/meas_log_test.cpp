@@ -1,0 +1,232 @@
+#include "meas_test_support.h"
+
+#include "measurement/text_export.h"
+#include "scripted_file_chooser.h"
+
+#include <regex>
+
+namespace flow {
+namespace {
+
+using test::FileLines;
+using test::StoreBench;
+using test::TempDir;
+
+MeasRecord At(int flow) {
+    MeasRecord r;
+    r.flow = flow;
+    r.timeStamp = 45000.25;
+    return r;
+}
+
+class MeasLogTest : public ::testing::Test {
+protected:
+    MeasLogTest() {
+        b_.store.log().setClock([] { return 45000.5; });
+        b_.store.log().setHeaderInfo({"v250", "V2.50"});
+    }
+
+    // Starts a log the way START does.
+    bool NewLog(const std::string& name, int headerType) {
+        b_.store.SetHeader(headerType);
+        chooser_.Script(dir_.path() / name);
+        b_.store.log().setLogging(true);
+        return b_.store.log().ExportLogNew(chooser_, b_.store.row(0));
+    }
+
+    TempDir dir_;
+    StoreBench b_;
+    test::ScriptedFileChooser chooser_;
+};
+
+TEST_F(MeasLogTest, HeaderBlockAndTypeThreeLines) {
+    ASSERT_TRUE(NewLog("run", 3));
+    const std::filesystem::path file = dir_.path() / "run.txt";
+    EXPECT_EQ(b_.store.log().fileName(), file);
+    b_.Add(At(123));
+    b_.Add(At(-45));
+    const std::vector<std::string> lines = FileLines(file);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "REPORT");
+    EXPECT_EQ(lines[1], "======");
+    EXPECT_EQ(lines[2], "Filename: " + file.string());
+    EXPECT_EQ(lines[3], "recorded on: 15.03.2023 / Zeit: 12:00:00");
+    EXPECT_EQ(lines[4], "Dude Vavudov, Version: V2.50");
+    EXPECT_EQ(lines[5], "");
+    EXPECT_EQ(lines[6], "Sensor: v250");
+    EXPECT_EQ(lines[7], "Firmware: V2.50");
+    EXPECT_EQ(lines[8], "");
+    EXPECT_EQ(lines[9], "date        \ttime        \tflow        \t");
+    const std::regex threeCells("([^\t]{12}\t){3}");
+    for (std::size_t i = 10; i < lines.size(); ++i) {
+        EXPECT_TRUE(std::regex_match(lines[i], threeCells)) << lines[i];
+    }
+    EXPECT_EQ(lines[10], "15.03.2023  \t06:00:00    \t     123    \t");
+    EXPECT_EQ(test::ReadFile(file).substr(0, 8), "REPORT\r\n");
+}
+
+TEST_F(MeasLogTest, NamesGetTxtUnlessTheyHoldItAnywhere) {
+    ASSERT_TRUE(NewLog("a.txt.bak", 3));
+    EXPECT_EQ(b_.store.log().fileName(), dir_.path() / "a.txt.bak");
+    ASSERT_TRUE(NewLog("b.log", 3));
+    EXPECT_EQ(b_.store.log().fileName(), dir_.path() / "b.log.txt");
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "b.log.txt"));
+}
+
+TEST_F(MeasLogTest, LongValuesAreCutToTwelveCharacters) {
+    EXPECT_EQ(LogLine({"1234567890123456", "ab"}), "123456789012\tab          \t");
+    // Empty cells inside a row keep the columns in place.
+    EXPECT_EQ(LogLine({"a", "", "b"}), "a           \t            \tb           \t");
+    EXPECT_EQ(LogLine({"µ"}), "\xB5           \t") << "written in the file's code page";
+}
+
+TEST_F(MeasLogTest, FailingAppendSwitchesLoggingOffAndTheStoreGoesOn) {
+    ASSERT_TRUE(NewLog("gone", 3));
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(dir_.path() / "gone.txt"); // a directory now
+    b_.Add(At(1));
+    EXPECT_FALSE(b_.store.log().logging());
+    EXPECT_TRUE(b_.store.log().fileName().empty());
+    EXPECT_EQ(b_.reporter.messages().lines().back(), "Log File: File is write protected gone.txt");
+    b_.Add(At(2));
+    EXPECT_EQ(b_.store.index(), 2);
+}
+
+TEST_F(MeasLogTest, CancelledDialogWithoutFileFailsAtTheFirstRecord) {
+    b_.store.SetHeader(3);
+    b_.store.log().setLogging(true);
+    EXPECT_TRUE(b_.store.log().ExportLogNew(chooser_, b_.store.row(0)));
+    b_.Add(At(1));
+    EXPECT_FALSE(b_.store.log().logging());
+}
+
+TEST_F(MeasLogTest, TestOfAMissingFileFails) {
+    ASSERT_TRUE(NewLog("t", 3));
+    EXPECT_TRUE(b_.store.log().ExportLogTest());
+    std::filesystem::remove(dir_.path() / "t.txt");
+    EXPECT_FALSE(b_.store.log().ExportLogTest());
+    EXPECT_EQ(b_.reporter.messages().lines().back(), "Log File: Can´t find file t.txt");
+}
+
+TEST_F(MeasLogTest, ChangedTitlesGoIntoTheLogBeforeTheirRecords) {
+    ASSERT_TRUE(NewLog("eleven", 11));
+    MeasRecord r = At(0);
+    r.varNumber = {1};
+    r.varValue = {77};
+    b_.Add(r);
+    b_.Add(r);
+    const std::vector<std::string> lines = FileLines(dir_.path() / "eleven.txt");
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[10], "date        \ttime        \tstate       \tframe_seq   \tflow_uls    \t");
+    EXPECT_EQ(lines[11].substr(52), "      77    \t");
+}
+
+TEST_F(MeasLogTest, TextExportAndImportGiveTheSameRows) {
+    b_.store.SetHeader(9);
+    for (int i = 0; i < 20; ++i) {
+        MeasRecord r = At(i * 100 - 700);
+        r.io_flags = static_cast<std::uint8_t>(i * 7);
+        r.state = static_cast<std::uint8_t>(0xA0 + i);
+        r.vol = i * 1000;
+        r.frame_seq = static_cast<std::uint8_t>(i);
+        r.timeStamp = 45000.25 + i / 86400.0;
+        b_.Add(r);
+    }
+    const std::vector<TableRow> before(&b_.store.row(0), &b_.store.row(21));
+    ASSERT_TRUE(ExportText(b_.store, dir_.path() / "export", {"v250", "V2.50"}, 45000.5, b_.texts,
+                           b_.reporter));
+    const std::vector<std::string> lines = FileLines(dir_.path() / "export.txt");
+    ASSERT_EQ(lines.size(), 9u + 21u);
+    EXPECT_EQ(lines[9].size(), 26u * 13u) << "all 26 columns";
+
+    StoreBench other;
+    ASSERT_TRUE(ImportText(other.store, dir_.path() / "export.txt", other.texts, other.reporter));
+    for (int r = 0; r <= 20; ++r) {
+        EXPECT_EQ(other.store.row(r), before[static_cast<std::size_t>(r)]) << r;
+    }
+    EXPECT_TRUE(other.store.row(21).empty());
+    EXPECT_EQ(other.store.index(), 19);
+    for (int i = 0; i < 20; ++i) {
+        const MeasRecord& a = b_.store.record(i);
+        const MeasRecord& c = other.store.record(i);
+        EXPECT_EQ(c.io_flags, a.io_flags) << "io_flags " << int(a.io_flags) << " comes back";
+        EXPECT_EQ(c.state, a.state);
+        EXPECT_EQ(c.flow, a.flow);
+        EXPECT_EQ(c.vol, a.vol);
+        EXPECT_EQ(c.frame_seq, a.frame_seq);
+        EXPECT_NEAR(c.timeStamp, a.timeStamp, 1e-9);
+        EXPECT_EQ(c.valid, 1);
+        EXPECT_EQ(c.recordNumber, i);
+    }
+    EXPECT_EQ(other.reporter.messages().lines().back(),
+              "Text-Import: okay, has been done successfully");
+}
+
+TEST_F(MeasLogTest, ALogImportsLikeAnExport) {
+    ASSERT_TRUE(NewLog("log", 2));
+    MeasRecord r = At(250);
+    r.temp_k = 93;
+    r.fwarning = 0x1F;
+    r.mtime = 62500;
+    b_.Add(r);
+    StoreBench other;
+    ASSERT_TRUE(ImportText(other.store, dir_.path() / "log.txt", other.texts, other.reporter));
+    EXPECT_EQ(other.store.row(0), b_.store.row(0));
+    EXPECT_EQ(other.store.record(0).temp_k, 93);
+    EXPECT_EQ(other.store.record(0).fwarning, 0x1F);
+    EXPECT_EQ(other.store.record(0).mtime, 62500);
+    EXPECT_EQ(other.store.index(), 0);
+}
+
+// Writes a file with the nine header lines and the given table lines.
+std::filesystem::path TableFile(const TempDir& dir, const std::vector<std::string>& lines) {
+    const std::filesystem::path file = dir.path() / "table.txt";
+    std::ofstream out(file, std::ios::binary);
+    for (int i = 0; i < 9; ++i) {
+        out << "header\n";
+    }
+    for (const std::string& line : lines) {
+        out << line << "\n";
+    }
+    return file;
+}
+
+TEST_F(MeasLogTest, ImportConvertsByTitle) {
+    const auto file = TableFile(dir_, {"flow_mlmin\ttemp_k\tstate\tflow_f\tunknown\tmode\t",
+                                       "60\t23,5\tA5\t-2.5\tzzz\t0f\tdropped"});
+    ASSERT_TRUE(ImportText(b_.store, file, b_.texts, b_.reporter));
+    const MeasRecord& r = b_.store.record(0);
+    EXPECT_EQ(r.flow, -2) << "the last column wins";
+    EXPECT_FLOAT_EQ(r.flow_f, -2.5F);
+    EXPECT_EQ(r.temp_k, 94);
+    EXPECT_EQ(r.state, 0xA5);
+    EXPECT_EQ(r.mode, 0x0F);
+    EXPECT_EQ(b_.store.row(1).size(), 6u);
+
+    const auto mlmin = TableFile(dir_, {"flow_mlmin\t", "60\t"});
+    ASSERT_TRUE(ImportText(b_.store, mlmin, b_.texts, b_.reporter));
+    EXPECT_EQ(b_.store.record(0).flow, 1000);
+}
+
+TEST_F(MeasLogTest, UnreadableCellsAndMissingTitlesAreFailures) {
+    const auto bad = TableFile(dir_, {"flow\tgerror\t", "12x\tGG\t", "5\t01\t"});
+    EXPECT_FALSE(ImportText(b_.store, bad, b_.texts, b_.reporter));
+    EXPECT_EQ(b_.reporter.messages().lines().back(), "Text-Import: Read data with failures");
+    EXPECT_EQ(b_.store.record(0).flow, 0);
+    EXPECT_EQ(b_.store.record(1).flow, 5);
+    EXPECT_EQ(b_.store.record(1).gerror, 1);
+
+    const auto noTitles = TableFile(dir_, {"", "5\t"});
+    EXPECT_FALSE(ImportText(b_.store, noTitles, b_.texts, b_.reporter));
+    EXPECT_EQ(b_.store.record(0).valid, 0);
+
+    const auto titlesOnly = TableFile(dir_, {"flow\t"});
+    EXPECT_TRUE(ImportText(b_.store, titlesOnly, b_.texts, b_.reporter));
+    EXPECT_EQ(b_.store.index(), 0) << "an empty table leaves the write index on slot 0";
+
+    EXPECT_FALSE(ImportText(b_.store, dir_.path() / "none.txt", b_.texts, b_.reporter));
+    EXPECT_EQ(b_.reporter.messages().lines().back(), "Text-Import: Can´t find file none.txt");
+}
+
+} // namespace
+} // namespace flow

@@ -1,0 +1,240 @@
+#include "meas_test_support.h"
+
+#include "measurement/date_time.h"
+
+namespace flow {
+namespace {
+
+using test::CountLines;
+using test::StoreBench;
+
+const std::string kRollOver =
+    "Data storage overfilled (32000 items), data will be overwritten (roll over)";
+const std::string kRestart = "Data storage overfilled (32000 items), restart measuring";
+const std::string kStopped = "Data storage overfilled (32000 items), measuring cancelled";
+
+MeasRecord Flow(int flow) {
+    MeasRecord r;
+    r.flow = flow;
+    r.timeStamp = 45000.5;
+    return r;
+}
+
+void Fill(StoreBench& b, int records) {
+    for (int i = 0; i < records; ++i) {
+        ASSERT_EQ(b.Add(Flow(i), false), StoreStep::Continue) << i;
+    }
+}
+
+TEST(MeasStore, RollOverWritesTheLastSlotThenSlotZero) {
+    StoreBench b;
+    b.settings.overflow = OverflowPolicy::RollOver;
+    b.store.SetHeader(3);
+    Fill(b, MeasStore::kSlots);
+    EXPECT_EQ(b.store.record(32000).flow, 32000);
+    EXPECT_EQ(b.store.row(32001)[2], "   32000");
+    EXPECT_EQ(b.store.index(), 0);
+    EXPECT_EQ(CountLines(b.reporter.messages(), kRollOver), 1);
+
+    b.store.ClearAhead();
+    EXPECT_EQ(b.Add(Flow(-1)), StoreStep::Continue);
+    EXPECT_EQ(b.store.record(0).flow, -1);
+    EXPECT_EQ(b.store.record(0).recordNumber, 32001) << "the count goes on over a roll-over";
+    EXPECT_TRUE(b.store.row(2).empty()) << "the slots ahead are cleared";
+    EXPECT_EQ(b.store.record(10).valid, 0);
+    EXPECT_EQ(b.store.record(11).flow, 11);
+    EXPECT_EQ(CountLines(b.reporter.messages(), kRollOver), 1);
+}
+
+TEST(MeasStore, RestartStartsWithAnEmptyTable) {
+    StoreBench b;
+    b.settings.overflow = OverflowPolicy::Restart;
+    b.store.SetHeader(3);
+    Fill(b, MeasStore::kSlots);
+    EXPECT_EQ(CountLines(b.reporter.messages(), kRestart), 1);
+    EXPECT_EQ(b.store.index(), 0);
+    EXPECT_EQ(b.store.recordCount(), 0);
+    EXPECT_EQ(b.store.GetMaxItem(), 0);
+    EXPECT_EQ(b.store.record(32000).valid, 0);
+    // The run goes on under its titles.
+    EXPECT_EQ(b.store.row(0), (TableRow{"date", "time", "flow"}));
+    b.Add(Flow(5));
+    EXPECT_EQ(b.store.row(1), (TableRow{"15.03.2023", "12:00:00", "       5"}));
+}
+
+TEST(MeasStore, StopPolicyHoldsTheLastSlot) {
+    StoreBench b;
+    b.settings.overflow = OverflowPolicy::Stop;
+    b.store.SetHeader(3);
+    Fill(b, MeasStore::kLastIndex);
+    EXPECT_EQ(b.Add(Flow(1)), StoreStep::Stop);
+    EXPECT_EQ(b.store.index(), 32000);
+    EXPECT_EQ(CountLines(b.reporter.messages(), kStopped), 1);
+}
+
+TEST(MeasStore, ClearAheadNeverTouchesTheLastSlot) {
+    StoreBench b;
+    b.store.SetHeader(3);
+    Fill(b, 31995);
+    b.store.record(32000).valid = 1;
+    b.store.row(32001) = {"x"};
+    b.store.setIndex(31994);
+    b.store.ClearAhead();
+    EXPECT_EQ(b.store.record(31994).valid, 1);
+    for (int i = 31995; i <= 31999; ++i) {
+        EXPECT_EQ(b.store.record(i).valid, 0);
+    }
+    EXPECT_EQ(b.store.record(32000).valid, 1);
+    EXPECT_EQ(b.store.row(32001), TableRow{"x"});
+}
+
+TEST(MeasStore, RowsFollowTheHeaderType) {
+    MeasRecord r = Flow(-12);
+    r.temp_k = 93;
+    r.ferror = 0x8A;
+    r.gerror = 0x01;
+    r.flow2 = 34;
+    r.ferror2 = 0x02;
+    r.state = 0xA1;
+    r.io_flags = 12;
+    r.vol = 4567;
+    r.frame_seq = 200;
+    r.flow_f = 1.25F;
+    r.vol_f = 1e6F;
+    struct Case {
+        int type;
+        TableRow cells;
+    };
+    const Case cases[] = {
+        {1, {"15.03.2023", "12:00:00", "     -12", "23.25", "8A", "01"}},
+        {3, {"15.03.2023", "12:00:00", "     -12"}},
+        {5, {"15.03.2023", "12:00:00", "     -12", "      34", "8A", "02", "01"}},
+        {9, {"15.03.2023", "12:00:00", "A1", "   12", "     -12", "    4567", "  200"}},
+        {10, {"15.03.2023", "12:00:00", "A1", "   12", "   1.2", "1000000.0", "  200"}},
+        {7, {"15.03.2023", "12:00:00"}},
+    };
+    const SerialVarSlots slots;
+    for (const Case& c : cases) {
+        EXPECT_EQ(RowCells(r, c.type, slots), c.cells) << c.type;
+        EXPECT_EQ(ColumnTitles(c.type, slots).size(), c.type == 7 ? 0 : c.cells.size()) << c.type;
+    }
+    EXPECT_EQ(RowText({"a", " 1"}), "\"a\",\" 1\",");
+}
+
+TEST(MeasStore, TypeElevenRowsFormatEachVariable) {
+    SerialVarSlots slots;
+    MeasRecord r = Flow(0);
+    r.state = 0x01;
+    r.frame_seq = 3;
+    r.varNumber = {129, 0, 66, 27};
+    r.varValue = {std::bit_cast<std::uint32_t>(12.345F), 0, 0xAB, 77};
+    slots.SelectSerialVariable(0, 129);
+    slots.SelectSerialVariable(1, 0);
+    slots.SelectSerialVariable(2, 66);
+    slots.SelectSerialVariable(3, 27);
+    for (int k = 4; k < 8; ++k) {
+        slots.SelectSerialVariable(k, 0);
+    }
+    EXPECT_EQ(RowCells(r, 11, slots), (TableRow{"15.03.2023", "12:00:00", "01", "    3", "12.35",
+                                                "", "000000AB", "      77"}));
+    EXPECT_EQ(ColumnTitles(11, slots), (TableRow{"date", "time", "state", "frame_seq", "flow_f_uls",
+                                                 "", "gerror", "vol_ul"}));
+}
+
+class CountingListener : public MeasStore::Listener {
+public:
+    void DisplayRefresh(const LiveValueTexts& values, int index) override {
+        last = values;
+        indexes.push_back(index);
+    }
+    void TitlesChanged() override { ++titles; }
+
+    LiveValueTexts last;
+    std::vector<int> indexes;
+    int titles = 0;
+};
+
+TEST(MeasStore, TypeElevenRecordChangesSelectionAndTitlesAtOnce) {
+    StoreBench b;
+    CountingListener listener;
+    b.store.setListener(&listener);
+    b.store.SetHeader(11);
+    listener.titles = 0;
+    MeasRecord r = Flow(0);
+    r.varNumber = {1, 27};
+    r.varValue = {5, 6};
+    b.Add(r);
+    EXPECT_EQ(b.slots[0].id, 1);
+    EXPECT_EQ(b.slots[1].id, 27);
+    EXPECT_EQ(b.slots[2].id, 0);
+    EXPECT_EQ(b.store.row(0),
+              (TableRow{"date", "time", "state", "frame_seq", "flow_uls", "vol_ul"}));
+    EXPECT_EQ(b.store.row(1),
+              (TableRow{"15.03.2023", "12:00:00", "00", "    0", "       5", "       6"}));
+    EXPECT_EQ(listener.titles, 1);
+    b.Add(r);
+    EXPECT_EQ(listener.titles, 1) << "the same variables change nothing";
+}
+
+TEST(MeasStore, DisplayRefreshEveryRecordOrEveryNth) {
+    StoreBench b;
+    CountingListener listener;
+    b.store.setListener(&listener);
+    b.store.SetHeader(3);
+    b.settings.valuesPerRefresh = 5;
+    for (int i = 0; i < 12; ++i) {
+        b.Add(Flow(i), false);
+    }
+    EXPECT_EQ(listener.indexes, (std::vector<int>{5, 10}));
+    listener.indexes.clear();
+    b.Add(Flow(1), true);
+    EXPECT_EQ(listener.indexes, std::vector<int>{12});
+}
+
+TEST(MeasStore, LiveValuesShowDashesForInvalidValues) {
+    const Texts texts(Language::English);
+    MeasRecord r;
+    r.flow = 1500;
+    r.flow2 = -250;
+    r.temp_k = 93;
+    const FlowUnit& mls = FlowUnitByTag(1);
+    LiveValueTexts v = MakeLiveValueTexts(r, mls, true, texts);
+    EXPECT_EQ(v.flow1, "Flow1 =   1.500 ml/s");
+    EXPECT_EQ(v.flow2, "Flow2 =  -0.250 ml/s");
+    EXPECT_EQ(v.temperature, "Temp = 23.2 °C");
+    EXPECT_EQ(MakeLiveValueTexts(r, FlowUnitByTag(0), false, texts).flow1, "Flow =    1500 µl/s");
+
+    r.gerror = 1;
+    v = MakeLiveValueTexts(r, mls, true, texts);
+    EXPECT_EQ(v.flow1, "Flow1 = ----");
+    EXPECT_EQ(v.flow2, "Flow2 = ----");
+    EXPECT_EQ(v.temperature, "Temp = ----");
+    EXPECT_EQ(RowCells(r, 1, SerialVarSlots())[2], "    1500") << "the table keeps the numbers";
+
+    r.gerror = 0;
+    r.ferror2 = 0x80;
+    r.temp_k = kNoTemperature;
+    v = MakeLiveValueTexts(r, mls, true, texts);
+    EXPECT_EQ(v.flow1, "Flow1 =   1.500 ml/s");
+    EXPECT_EQ(v.flow2, "Flow2 = ----");
+    EXPECT_EQ(v.temperature, "Temp = ----");
+
+    r.ferror2 = 0;
+    r.state = 0x20;
+    EXPECT_EQ(MakeLiveValueTexts(r, mls, true, texts).flow1, "Flow1 = ----");
+}
+
+TEST(MeasStore, DateAndTimeTexts) {
+    EXPECT_EQ(DateText(2.0), "01.01.1900");
+    EXPECT_EQ(DateText(45000.75), "15.03.2023");
+    EXPECT_EQ(TimeText(45000.75), "18:00:00");
+    EXPECT_EQ(TimeText(45000.0 + 0.9999999), "23:59:59");
+    EXPECT_EQ(ParseDateText("15.03.2023"), 45000.0);
+    EXPECT_EQ(ParseTimeText("18:00:00"), 0.75);
+    EXPECT_FALSE(ParseDateText("31.02.2023"));
+    EXPECT_FALSE(ParseTimeText("24:00:00"));
+    EXPECT_FALSE(ParseTimeText("12:x0"));
+}
+
+} // namespace
+} // namespace flow

@@ -3,6 +3,7 @@
 #include "device/boot_loader.h"
 #include "device/boot_page.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <optional>

@@ -13,7 +13,8 @@ std::vector<Command> AllCommands() {
     std::vector<Command> commands;
     for (auto table : {flow::cli::GeneralCommands(), flow::cli::LinkCommands(),
                        flow::cli::DeviceCommands(), flow::cli::SensorCommands(),
-                       flow::cli::ParameterCommands(), flow::cli::MeasurementCommands()}) {
+                       flow::cli::ParameterCommands(), flow::cli::MeasurementCommands(),
+                       flow::cli::ServiceCommands()}) {
         commands.insert(commands.end(), table.begin(), table.end());
     }
     return commands;

@@ -111,8 +111,13 @@ std::optional<M0Grid> ALReadM0TabExecute(Link& link, DeviceMemory& memory, const
                                          const M0Gains& gains, double timeResolution) {
     const std::string label = link.texts().LangTestText(kTestTextReadSram);
     for (std::int32_t address : {addressCh1, addressCh2}) {
-        if (!M0WordsAt(memory.SramImage(), address) ||
-            !ReadMem(link, memory, settings.deviceAddress, address, address + kM0TableBytes - 1,
+        if (!M0WordsAt(memory.SramImage(), address)) {
+            link.reporter().ShowStatus(Reporter::kResultPanel,
+                                       label + link.texts().LangText(MemText::CheckAddresses) +
+                                           Format(" %8.8x", static_cast<std::uint32_t>(address)));
+            return std::nullopt;
+        }
+        if (!ReadMem(link, memory, settings.deviceAddress, address, address + kM0TableBytes - 1,
                      label, MemSpace::Sram)) {
             return std::nullopt;
         }

@@ -79,5 +79,6 @@ std::span<const Command> DeviceCommands();
 std::span<const Command> SensorCommands();
 std::span<const Command> ParameterCommands();
 std::span<const Command> MeasurementCommands();
+std::span<const Command> ServiceCommands();
 
 } // namespace flow::cli

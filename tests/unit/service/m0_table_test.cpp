@@ -143,6 +143,7 @@ TEST_F(M0ReadTest, RefusesAnAddressOutsideTheSram) {
     DeviceMemory memory;
     EXPECT_FALSE(ALReadM0TabExecute(link, memory, settings, -1, 0x500, {1000, 30}));
     EXPECT_TRUE(wire.written.empty());
+    EXPECT_TRUE(Reported("Read SRAM: Illegal call! Check addresses! FFFFFFFF")) << Messages();
     EXPECT_FALSE(ALReadM0TabExecute(link, memory, settings, 0x400, 0x500, {1000, 30}))
         << "nobody answers";
 }

@@ -1,0 +1,386 @@
+#include "cli/cli_context.h"
+
+#include "core/format.h"
+#include "device/mem_images.h"
+#include "flowsim/bus.h"
+#include "sensor/identification.h"
+#include "sensor/sensor_types.h"
+#include "service/debug_breaks.h"
+#include "service/m0_table.h"
+#include "service/output_calibration.h"
+#include "service/sensor_power.h"
+#include "service/zero_point.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <ostream>
+
+namespace flow::cli {
+
+namespace {
+
+// Numbers of an option, checked against their entry limits.
+std::optional<std::int64_t> Limited(const std::string& text, std::int64_t low, std::int64_t high) {
+    const auto value = ParseCliNumber(text);
+    if (!value || *value < low || *value > high) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<double> ParseReal(const std::string& text) {
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(value)) {
+            return std::nullopt;
+        }
+        return value;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+// The converter's serial number. The built-in simulated sensor sits behind a simulated
+// converter whose transport does not tell its number, so ask its bus.
+std::optional<std::string> ConverterSerial(Context& context, Link& link) {
+    if (auto serial = ConverterSerialNumber(link)) {
+        return serial;
+    }
+    if (link.kind() == InterfaceKind::Simulated) {
+        return context.backends.SimulatedBus()->ConverterSerial();
+    }
+    return std::nullopt;
+}
+
+int RunZero(Context& context, const std::vector<std::string>& args) {
+    std::optional<ZeroMode> mode;
+    std::optional<float> value;
+    ZeroSetup setup{.address = context.options.address, .combined = true};
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--float") {
+            setup.asFloat = true;
+        } else if (arg == "--older") {
+            setup.combined = false;
+        } else if (!mode && (arg == "get" || arg == "auto")) {
+            mode = arg == "get" ? ZeroMode::Read : ZeroMode::Automatic;
+        } else if (!mode && (arg == "set" || arg == "rel") && i + 1 < args.size()) {
+            mode = arg == "set" ? ZeroMode::Absolute : ZeroMode::Relative;
+            const auto real = ParseReal(args[++i]);
+            if (!real || std::fabs(*real) > 1e9) {
+                return context.Usage("zero set|rel needs a value in µl/s within ±1e9");
+            }
+            value = static_cast<float>(*real);
+        } else {
+            return context.Usage("zero get|auto|set V|rel V [--float] [--older]");
+        }
+    }
+    if (!mode) {
+        return context.Usage("zero get|auto|set V|rel V [--float] [--older]");
+    }
+    if (setup.asFloat && !setup.combined) {
+        return context.Usage("--float needs the combined zero command of the newer firmware");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    ZeroPoint zero(*link, context.prompts);
+    if (value) {
+        zero.SetZeroValue(*value);
+    }
+    if (!zero.Run(*mode, setup)) {
+        return kExitFailed;
+    }
+    context.out << Format(setup.asFloat ? "%.4g" : "%.0f", double{zero.ZeroValue()});
+    if (zero.Channel2()) {
+        context.out << '\t' << *zero.Channel2();
+    }
+    context.out << '\n';
+    return kExitOk;
+}
+
+int RunPower(Context& context, const std::vector<std::string>& args) {
+    if (args.size() != 1 || (args[0] != "on" && args[0] != "off")) {
+        return context.Usage("power on|off");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    SensorPower power(*link, context.settings, ConverterSerial(context, *link));
+    return power.SwitchSensorPower(args[0] == "on") ? kExitOk : kExitFailed;
+}
+
+int RunTestInput(Context& context, const std::vector<std::string>& args) {
+    std::optional<std::string> action;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--ms" && i + 1 < args.size()) {
+            const auto ms = Limited(args[++i], 0, 10000);
+            if (!ms) {
+                return context.Usage("--ms needs 0..10000");
+            }
+            context.settings.testInputPulseMs = static_cast<int>(*ms);
+        } else if (!action && (args[i] == "high" || args[i] == "low" || args[i] == "pulse")) {
+            action = args[i];
+        } else {
+            return context.Usage("test-input high|low|pulse [--ms N]");
+        }
+    }
+    if (!action) {
+        return context.Usage("test-input high|low|pulse [--ms N]");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    // The configuration file may have set the pulse; the option wins.
+    SensorPower power(*link, context.settings, ConverterSerial(context, *link));
+    const bool ok =
+        *action == "pulse" ? power.ALTestInputExecute() : power.SetTestInput(*action == "high");
+    return ok ? kExitOk : kExitFailed;
+}
+
+struct CalTarget {
+    std::string_view name;
+    CalChannel channel;
+    CalButton get;
+    CalButton set;
+};
+
+constexpr std::array<CalTarget, 3> kCalTargets{{
+    {"1", CalChannel::Output1, CalButton::BTtmpGetCalOut1, CalButton::BTtmpSetCalOut1},
+    {"2", CalChannel::Output2, CalButton::BTtmpGetCalOut2, CalButton::BTtmpSetCalOut2},
+    {"sw", CalChannel::Switch, CalButton::BTtmpGetCalSw, CalButton::BTtmpSetCalSw},
+}};
+
+constexpr std::string_view kCalUsage =
+    "cal get|set 1|2|sw [--cal0 N] [--cal20 N] [--setpoint MA] [--cfg HEX]";
+
+int RunCal(Context& context, const std::vector<std::string>& args) {
+    if (args.size() < 2 || (args[0] != "get" && args[0] != "set")) {
+        return context.Usage(kCalUsage);
+    }
+    const bool write = args[0] == "set";
+    const auto* target = std::ranges::find(kCalTargets, args[1], &CalTarget::name);
+    if (target == kCalTargets.end()) {
+        return context.Usage(kCalUsage);
+    }
+    const bool isSwitch = target->channel == CalChannel::Switch;
+    std::optional<std::int16_t> cal0;
+    std::optional<std::int16_t> cal20;
+    std::optional<std::uint16_t> setpoint;
+    std::optional<std::uint8_t> cfg;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (i + 1 >= args.size() || !write) {
+            return context.Usage(kCalUsage);
+        }
+        const std::string& text = args[++i];
+        if (option == "--cal0" && !isSwitch) {
+            const auto v = Limited(text, -4095, 4095);
+            if (!v) {
+                return context.Usage("--cal0 needs -4095..4095");
+            }
+            cal0 = static_cast<std::int16_t>(*v);
+        } else if (option == "--cal20" && !isSwitch) {
+            const auto v = Limited(text, 0, 4095);
+            if (!v) {
+                return context.Usage("--cal20 needs 0..4095");
+            }
+            cal20 = static_cast<std::int16_t>(*v);
+        } else if (option == "--setpoint" && !isSwitch) {
+            const auto v = ParseReal(text);
+            if (!v || *v < 0.0 || *v > 22.0) {
+                return context.Usage("--setpoint needs 0..22 (mA or kHz)");
+            }
+            setpoint = static_cast<std::uint16_t>(RoundHalfEven(*v * 100.0));
+        } else if (option == "--cfg" && isSwitch) {
+            const auto v = Limited(text.starts_with("0x") ? text : "0x" + text, 0, 0xFF);
+            if (!v) {
+                return context.Usage("--cfg needs a hexadecimal byte");
+            }
+            cfg = static_cast<std::uint8_t>(*v);
+        } else {
+            return context.Usage(kCalUsage);
+        }
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    OutputCalibration cal(*link, context.settings);
+    // A write sends every value of the channel: what is not given stays as the sensor has it.
+    if (!cal.BTtmpSetGetCalOutClick(target->get)) {
+        return kExitFailed;
+    }
+    if (write) {
+        if (isSwitch) {
+            cal.SwitchTestCfg = cfg.value_or(cal.SwitchTestCfg);
+        } else {
+            TmpOutputCal& out = cal.outputs[static_cast<std::size_t>(target->channel)];
+            out.TmpCal0 = cal0.value_or(out.TmpCal0);
+            out.TmpCal20 = cal20.value_or(out.TmpCal20);
+            out.TestSetpoint = setpoint.value_or(out.TestSetpoint);
+        }
+        if (!cal.BTtmpSetGetCalOutClick(target->set)) {
+            return kExitFailed;
+        }
+    }
+    if (isSwitch) {
+        context.out << Format("cfg=%2.2x level=%c\n", cal.SwitchTestCfg, cal.SwitchTestLevel());
+    } else {
+        const TmpOutputCal& out = cal.outputs[static_cast<std::size_t>(target->channel)];
+        context.out << Format("cal0=%d cal20=%d setpoint=%.2f\n", out.TmpCal0, out.TmpCal20,
+                              out.TestSetpoint / 100.0);
+    }
+    return kExitOk;
+}
+
+int RunBreaks(Context& context, const std::vector<std::string>& args) {
+    const bool get = args.size() == 1 && args[0] == "get";
+    const bool set = args.size() == 2 && args[0] == "set";
+    if (!get && !set) {
+        return context.Usage("breaks get|set BYTE");
+    }
+    std::optional<std::int64_t> byte;
+    if (set && !(byte = Limited(args[1], 0, 0xFF))) {
+        return context.Usage("breaks set needs a byte 0..255 (or 0x00..0xFF)");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    DebugBreaks breaks(*link, context.settings);
+    if (set) {
+        breaks.G_BreakPoint = static_cast<std::uint8_t>(*byte);
+        return breaks.ALSetBreakExecute() ? kExitOk : kExitFailed;
+    }
+    if (!breaks.ALGetBreakExecute()) {
+        return kExitFailed;
+    }
+    context.out << Format("%2.2x\n", breaks.G_BreakPoint);
+    return kExitOk;
+}
+
+constexpr std::string_view kM0Usage =
+    "m0 [--csv] [--ch1 ADDR --ch2 ADDR] [--max-gain N] [--gain-step N]";
+
+// The table addresses as the sensor's ident record names them.
+bool ReadTableAddresses(Context& context, Link& link, DeviceMemory& memory, std::int32_t& ch1,
+                        std::int32_t& ch2) {
+    SensorTypes types(context.texts, context.reporter, context.home);
+    types.StartUp(context.settings, context.prompts, [] {});
+    IdentContext ident{link, memory, types, context.settings, context.prompts, [] {}};
+    if (!BTCmdIdentClick(ident)) {
+        return false;
+    }
+    ch1 = types.ident.M0TabCh1;
+    ch2 = types.ident.M0TabCh2;
+    return true;
+}
+
+int RunM0(Context& context, const std::vector<std::string>& args) {
+    bool csv = false;
+    std::optional<std::int32_t> ch1;
+    std::optional<std::int32_t> ch2;
+    M0Gains gains;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--csv") {
+            csv = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            return context.Usage(kM0Usage);
+        }
+        const auto value = Limited(args[i + 1], 0, 0xFFFF);
+        if (!value) {
+            return context.Usage(std::string(args[i]) + " needs 0..0xFFFF");
+        }
+        const auto v = static_cast<std::int32_t>(*value);
+        if (args[i] == "--ch1") {
+            ch1 = v;
+        } else if (args[i] == "--ch2") {
+            ch2 = v;
+        } else if (args[i] == "--max-gain") {
+            gains.maxGain = v;
+        } else if (args[i] == "--gain-step") {
+            gains.gainStep = v;
+        } else {
+            return context.Usage(kM0Usage);
+        }
+        ++i;
+    }
+    if (ch1.has_value() != ch2.has_value()) {
+        return context.Usage("give both --ch1 and --ch2, or neither");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    DeviceMemory memory;
+    if (!ch1) {
+        std::int32_t a1 = -1;
+        std::int32_t a2 = -1;
+        if (!ReadTableAddresses(context, *link, memory, a1, a2)) {
+            return kExitFailed;
+        }
+        ch1 = a1;
+        ch2 = a2;
+    }
+    const auto grid = ALReadM0TabExecute(*link, memory, context.settings, *ch1, *ch2, gains);
+    if (!grid) {
+        return kExitFailed;
+    }
+    if (csv) {
+        for (const auto& row : *grid) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                context.out << row[c] << (c + 1 < row.size() ? ";" : "\n");
+            }
+        }
+    } else {
+        for (const auto& row : *grid) {
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                context.out << Format(c == 0 ? "%-7s" : "%8s", row[c].c_str());
+            }
+            context.out << '\n';
+        }
+    }
+    return kExitOk;
+}
+
+constexpr std::array kCommands{
+    Command{"zero",
+            "zero get|auto|set V|rel V [--float] [--older]\n"
+            "                        read or adjust the zero offset (V in µl/s); --older for\n"
+            "                        firmware without the combined zero command",
+            RunZero},
+    Command{"power", "power on|off          switch the sensor's supply through the converter",
+            RunPower},
+    Command{"test-input",
+            "test-input high|low|pulse [--ms N]\n"
+            "                        drive the sensor's test input (pulse: low for N ms)",
+            RunTestInput},
+    Command{"cal",
+            "cal get|set 1|2|sw [--cal0 N] [--cal20 N] [--setpoint MA] [--cfg HEX]\n"
+            "                        temporary output calibration of output 1, 2 or the\n"
+            "                        switching output",
+            RunCal},
+    Command{"breaks", "breaks get|set BYTE   read or write the firmware's breakpoint byte",
+            RunBreaks},
+    Command{"m0",
+            "m0 [--csv] [--ch1 ADDR --ch2 ADDR] [--max-gain N] [--gain-step N]\n"
+            "                        read the M0 tables of both channels from SRAM (addresses\n"
+            "                        from the ident record unless given)",
+            RunM0},
+};
+
+} // namespace
+
+std::span<const Command> ServiceCommands() {
+    return kCommands;
+}
+
+} // namespace flow::cli

@@ -87,6 +87,10 @@ std::optional<SimOptions> ParseCommandLine(std::span<const std::string_view> arg
             base.answer_in_auto_mode = true;
             continue;
         }
+        if (arg == "--counting-flow") {
+            base.counting_flow = true;
+            continue;
+        }
         const std::optional<std::string_view> v = value();
         if (!v) {
             return std::nullopt;
@@ -218,6 +222,7 @@ std::string UsageText() {
         "  --serial-mode N      0 dialog (default), or auto mode 1..5, 9, 10, 11\n"
         "  --serial-time TICKS  auto mode interval in 16 us ticks (default 6250 = 100 ms)\n"
         "  --answer-in-auto     answer requests also while streaming\n"
+        "  --counting-flow      streamed records carry their running number as the flow\n"
         "  --flow UL_S          mean flow in ul/s (default 500)\n"
         "  --amplitude UL_S     amplitude of the slow flow swing (default 300)\n"
         "  --seed N             seed of the measurement noise (default 1)\n"

@@ -286,8 +286,13 @@ std::vector<std::uint8_t> Sensor::StreamVariables() const {
 void Sensor::EmitRecord(Micros at, FrameSink& sink) {
     Sync(at);
     const int mode = settings_.serial_mode;
+    Snapshot snapshot = Measure(at);
+    if (config_.counting_flow) {
+        // Records leave at whole multiples of the interval after the application started.
+        snapshot.flow1 = static_cast<double>((at - app_start_) / StreamInterval() % 30000);
+    }
     const std::optional<std::vector<std::uint8_t>> payload =
-        RecordPayload(mode, Measure(at), stream_sequence_++, StreamVariables());
+        RecordPayload(mode, snapshot, stream_sequence_++, StreamVariables());
     next_record_ = at + StreamInterval();
     if (!payload) {
         return;

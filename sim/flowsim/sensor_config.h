@@ -86,6 +86,9 @@ struct SensorConfig {
     // The application's serial output belongs to the stream in the auto modes, so by default it
     // carries out requests there without answering them.
     bool answer_in_auto_mode = false;
+    // Streamed records carry their running number (counting from 1, modulo 30000) as the flow,
+    // so that a receiver sees every lost record.
+    bool counting_flow = false;
 };
 
 // Applies a type description: a comma list of a preset name and key=value overrides, e.g.

@@ -1,0 +1,208 @@
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace flow::test {
+namespace {
+
+// flowsensor-sim with the given options, in the background for as long as the test needs it.
+class SimProcess {
+public:
+    explicit SimProcess(const std::vector<std::string>& options) {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            std::vector<std::string> argv{FLOWSENSOR_SIM_PATH};
+            argv.insert(argv.end(), options.begin(), options.end());
+            std::vector<char*> args;
+            for (std::string& a : argv) {
+                args.push_back(a.data());
+            }
+            args.push_back(nullptr);
+            execv(args[0], args.data());
+            _exit(127);
+        }
+        close(out[1]);
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n') {
+            path_ += c;
+        }
+        close(out[0]);
+    }
+    ~SimProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string path_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Flowmon(const std::string& port) {
+    return {FLOWMON_PATH, "--lang", "en", "--home", "/nonexistent", "--port", port};
+}
+
+std::filesystem::path TempLog(const std::string& name) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("flow_cli_measure_" + std::to_string(getpid()) + "_" + name + ".txt");
+    std::filesystem::remove(path);
+    return path;
+}
+
+// The flow cell (third) of a log line.
+int FlowOf(const std::string& line) {
+    return std::stoi(line.substr(26, 12));
+}
+
+TEST(FlowmonMeasure, FastestStreamLosesNoRecordAtLineSpeed) {
+    // Auto mode 3 with the shortest output interval: the densest record stream there is, paced
+    // at 115200 baud; every record carries its running number as the flow.
+    SimProcess sim({"--pace", "--serial-mode", "3", "--serial-time", "1", "--counting-flow",
+                    "--seconds", "60"});
+    ASSERT_FALSE(sim.path().empty());
+    const auto log = TempLog("fast");
+    std::vector<std::string> argv = Flowmon(sim.path());
+    argv.insert(argv.end(), {"measure", "--seconds", "30", "--log", log.string()});
+    const ProcessResult result = RunProcess(argv, 60000);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+
+    const std::vector<std::string> rows = Lines(result.out);
+    ASSERT_GT(rows.size(), 2u);
+    EXPECT_EQ(rows[0], "date        \ttime        \tflow        \t");
+    // At one record per millisecond, 30 s give nearly 30000 records.
+    EXPECT_GT(rows.size(), 28000u) << result.err;
+    int gaps = 0;
+    for (std::size_t i = 2; i < rows.size(); ++i) {
+        if (FlowOf(rows[i]) != (FlowOf(rows[i - 1]) + 1) % 30000) {
+            ++gaps;
+            ADD_FAILURE() << "gap after row " << i - 1 << ": " << rows[i - 1] << " / " << rows[i];
+            if (gaps > 5) {
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(result.err.find("No data have been read"), std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("CRC is wrong"), std::string::npos) << result.err;
+
+    std::ifstream in(log, std::ios::binary);
+    const std::vector<std::string> logLines =
+        Lines({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    ASSERT_EQ(logLines.size(), rows.size() + 9) << "the log holds what stdout shows";
+    EXPECT_EQ(logLines.back(), rows.back());
+    std::filesystem::remove(log);
+}
+
+TEST(FlowmonMeasure, DialogModeStopsAfterTheCount) {
+    SimProcess sim({"--seconds", "60"});
+    ASSERT_FALSE(sim.path().empty());
+    std::vector<std::string> argv = Flowmon(sim.path());
+    argv.insert(argv.end(), {"measure", "--count", "3", "--protocol", "9", "--interval", "10"});
+    const ProcessResult result = RunProcess(argv);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> rows = Lines(result.out);
+    ASSERT_EQ(rows.size(), 4u) << result.out;
+    EXPECT_EQ(rows[0].substr(0, 52), "date        \ttime        \tstate       \tio_flags    \t");
+    const std::vector<std::string> status = Lines(result.err);
+    EXPECT_EQ(std::count(status.begin(), status.end(),
+                         "Measuring Data: okay, has been done successfully"),
+              3);
+    EXPECT_EQ(status.back(), "Cancelled");
+}
+
+TEST(FlowmonMeasure, WithoutSensorStartFails) {
+    SimProcess sim({"--silent", "--seconds", "60"});
+    ASSERT_FALSE(sim.path().empty());
+    std::vector<std::string> argv = Flowmon(sim.path());
+    argv.insert(argv.end(), {"measure", "--count", "1"});
+    const ProcessResult result = RunProcess(argv);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("Ping: No or uncompleted answer!\n"
+                              "No data have been read from sensor!\n"),
+              std::string::npos)
+        << result.err;
+}
+
+TEST(FlowmonMeasure, CtrlCStopsTheMeasurement) {
+    SimProcess sim({"--serial-mode", "2", "--serial-time", "625", "--seconds", "60"});
+    ASSERT_FALSE(sim.path().empty());
+    const auto errFile = TempLog("interrupt_err");
+    int out[2];
+    ASSERT_EQ(pipe(out), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        close(out[0]);
+        freopen(errFile.c_str(), "w", stderr);
+        std::vector<std::string> argv = Flowmon(sim.path());
+        argv.push_back("measure");
+        std::vector<char*> args;
+        for (std::string& a : argv) {
+            args.push_back(a.data());
+        }
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    close(out[1]);
+    // Wait for the titles and two records, then press Ctrl+C.
+    std::string text;
+    char c = 0;
+    int lines = 0;
+    while (lines < 3 && read(out[0], &c, 1) == 1) {
+        text += c;
+        lines += c == '\n' ? 1 : 0;
+    }
+    kill(pid, SIGINT);
+    while (read(out[0], &c, 1) == 1) {
+        text += c;
+    }
+    close(out[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_GE(Lines(text).size(), 3u);
+    std::ifstream in(errFile);
+    const std::vector<std::string> status_lines =
+        Lines({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+    ASSERT_FALSE(status_lines.empty());
+    EXPECT_EQ(status_lines.back(), "Cancelled");
+    std::filesystem::remove(errFile);
+}
+
+} // namespace
+} // namespace flow::test

@@ -16,15 +16,17 @@ namespace {
 using R = ParameterRecord;
 
 constexpr int kTextOff = 447;
+// The sensor's time unit in seconds.
+constexpr double kTimeUnit = 1.905e-12;
 constexpr double kTicksToSeconds = 1.6e-5;
 constexpr double kTicksToMs = 0.016;
 constexpr double kTicksPerSecond = 62500;
 constexpr double kTicksPerMs = 62.5;
-constexpr double kToMicroseconds = kTimeResolution * 1e6;
-constexpr double kToPicoseconds = kTimeResolution * 1e12;
+constexpr double kToMicroseconds = kTimeUnit * 1e6;
+constexpr double kToPicoseconds = kTimeUnit * 1e12;
 // M_DelVal1 and M_DynOff count 1/256 µs.
-constexpr double kDelayToMicroseconds = kTimeResolution / 3.81e-12 / 128;
-constexpr double kDelayScale = 4.8768e-10 / kTimeResolution;
+constexpr double kDelayToMicroseconds = kTimeUnit / 3.81e-12 / 128;
+constexpr double kDelayScale = 4.8768e-10 / kTimeUnit;
 // Volumes per volume interval: ml x 62 500 000 / C_VolTime.
 constexpr double kVolTimeDivisor = 62500000;
 

@@ -14,9 +14,6 @@
 
 namespace flow {
 
-// The sensor's time unit in seconds.
-inline constexpr double kTimeResolution = 1.905e-12;
-
 // A field of the record, whatever its width.
 using FieldRef = std::variant<std::uint8_t ParameterRecord::*, std::uint16_t ParameterRecord::*,
                               std::int16_t ParameterRecord::*, std::uint32_t ParameterRecord::*,

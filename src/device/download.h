@@ -1,0 +1,81 @@
+#pragma once
+
+#include "core/prompts.h"
+#include "device/boot_loader.h"
+#include "device/mem_images.h"
+#include "link/link.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace flow {
+
+namespace DownloadText {
+inline constexpr int HexLoaded = 320;
+inline constexpr int CodeCleared = 321;
+inline constexpr int SegmentsWritten = 322;
+inline constexpr int SegmentsVerified = 323;
+inline constexpr int Congratulations = 324;
+} // namespace DownloadText
+
+inline constexpr int kDownloadPauseMs = 500;
+
+// The code flash range a download rewrites for a boot loader at `acb`: everything below the boot
+// sector, or with "Fast Programming" on a boot loader at 0xFC00 only 0x0000..0x6FFF. Nothing for
+// an unknown boot loader address.
+struct CodeRange {
+    std::int32_t start;
+    std::int32_t end;
+};
+std::optional<CodeRange> DownloadRange(std::int32_t acb, bool fastProgramming);
+
+// A flaw that makes a firmware file unfit to be programmed, and its line (counted from 1).
+enum class HexFlawKind { Malformed, Checksum };
+struct HexFlaw {
+    std::size_t line;
+    HexFlawKind kind;
+};
+
+// Checks every record of a firmware file strictly: a colon, hexadecimal digit pairs, a length
+// that fits the byte count, and a record checksum that sums to 0. Empty lines and header lines
+// (with "[") are left to the reader. Nothing when every record is sound.
+std::optional<HexFlaw> FindFirmwareFlaw(std::string_view content);
+
+// What the front end does around a download.
+struct DownloadHooks {
+    StopAction ALStop;
+    std::function<void()> UpdateDialog;
+    // Asks for the firmware file when none has been chosen yet; nothing when cancelled.
+    std::function<std::optional<std::filesystem::path>()> OpenHexFile;
+};
+
+// The firmware download: boot loader entry and type check, the HEX file into the code image,
+// then erase, write and verify of the application area and a restart, each step reported. A file
+// with a flawed record is refused before anything is erased.
+class Download {
+public:
+    Download(Link& link, DeviceMemory& memory, Prompts& prompts, DownloadHooks hooks = {})
+        : link_(link), memory_(memory), prompts_(prompts), hooks_(std::move(hooks)) {}
+
+    std::uint8_t address = 1;
+    std::int32_t acb = 0xFC00;    // the selected type's boot loader address
+    bool ChBBootFastProg = false; // "Fast Programming"
+
+    bool DownLoad();
+
+private:
+    bool LoadFirmware();
+    std::string Text(int id) const { return link_.texts().LangText(id); }
+    void Report(const std::string& text);
+
+    Link& link_;
+    DeviceMemory& memory_;
+    Prompts& prompts_;
+    DownloadHooks hooks_;
+};
+
+} // namespace flow

@@ -1,0 +1,197 @@
+#include "device/parameter_file.h"
+
+#include "core/format.h"
+#include "core/numbers.h"
+#include "device/intel_hex.h"
+#include "parameters/block_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <fstream>
+
+namespace flow {
+
+namespace {
+
+constexpr std::uint32_t kExtendedBase = 0x80000000;
+// The upper addresses a parameter file may name: 0x8000 plus a bank of 64 KiB.
+constexpr std::uint32_t kLowestUpper = 0x8000;
+constexpr std::uint32_t kHighestUpper = 0x8003;
+constexpr std::int32_t kLastAddress = 0xFFFF;
+
+// Record layout by character position: ':' count(1..2) address(3..6) type(7..8) data(9..).
+constexpr std::size_t kCountPos = 1;
+constexpr std::size_t kAddressPos = 3;
+constexpr std::size_t kTypePos = 7;
+constexpr std::size_t kDataPos = 9;
+
+std::string_view Chars(std::string_view line, std::size_t pos, std::size_t len) {
+    return pos < line.size() ? line.substr(pos, len) : std::string_view{};
+}
+
+std::uint32_t HexField(std::string_view line, std::size_t pos, std::size_t len) {
+    return HexStrToInt(Chars(line, pos, len));
+}
+
+std::string ExtendedAddressRecord(std::uint32_t upper) {
+    const unsigned high = (upper >> 8) & 0xFF;
+    const unsigned low = upper & 0xFF;
+    return Format(":02000004%4.4x%2.2x", upper, (256 - (high + low + 6) % 256) % 256);
+}
+
+} // namespace
+
+std::string ParameterFileContent(const TransferType& type,
+                                 std::span<const std::uint8_t, kImageSize> code) {
+    std::string text = "[PARAMETER]\r\n";
+    text += Format("[IDENTCODE=%d]\r\n", type.id);
+    text += Format("[TYPE=%d]\r\n", type.type);
+    text += Format("[SUBTYPE=%d]\r\n", type.subTy);
+    text += Format("[FIRMWARE=%d]\r\n", type.fw);
+    text += "[CODE]\r\n";
+    const std::uint32_t offset = type.block.ExtendedAddress() ? kExtendedBase : 0;
+    std::uint32_t lastUpper = 0;
+    // Only lines inside the image: a type table entry cannot make us read beyond it.
+    const std::int32_t first = std::clamp(type.block.acp, 0, kLastAddress) / kHexLineBytes;
+    const std::int64_t end = std::int64_t{type.block.acp} + type.block.psize - 1;
+    const auto last =
+        static_cast<std::int32_t>(std::min<std::int64_t>(end, kLastAddress)) / kHexLineBytes;
+    for (std::int32_t k = first; type.block.psize > 0 && k <= last; ++k) {
+        const std::uint32_t address = static_cast<std::uint32_t>(k * kHexLineBytes) + offset;
+        if ((address & 0xFFFF0000u) != lastUpper) {
+            lastUpper = address & 0xFFFF0000u;
+            text += ExtendedAddressRecord(lastUpper >> 16) + "\r\n";
+        }
+        const auto at = static_cast<std::size_t>(k * kHexLineBytes);
+        text +=
+            HexDataRecord(static_cast<std::uint16_t>(at), code.subspan(at).first<kHexLineBytes>());
+        text += "\r\n";
+    }
+    text += kHexEndRecord;
+    text += "\r\n";
+    return text;
+}
+
+void ParameterFile::Report(int labelId, const std::string& text) {
+    reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(labelId) + text);
+}
+
+bool ParameterFile::ExportHexParameter(const std::filesystem::path& name, ParameterRecord& dialog,
+                                       std::span<std::uint8_t, kImageSize> code,
+                                       const TransferType& type) {
+    const std::string shortName = name.filename().string();
+    std::ofstream file(name, std::ios::binary | std::ios::trunc);
+    if (!file.is_open()) {
+        Report(ParameterFileText::Export, texts_.LangText(HexText::CantOpen) + shortName);
+        return false;
+    }
+    MoveMvP(dialog, kPack, code, type.block);
+    const std::string content = ParameterFileContent(type, code);
+    file.write(content.data(), static_cast<std::streamsize>(content.size()));
+    file.close();
+    if (file.fail()) {
+        Report(ParameterFileText::Export, texts_.LangText(HexText::IoError) + shortName);
+        return false;
+    }
+    return true;
+}
+
+bool ParameterFile::ImportHexParameter(const std::filesystem::path& name,
+                                       std::span<std::uint8_t, kImageSize> code,
+                                       const TransferType& type) {
+    const std::string shortName = name.filename().string();
+    std::error_code error;
+    if (!std::filesystem::exists(name, error)) {
+        Report(ParameterFileText::Import, texts_.LangText(HexText::CantFind) + shortName);
+        return false;
+    }
+    std::ifstream file(name, std::ios::binary);
+    if (!file.is_open()) {
+        Report(ParameterFileText::Import, texts_.LangText(HexText::CantOpen) + shortName);
+        return false;
+    }
+    std::string content;
+    std::array<char, 65536> chunk{};
+    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+        content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad()) {
+        Report(ParameterFileText::Import, texts_.LangText(HexText::IoError) + shortName);
+        return false;
+    }
+    return ImportHexParameterData(content, code, type);
+}
+
+bool ParameterFile::ImportHexParameterData(std::string_view content,
+                                           std::span<std::uint8_t, kImageSize> code,
+                                           const TransferType& type) {
+    std::fill(code.begin(), code.end(), std::uint8_t{0xFF});
+    std::int32_t identCode = 0;
+    std::int32_t fileType = 0;
+    std::int32_t subType = 0;
+    std::int32_t firmware = 0;
+    std::uint32_t highest = 0;
+    std::uint32_t base = 0;
+    while (!content.empty()) {
+        const std::size_t lineEnd = content.find_first_of("\r\n");
+        std::string_view line = content.substr(0, lineEnd);
+        if (lineEnd == std::string_view::npos) {
+            content = {};
+        } else {
+            const bool crlf = content[lineEnd] == '\r' && lineEnd + 1 < content.size() &&
+                              content[lineEnd + 1] == '\n';
+            content.remove_prefix(lineEnd + (crlf ? 2 : 1));
+        }
+
+        if (line.find('[') != std::string_view::npos) {
+            ReadKeyValue("[IDENTCODE=", line, identCode);
+            ReadKeyValue("[TYPE=", line, fileType);
+            ReadKeyValue("[SUBTYPE=", line, subType);
+            ReadKeyValue("[FIRMWARE=", line, firmware);
+            if (line.find("[CODE]") != std::string_view::npos) {
+                highest = kLastAddress;
+            }
+            continue;
+        }
+        if (identCode != kParameterFileIdentCode) {
+            Report(ParameterFileText::Import, texts_.LangText(ParameterFileText::FormatNotValid));
+            return false;
+        }
+        if (line.find(kHexEndRecord) != std::string_view::npos) {
+            continue;
+        }
+        if (Chars(line, kTypePos, 2) == "04") {
+            const std::uint32_t upper = HexField(line, kDataPos, 4) & 0xFFFF;
+            if (upper < kLowestUpper || upper > kHighestUpper) {
+                Report(ParameterFileText::Import,
+                       Format(texts_.LangText(ParameterFileText::AddressTooHigh).c_str(), upper));
+                return false;
+            }
+            base = (upper & 3) * 0x10000;
+            continue;
+        }
+        const std::uint32_t count = HexField(line, kCountPos, 2) & 0xFF;
+        const std::uint32_t address = (HexField(line, kAddressPos, 4) & 0xFFFF) + base;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            if (address + i > highest) {
+                Report(ParameterFileText::Import,
+                       Format(texts_.LangText(ParameterFileText::AddressTooHigh).c_str(),
+                              address + i));
+                return false;
+            }
+            code[address + i] = static_cast<std::uint8_t>(HexField(line, kDataPos + 2 * i, 2));
+        }
+    }
+    if (identCode == kParameterFileIdentCode && fileType == type.type && subType == type.subTy &&
+        firmware == type.fw) {
+        return true;
+    }
+    Report(ParameterFileText::Import,
+           Format(texts_.LangText(ParameterFileText::Incompatible).c_str(), fileType, subType,
+                  firmware / 100, firmware % 100));
+    prompts_.Ask(PromptKind::Warning, texts_.LangText(ParameterFileText::TypeMismatch),
+                 PromptButtons::Ok);
+    return false;
+}
+
+} // namespace flow

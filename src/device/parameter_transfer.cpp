@@ -1,0 +1,211 @@
+#include "device/parameter_transfer.h"
+
+#include "device/mem_commands.h"
+#include "link/send_command.h"
+#include "parameters/block_layout.h"
+
+#include <algorithm>
+
+namespace flow {
+
+namespace {
+
+bool SendRestart(Link& link, std::uint8_t address) {
+    return SendCommand(link, address, Cmd::Restart, kShortFrameSize, 0,
+                       link.texts().LangText(StatusText::Restart));
+}
+
+} // namespace
+
+std::uint8_t WriteSelectionFor(WriteSender sender, bool includedCal) {
+    switch (sender) {
+    case WriteSender::Plain:
+        return includedCal ? WriteSelection::WithCalibration : WriteSelection::WithoutCalibration;
+    case WriteSender::BTSetCalTab:
+        return WriteSelection::Linearisation;
+    case WriteSender::BTSetCalFlow:
+        return WriteSelection::FlowCalibration;
+    case WriteSender::BTSetCalCurr:
+    case WriteSender::BTSetCalCurrT:
+        return WriteSelection::OutputCalibration;
+    }
+    return WriteSelection::WithoutCalibration;
+}
+
+bool StartReadWrite(Link& link, DeviceMemory& memory, Prompts& prompts, std::uint8_t address,
+                    std::int32_t acb, const StopAction& ALStop) {
+    if (ALStop) {
+        ALStop();
+    }
+    if (!StartBootAndPing(link, address) || !BootIdent(link, memory, address)) {
+        return false;
+    }
+    if (acb == memory.BootStartAddr) {
+        return true;
+    }
+    prompts.Ask(PromptKind::Error, link.texts().LangText(TransferText::IncompatibleSensor),
+                PromptButtons::Ok);
+    SendRestart(link, address);
+    return false;
+}
+
+void ParameterTransfer::Report(const std::string& text) {
+    link_.reporter().ShowStatus(Reporter::kResultPanel, text);
+}
+
+bool ParameterTransfer::StartReadWrite() {
+    return flow::StartReadWrite(link_, memory_, prompts_, address, type.acb, hooks_.ALStop);
+}
+
+// A type table entry whose block does not lie in the code flash cannot be moved.
+bool ParameterTransfer::BlockInImage() {
+    if (type.block.acp >= 0 && type.block.psize > 0 &&
+        std::int64_t{type.block.acp} + type.block.psize <= static_cast<std::int64_t>(kImageSize)) {
+        return true;
+    }
+    Report(Text(TransferText::ReadCode) + Text(MemText::CheckAddresses));
+    return false;
+}
+
+bool ParameterTransfer::Restart() {
+    Report(Text(StatusText::Restart) + Text(TransferText::PleaseWait));
+    const bool sent = SendRestart(link_, address);
+    link_.waiter().Wait(kRestartWaitMs);
+    return sent;
+}
+
+bool ParameterTransfer::ReadParameters(std::uint8_t mask) {
+    if (!BlockInImage() || !StartReadWrite()) {
+        return false;
+    }
+    const BlockType& block = type.block;
+    if (!ReadMem(link_, memory_, address, block.acp, BlockEnd(), Text(TransferText::ReadCode),
+                 MemSpace::Code)) {
+        return false;
+    }
+    MoveMvP(state_.TransferParameters, kUnpack, memory_.CodeImage(), block);
+    if (GetParCheckSum8(memory_.CodeImage(), block.acp, block.psize) !=
+        state_.TransferParameters.ParCheckSum) {
+        const PromptAnswer answer =
+            prompts_.Ask(PromptKind::Warning,
+                         Text(TransferText::ReadParameters) + Text(TransferText::ChecksumWrong),
+                         PromptButtons::CancelIgnore);
+        if (answer != PromptAnswer::Ignore) {
+            return false;
+        }
+    }
+    state_.MergeParameterGroups(mask, block);
+    return Restart();
+}
+
+bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
+    if (!BlockInImage() || !StartReadWrite()) {
+        return false;
+    }
+    const BlockType& block = type.block;
+    const std::int32_t end = BlockEnd();
+    if (!ReadMem(link_, memory_, address, block.acp, end, Text(TransferText::ReadCode),
+                 MemSpace::Code)) {
+        return false;
+    }
+    MoveMvP(state_.TransferParameters, kUnpack, memory_.CodeImage(), block);
+    if (GetParCheckSum8(memory_.CodeImage(), block.acp, block.psize) !=
+        state_.TransferParameters.ParCheckSum) {
+        Report(Text(TransferText::ReadCode) + Text(TransferText::ChecksumWrong));
+    }
+    state_.MergeParameterGroups(static_cast<std::uint8_t>(~selection), block);
+    MoveMvP(state_.TransferParameters, kPack, memory_.CodeImage(), block);
+    state_.TransferParameters.ParCheckSum =
+        GetParCheckSum8(memory_.CodeImage(), block.acp, block.psize);
+    MoveMvP(state_.TransferParameters, kPack, memory_.CodeImage(), block);
+    if (!EraseMem(link_, address, block.acp, end, Text(TransferText::EraseCode), MemSpace::Code) ||
+        !WriteMem(link_, memory_, address, block.acp, end, Text(TransferText::WriteCode),
+                  MemSpace::Code) ||
+        !VerifyMem(link_, memory_, address, block.acp, end, MemSpace::Code,
+                   Text(TransferText::ReadCode), Text(TransferText::VerifyCode))) {
+        return false;
+    }
+    if (!SendRestart(link_, address)) {
+        return false;
+    }
+    Report(Text(StatusText::Restart) + Text(TransferText::PleaseWait));
+    link_.waiter().Wait(kRestartWaitMs);
+    return true;
+}
+
+bool ParameterTransfer::VerifyParameter() {
+    Call(hooks_.TestFocusChanged);
+    if (!BlockInImage()) {
+        return false;
+    }
+    const BlockType& block = type.block;
+    const auto code = memory_.CodeImage();
+    const auto spare = memory_.SpareImage();
+    const auto first = static_cast<std::size_t>(block.acp);
+    const auto size = static_cast<std::size_t>(block.psize);
+    MoveMvP(state_.DialogParameters, kPack, code, block);
+    std::copy_n(code.begin() + static_cast<std::ptrdiff_t>(first), size,
+                spare.begin() + static_cast<std::ptrdiff_t>(first));
+    if (!ReadParameters(ParameterGroup::Rest)) {
+        return false;
+    }
+    MoveMvP(state_.TransferParameters, kPack, code, block);
+    return std::equal(code.begin() + static_cast<std::ptrdiff_t>(first + 1),
+                      code.begin() + static_cast<std::ptrdiff_t>(first + size),
+                      spare.begin() + static_cast<std::ptrdiff_t>(first + 1));
+}
+
+void ParameterTransfer::EnableSerialModeItems(bool enabled) {
+    itemsEnabled_ = enabled;
+    if (hooks_.SerialModeItems) {
+        hooks_.SerialModeItems(enabled);
+    }
+}
+
+bool ParameterTransfer::ALReadParameterExecute() {
+    Call(hooks_.TestFocusChanged);
+    EnableSerialModeItems(false);
+    state_.TransferParameters = state_.DialogParameters;
+    const bool ok = ReadParameters(ParameterGroup::All);
+    Report(Text(TransferText::ReadParameters) +
+           Text(ok ? TransferText::Okay : TransferText::Failed));
+    state_.DialogParameters = state_.TransferParameters;
+    Call(hooks_.UpdateDialog);
+    EnableSerialModeItems(true);
+    return ok;
+}
+
+bool ParameterTransfer::ALWriteParameterExecute(std::uint8_t selection) {
+    Call(hooks_.TestFocusChanged);
+    EnableSerialModeItems(false);
+    bool go = true;
+    if (selection == WriteSelection::WithoutCalibration ||
+        selection == WriteSelection::WithCalibration) {
+        const int question = selection == WriteSelection::WithCalibration
+                                 ? TransferText::ConfirmWriteWithCal
+                                 : TransferText::ConfirmWrite;
+        go = prompts_.Ask(PromptKind::Warning, Text(question), PromptButtons::YesCancel) ==
+             PromptAnswer::Yes;
+    }
+    bool ok = false;
+    if (go) {
+        ok = WriteParameters(selection);
+        Report(Text(TransferText::WriteParameters) +
+               Text(ok ? TransferText::Okay : TransferText::Failed));
+        Call(hooks_.UpdateDialog);
+    }
+    EnableSerialModeItems(true);
+    return ok;
+}
+
+bool ParameterTransfer::ALVerifyParameterExecute() {
+    Call(hooks_.TestFocusChanged);
+    EnableSerialModeItems(false);
+    const bool ok = VerifyParameter();
+    Report(Text(TransferText::VerifyParameters) +
+           Text(ok ? TransferText::Okay : TransferText::Failed));
+    EnableSerialModeItems(true);
+    return ok;
+}
+
+} // namespace flow

@@ -44,7 +44,7 @@ public:
         std::error_code ec;
         const std::filesystem::path source = plain ? FindFileNoCase(from_, *plain) : from_;
         if (!plain || !std::filesystem::is_regular_file(source, ec)) {
-            Report(kNotFound, name);
+            Report(kNotFound, plain ? std::string_view(*plain) : name);
             return true;
         }
         if (!std::filesystem::exists(FindFileNoCase(to_, *plain), ec)) {

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "device/mem_commands.h"
+#include "device/parameter_transfer.h"
 #include "link/send_command.h"
 
 #include <algorithm>
@@ -22,9 +23,7 @@ constexpr int kTextVerifyEeprom = 312;
 constexpr int kTextReadIdent = 327;
 constexpr int kTextWriteIdent = 328;
 constexpr int kTextPleaseWait = 329;
-constexpr int kTextIncompatible = 335;
 
-constexpr int kRestartWaitMs = 1000;
 constexpr int kLongIdentReply = 85;
 constexpr int kShortIdentReply = 21;
 constexpr int kReplyDataAt = 4;
@@ -95,20 +94,13 @@ void SelectIdentified(IdentContext& c, int index) {
     Report(c, types.SensorVersionLine());
 }
 
-} // namespace
-
-bool StartReadWrite(IdentContext& c) {
-    const std::uint8_t address = Address(c);
-    if (!StartBootWithAttempts(c.link, c.memory, address, c.ALStop)) {
-        return false;
-    }
-    if (c.types.CurrentType.ACB == c.memory.BootStartAddr) {
-        return true;
-    }
-    c.prompts.Ask(PromptKind::Error, Text(c, kTextIncompatible), PromptButtons::Ok);
-    Restart(c, address);
-    return false;
+// Boot loader entry with the check of the boot address against the selected type's.
+bool EnterBootLoader(IdentContext& c) {
+    return StartReadWrite(c.link, c.memory, c.prompts, Address(c), c.types.CurrentType.ACB,
+                          c.ALStop);
 }
+
+} // namespace
 
 bool GetIdent(IdentContext& c) {
     const std::uint8_t address = Address(c);
@@ -187,7 +179,7 @@ bool BTCmdIdentClick(IdentContext& c) {
 }
 
 bool SetIdent(IdentContext& c, std::uint8_t address) {
-    if (!StartReadWrite(c)) {
+    if (!EnterBootLoader(c)) {
         return false;
     }
     const bool longForm = LongForm(c);
@@ -209,7 +201,7 @@ bool SetIdent(IdentContext& c, std::uint8_t address) {
 }
 
 bool SetDeviceAddress(IdentContext& c, std::uint8_t newAddress) {
-    if (!HasTypeFlag(c.types.CurrentType, TypeFlag::Rs485) || !StartReadWrite(c)) {
+    if (!HasTypeFlag(c.types.CurrentType, TypeFlag::Rs485) || !EnterBootLoader(c)) {
         return false;
     }
     const std::uint8_t address = Address(c);

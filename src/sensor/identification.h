@@ -23,10 +23,6 @@ struct IdentContext {
     StopAction ALStop;
 };
 
-// Boot loader entry and the check of its boot address against the selected type's ACB; a
-// mismatch is shown and the sensor restarted.
-bool StartReadWrite(IdentContext& c);
-
 // Reads the record through the boot loader, restarts the sensor and matches the record against
 // the type table, asking before it switches the type. False when a step fails, the user cancels
 // or no shown type fits (the record is then shown against a probe entry).

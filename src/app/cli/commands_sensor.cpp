@@ -1,9 +1,215 @@
 #include "cli/cli_context.h"
 
+#include "core/format.h"
+#include "device/mem_images.h"
+#include "link/frame.h"
+#include "sensor/ident_view.h"
+#include "sensor/identification.h"
+#include "sensor/sensor_types.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <ostream>
+
 namespace flow::cli {
 
+namespace {
+
+constexpr int kTextScratchPad = 177;
+
+// The type table as the program loads it at start-up. With `configRead` the configuration was
+// read already (opening the link reads it).
+void LoadTypes(Context& context, SensorTypes& types, bool configRead) {
+    types.StartUp(context.settings, context.prompts, [&] {
+        if (!configRead) {
+            context.ReadConfig();
+        }
+    });
+}
+
+void PrintIdent(Context& context, const SensorTypes& types) {
+    const IdentView view =
+        UpdateIdent(types.ident, types.identEntry, types.HardwareNames, context.texts, true);
+    for (const IdentRow& row : view.rows) {
+        context.out << row.name << '\t' << row.value << '\t' << row.meaning << '\n';
+    }
+    context.out << context.texts.LangText(kTextScratchPad) << "\t\t" << view.scratchPad << '\n';
+}
+
+int RunTypes(Context& context, const std::vector<std::string>& args) {
+    std::optional<std::string> target;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--write" && i + 1 < args.size()) {
+            target = args[++i];
+        } else {
+            return context.Usage("types takes only --write FILE");
+        }
+    }
+    SensorTypes types(context.texts, context.reporter, context.home);
+    LoadTypes(context, types, false);
+    if (target) {
+        return WriteTypeFile(*target, types.table, context.texts, context.reporter) ? kExitOk
+                                                                                    : kExitFailed;
+    }
+    for (std::size_t i = 0; i < types.table.size(); ++i) {
+        const tSensorType& t = types.table[i];
+        if (t == tSensorType{}) {
+            continue;
+        }
+        context.out << (t == types.CurrentType ? "* " : "  ")
+                    << Format("%2d\t%d\t%d\t%d\t%d\t%d\t%8.8x\t%4.4x\t%d\t%4.4x\t%d\t%d\t",
+                              static_cast<int>(i), t.Id, t.Type, t.SubTy, t.FW, t.Model,
+                              static_cast<std::uint32_t>(t.Flag), static_cast<std::uint32_t>(t.ACP),
+                              t.PSize, static_cast<std::uint32_t>(t.ACB), t.Show, t.Menu)
+                    << t.TextTy << '\t' << t.TextV << '\t' << t.TextM << '\t' << t.Brief << '\n';
+    }
+    context.out << types.SensorVersionLine() << '\n';
+    return kExitOk;
+}
+
+// The link, the images and the type table that an identification command works with.
+struct IdentSession {
+    explicit IdentSession(Context& context)
+        : types(context.texts, context.reporter, context.home) {}
+
+    DeviceMemory memory;
+    SensorTypes types;
+};
+
+int RunIdent(Context& context, const std::vector<std::string>& args) {
+    bool command = false;
+    for (const std::string& arg : args) {
+        if (arg == "--cmd") {
+            command = true;
+        } else {
+            return context.Usage("ident takes only --cmd");
+        }
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    IdentSession session(context);
+    LoadTypes(context, session.types, true);
+    IdentContext ident{*link,           session.memory, session.types, context.settings,
+                       context.prompts, [] {}};
+    const bool ok = command ? BTCmdIdentClick(ident) : ALIdentExecute(ident);
+    if (ok || !command) {
+        PrintIdent(context, session.types);
+    }
+    return ok ? kExitOk : kExitFailed;
+}
+
+struct ByteField {
+    std::string_view option;
+    std::uint8_t IdentRecord::*field;
+};
+
+constexpr std::array<ByteField, 4> kByteFields{{
+    {"--model", &IdentRecord::Model},
+    {"--sub-type", &IdentRecord::SubType},
+    {"--series", &IdentRecord::Series},
+    {"--sensor-id", &IdentRecord::SensorId},
+}};
+
+int RunSetIdent(Context& context, const std::vector<std::string>& args) {
+    std::optional<std::int32_t> serial;
+    std::optional<std::string> scratchPad;
+    std::vector<std::pair<std::uint8_t IdentRecord::*, std::uint8_t>> bytes;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i + 1 >= args.size()) {
+            return context.Usage("set-ident: " + args[i] + " needs a value");
+        }
+        const std::string& value = args[i + 1];
+        if (args[i] == "--scratch-pad") {
+            scratchPad = value;
+        } else if (args[i] == "--serial") {
+            const auto number = ParseCliNumber(value);
+            if (!number || *number < INT32_MIN || *number > INT32_MAX) {
+                return context.Usage("--serial needs a 32-bit number");
+            }
+            serial = static_cast<std::int32_t>(*number);
+        } else {
+            const auto* field = std::ranges::find(kByteFields, args[i], &ByteField::option);
+            if (field == kByteFields.end()) {
+                return context.Usage("set-ident: unknown option " + args[i]);
+            }
+            const auto number = ParseCliNumber(value);
+            if (!number || *number < 0 || *number > 255) {
+                return context.Usage(args[i] + " needs a number 0..255");
+            }
+            bytes.emplace_back(field->field, static_cast<std::uint8_t>(*number));
+        }
+        ++i;
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    IdentSession session(context);
+    LoadTypes(context, session.types, true);
+    IdentContext ident{*link,           session.memory, session.types, context.settings,
+                       context.prompts, [] {}};
+    if (!GetIdent(ident)) {
+        return kExitFailed;
+    }
+    IdentRecord& record = session.types.ident;
+    for (const auto& [field, value] : bytes) {
+        record.*field = value;
+    }
+    if (serial) {
+        record.SerialNo = *serial;
+    }
+    if (scratchPad) {
+        EditScratchPad(record, *scratchPad);
+    }
+    if (!SetIdent(ident, CurrentDeviceAddress(context.settings, session.types.CurrentType))) {
+        return kExitFailed;
+    }
+    PrintIdent(context, session.types);
+    return kExitOk;
+}
+
+int RunSetAddress(Context& context, const std::vector<std::string>& args) {
+    const auto number = args.size() == 1 ? ParseCliNumber(args[0]) : std::nullopt;
+    if (!number || *number < 0 || *number > kMaxDeviceAddress) {
+        return context.Usage("set-address needs an address 0..12");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    IdentSession session(context);
+    LoadTypes(context, session.types, true);
+    IdentContext ident{*link,           session.memory, session.types, context.settings,
+                       context.prompts, [] {}};
+    ChooseNewDeviceAddress(context.settings, static_cast<int>(*number));
+    return BTSetDevAddressClick(ident) ? kExitOk : kExitFailed;
+}
+
+constexpr std::array kCommands{
+    Command{"types",
+            "types [--write F]     list the sensor type table (* the selected type), or write it "
+            "as a type file",
+            RunTypes},
+    Command{"ident",
+            "ident [--cmd]         identify the sensor (through its boot loader, or with the "
+            "ident command) and print the ident grid",
+            RunIdent},
+    Command{"set-ident",
+            "set-ident [--serial N] [--model N] [--sub-type N] [--series N] [--sensor-id N]\n"
+            "          [--scratch-pad TEXT]\n"
+            "                        read the ident record, change the given fields and write it",
+            RunSetIdent},
+    Command{"set-address", "set-address N         give the sensor the RS485 address N (1..12)",
+            RunSetAddress},
+};
+
+} // namespace
+
 std::span<const Command> SensorCommands() {
-    return {};
+    return kCommands;
 }
 
 } // namespace flow::cli

@@ -1,0 +1,133 @@
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace flow::test {
+namespace {
+
+ProcessResult Simulated(std::vector<std::string> args) {
+    std::vector<std::string> argv{FLOWMON_PATH, "--simulate", "--lang",
+                                  "en",         "--home",     "/nonexistent"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv);
+}
+
+bool Says(const ProcessResult& result, const std::string& line) {
+    return result.err.find(line + "\n") != std::string::npos;
+}
+
+TEST(FlowmonService, ZeroPointOfTheCombinedCommand) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{"zero", "get"}, "0\n", "Zero = 0 µl/s | Warn = 0"},
+        {{"zero", "set", "2500000"}, "1000000\n", "Zero = 1000000 µl/s | Warn = 0"},
+        {{"zero", "rel", "-3.6"}, "-4\n", "Zero = -4 µl/s | Warn = 0"},
+        {{"zero", "set", "12.25", "--float"},
+         "12.25\n",
+         "Zero Adjust: Zero = 12.25 µl/s | Warn = 0"},
+    };
+    for (const Case& c : cases) {
+        const ProcessResult result = Simulated(c.args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, c.out) << c.args[1];
+        EXPECT_TRUE(Says(result, c.line)) << result.err;
+    }
+}
+
+TEST(FlowmonService, OlderZeroCommandIsNotAnsweredByTheNewerSensor) {
+    const ProcessResult result = Simulated({"zero", "get", "--older"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(Says(result, "Set Zero (directly): No or uncompleted answer!")) << result.err;
+}
+
+TEST(FlowmonService, UsageErrors) {
+    const std::vector<std::vector<std::string>> cases{
+        {"zero"},
+        {"zero", "set"},
+        {"zero", "set", "abc"},
+        {"zero", "get", "--float", "--older"},
+        {"power", "toggle"},
+        {"test-input", "pulse", "--ms", "20000"},
+        {"cal", "get", "3"},
+        {"cal", "set", "1", "--cal20", "-1"},
+        {"cal", "set", "1", "--setpoint", "23"},
+        {"cal", "set", "sw", "--cal0", "1"},
+        {"cal", "get", "1", "--cal0", "1"},
+        {"breaks", "set", "256"},
+        {"m0", "--ch1", "0x400"},
+    };
+    for (const auto& args : cases) {
+        const ProcessResult result = Simulated(args);
+        EXPECT_EQ(result.exitCode, 2) << args[0] << " " << result.err;
+    }
+}
+
+TEST(FlowmonService, PowerAndTestInputThroughTheConverter) {
+    const ProcessResult off = Simulated({"power", "off"});
+    EXPECT_EQ(off.exitCode, 0) << off.err;
+    EXPECT_TRUE(Says(off, "Sensor: Power off")) << off.err;
+    const ProcessResult on = Simulated({"power", "on"});
+    EXPECT_TRUE(Says(on, "Sensor: Power on")) << on.err;
+    const ProcessResult pulse = Simulated({"test-input", "pulse", "--ms", "20"});
+    EXPECT_EQ(pulse.exitCode, 0) << pulse.err;
+    EXPECT_NE(pulse.err.find("Test Input: L\nTest Input: H\n"), std::string::npos) << pulse.err;
+    EXPECT_TRUE(Says(Simulated({"test-input", "low"}), "Test Input: L"));
+}
+
+TEST(FlowmonService, OutputCalibration) {
+    const ProcessResult get = Simulated({"cal", "get", "2"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_TRUE(Says(get, "Read Cal: okay, has been done successfully")) << get.err;
+    const ProcessResult set =
+        Simulated({"cal", "set", "1", "--cal0", "-4", "--cal20", "3990", "--setpoint", "20"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_EQ(set.out, "cal0=-4 cal20=3990 setpoint=20.00\n");
+    EXPECT_TRUE(Says(set, "Write Cal: cfg = 02h, okay, has been done successfully")) << set.err;
+    const ProcessResult sw = Simulated({"cal", "set", "sw", "--cfg", "0F"});
+    EXPECT_EQ(sw.out, "cfg=09 level=H\n");
+    EXPECT_TRUE(Says(sw, "Write Cal: cfg = 09h, okay, has been done successfully")) << sw.err;
+}
+
+TEST(FlowmonService, Breakpoints) {
+    const ProcessResult set = Simulated({"breaks", "set", "0x81"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_TRUE(Says(set, "Set/ Reset Breaks: okay, has been done successfully")) << set.err;
+    const ProcessResult get = Simulated({"breaks", "get"});
+    EXPECT_EQ(get.exitCode, 0) << get.err;
+    EXPECT_EQ(get.out, "00\n") << "every run starts a fresh sensor";
+}
+
+TEST(FlowmonService, M0TablesOfBothChannels) {
+    const ProcessResult result = Simulated({"m0", "--csv", "--ch1", "0x400", "--ch2", "0x500",
+                                            "--max-gain", "1000", "--gain-step", "30"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = result.out.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        lines.push_back(result.out.substr(start, end - start));
+    }
+    ASSERT_EQ(lines.size(), 56U) << result.out;
+    EXPECT_EQ(lines[0], "Ix;Gain;T1 b;T1 f;T2 b;T2 f");
+    EXPECT_TRUE(lines[35].starts_with("34;0;")) << lines[35];
+    EXPECT_TRUE(lines[55].starts_with("Time 1;;")) << lines[55];
+    EXPECT_TRUE(Says(result, "Read SRAM: from 0500 to 05DB, okay, has been done successfully"))
+        << result.err;
+}
+
+TEST(FlowmonService, M0RefusesUnknownTableAddresses) {
+    // This sensor keeps the short ident record, which names no tables.
+    const ProcessResult result = Simulated({"m0"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(Says(result, "Read SRAM: Illegal call! Check addresses! FFFFFFFF")) << result.err;
+}
+
+} // namespace
+} // namespace flow::test

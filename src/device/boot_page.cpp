@@ -120,11 +120,15 @@ bool BootPage::BTMemVerifyClick(std::uint8_t address) {
 bool BootPage::BTOpenFileHexClick(const std::filesystem::path& file) {
     memory_.HexFileName = file.string();
     Report(HexText::Import, file.filename().string());
+    // The image takes what the import got as far as it came. A file that could not be read at
+    // all leaves SpareImage untouched, so it starts as the image: stale buffer contents from
+    // an earlier operation must not land in the image.
+    const std::span<std::uint8_t> image = memory_.Image(checked);
+    std::copy(image.begin(), image.end(), memory_.SpareImage().begin());
     const bool ok = hex_.ImportHexFile(file, GetMaxMem(checked), memory_.SpareImage());
     if (ok) {
         Report(HexText::Import, link_.texts().LangText(LinkText::Okay));
     }
-    const std::span<std::uint8_t> image = memory_.Image(checked);
     std::copy_n(memory_.SpareImage().begin(), image.size(), image.begin());
     return ok;
 }

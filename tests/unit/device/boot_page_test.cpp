@@ -167,6 +167,14 @@ TEST_F(BootPageTest, HexExportAndImportOfTheCheckedSpace) {
     EXPECT_FALSE(page_.BTOpenFileHexClick(file_));
     EXPECT_EQ(LastLine(), "HEX-Import: Address too high: 0200");
     EXPECT_EQ(memory_.EepromImage()[0x1FF], 0xFF);
+
+    // A file that cannot be read leaves the image as it was, whatever SpareImage held.
+    memory_.EepromImage()[0x10] = 0x10;
+    std::fill(memory_.SpareImage().begin(), memory_.SpareImage().end(), 0xEE);
+    EXPECT_FALSE(page_.BTOpenFileHexClick(file_.parent_path() / "no_such_file.hex"));
+    EXPECT_EQ(LastLine(), "HEX-Import: Can´t find file no_such_file.hex");
+    EXPECT_EQ(memory_.EepromImage()[0x10], 0x10);
+    EXPECT_EQ(memory_.EepromImage()[0x11], 0xFF);
 }
 
 } // namespace

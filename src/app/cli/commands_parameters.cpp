@@ -1,9 +1,362 @@
 #include "cli/cli_context.h"
 
+#include "core/flow_units.h"
+#include "device/download.h"
+#include "device/parameter_file.h"
+#include "device/parameter_transfer.h"
+#include "parameters/block_layout.h"
+#include "parameters/lin_tables.h"
+#include "parameters/parameter_controls.h"
+#include "parameters/standard_values.h"
+#include "sensor/sensor_types.h"
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
 namespace flow::cli {
 
+namespace {
+
+// The parameter side of the selected type.
+TransferType TransferTypeOf(const tSensorType& t) {
+    TransferType type;
+    type.id = t.Id;
+    type.type = t.Type;
+    type.subTy = t.SubTy;
+    type.fw = t.FW;
+    type.block = BlockType{static_cast<std::uint32_t>(t.Flag), t.ACP, t.PSize};
+    type.acb = t.ACB;
+    return type;
+}
+
+// What the parameter commands work with: the type table with its selected type, the memory
+// images and the three parameter records.
+struct ParameterSession {
+    explicit ParameterSession(Context& context)
+        : types(context.texts, context.reporter, context.home) {}
+
+    // Loads the type table; `configRead`: opening the link has read MONITOR.INI already.
+    void Load(Context& context, bool configRead) {
+        types.StartUp(context.settings, context.prompts, [&] {
+            if (!configRead) {
+                context.ReadConfig();
+            }
+        });
+        type = TransferTypeOf(types.CurrentType);
+        SetStandardValues(state, type.block);
+    }
+    DisplayContext Display(const Context& context) const {
+        const FlowUnit& unit = FlowUnitByTag(context.settings.flowUnitTag);
+        return DisplayContext{type.block, unit.flowFactor, unit.volumeFactor};
+    }
+    ParameterFile File(Context& context) {
+        return ParameterFile(context.texts, context.reporter, context.prompts);
+    }
+    // The file into the dialog, as the page's Open button does.
+    bool Open(Context& context, const std::filesystem::path& name) {
+        const std::string label = context.texts.LangText(ParameterFileText::Import);
+        context.reporter.ShowStatus(Reporter::kResultPanel, label + name.filename().string());
+        if (!File(context).ImportHexParameter(name, memory.CodeImage(), type)) {
+            return false;
+        }
+        context.reporter.ShowStatus(Reporter::kResultPanel,
+                                    label + context.texts.LangText(TransferText::Okay));
+        MoveMvP(state.DialogParameters, kUnpack, memory.CodeImage(), type.block);
+        return true;
+    }
+    // The dialog into the file, as the page's Save button does.
+    bool Save(Context& context, const std::filesystem::path& name) {
+        const std::string label = context.texts.LangText(ParameterFileText::Export);
+        context.reporter.ShowStatus(Reporter::kResultPanel, label + name.filename().string());
+        if (!File(context).ExportHexParameter(name, state.DialogParameters, memory.CodeImage(),
+                                              type)) {
+            return false;
+        }
+        context.reporter.ShowStatus(Reporter::kResultPanel,
+                                    label + context.texts.LangText(TransferText::Okay));
+        return true;
+    }
+    void StandardValues(Context& context) {
+        ALSetStandardExecute(
+            state, type.block, types.CurrentType.ParDef, context.home,
+            [&](const std::filesystem::path& path) {
+                return File(context).ImportHexParameter(path, memory.CodeImage(), type);
+            },
+            memory.CodeImage(), context.texts, context.reporter);
+    }
+    // What drawing the pages does to the dialog record.
+    void UpdateDialog(Context& context) {
+        ClearAbsentFields(state.DialogParameters, type.block);
+        NormaliseDialogParameters(state.DialogParameters, type.block, context.texts);
+    }
+
+    SensorTypes types;
+    TransferType type;
+    DeviceMemory memory;
+    ParameterState state;
+};
+
+// Shows the status lines but the per-block progress of the memory commands.
+class PassListener final : public Reporter::Listener {
+public:
+    explicit PassListener(Reporter::Listener& inner) : inner_(inner) {}
+    void PanelChanged(int panel, const std::string& text) override {
+        inner_.PanelChanged(panel, text);
+    }
+    void MessageAdded(const std::string& line) override {
+        // Progress lines end in "from AAAA to BBBB, ...".
+        if (!line.ends_with(", ...")) {
+            inner_.MessageAdded(line);
+        }
+    }
+    void MessagesCleared() override { inner_.MessagesCleared(); }
+
+private:
+    Reporter::Listener& inner_;
+};
+
+enum class Transfer { Read, Write, Verify };
+
+int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer kind) {
+    std::optional<std::string> file;
+    bool withCal = false;
+    for (const std::string& arg : args) {
+        if (arg == "--with-cal" && kind == Transfer::Write) {
+            withCal = true;
+        } else if (!file && !arg.starts_with("--")) {
+            file = arg;
+        } else {
+            return context.Usage("unexpected argument " + arg);
+        }
+    }
+    if (!file) {
+        return context.Usage("params read|write|verify needs a parameter file");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    ParameterSession session(context);
+    session.Load(context, true);
+    // The file holds the block as it was read and is written as it stands: no page draws it.
+    if (kind != Transfer::Read && !session.Open(context, *file)) {
+        return kExitFailed;
+    }
+    ParameterTransfer transfer(*link, session.memory, session.state, context.prompts);
+    transfer.type = session.type;
+    transfer.address = CurrentDeviceAddress(context.settings, session.types.CurrentType);
+    switch (kind) {
+    case Transfer::Read:
+        if (!transfer.ALReadParameterExecute()) {
+            return kExitFailed;
+        }
+        return session.Save(context, *file) ? kExitOk : kExitFailed;
+    case Transfer::Write:
+        return transfer.ALWriteParameterExecute(WriteSelectionFor(WriteSender::Plain, withCal))
+                   ? kExitOk
+                   : kExitFailed;
+    case Transfer::Verify:
+        return transfer.ALVerifyParameterExecute() ? kExitOk : kExitFailed;
+    }
+    return kExitFailed;
+}
+
+void PrintParameters(Context& context, ParameterSession& session) {
+    const DisplayContext display = session.Display(context);
+    const ParameterRecord& record = session.state.DialogParameters;
+    for (const ParameterControl& control : ParameterControls()) {
+        if (HandledFor(control, session.type.block) && control.kind != ControlKind::Button) {
+            context.out << control.name << '='
+                        << DisplayText(control, record, display, context.texts) << '\n';
+        }
+    }
+    const int lastRow = session.type.block.LinTabLastRow();
+    for (const auto& [name, id] : {std::pair{"StF_linTabPos", LinTableId::Positive},
+                                   std::pair{"StF_linTabNeg", LinTableId::Negative}}) {
+        const LinGridRows rows = LinGridText(record, id, lastRow, display);
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            context.out << name << '[' << row << "]=" << rows[row][0] << ' ' << rows[row][1]
+                        << '\n';
+        }
+    }
+}
+
+// "StF_linTabPos[3]=120 130": one row of a linearisation grid.
+std::optional<bool> ApplyGridEntry(ParameterSession& session, const DisplayContext& display,
+                                   std::string_view name, std::string_view text) {
+    for (const auto& [grid, id] : {std::pair{"StF_linTabPos[", LinTableId::Positive},
+                                   std::pair{"StF_linTabNeg[", LinTableId::Negative}}) {
+        const std::string_view prefix = grid;
+        if (!name.starts_with(prefix) || !name.ends_with("]")) {
+            continue;
+        }
+        const auto row = ParseCliNumber(
+            std::string(name.substr(prefix.size(), name.size() - prefix.size() - 1)));
+        const int lastRow = session.type.block.LinTabLastRow();
+        const std::size_t blank = text.find(' ');
+        if (!row || *row < 0 || *row > lastRow || blank == std::string_view::npos) {
+            return false;
+        }
+        LinGridRows rows = LinGridText(session.state.DialogParameters, id, lastRow, display);
+        rows[static_cast<std::size_t>(*row)] = {std::string(text.substr(0, blank)),
+                                                std::string(text.substr(blank + 1))};
+        StoreLinGrid(session.state.DialogParameters, id, rows, lastRow, display);
+        return true;
+    }
+    return std::nullopt;
+}
+
+int RunShow(Context& context, const std::vector<std::string>& args) {
+    if (args.size() > 1) {
+        return context.Usage("params show takes at most one parameter file");
+    }
+    ParameterSession session(context);
+    session.Load(context, false);
+    session.StandardValues(context);
+    if (!args.empty() && !session.Open(context, args[0])) {
+        return kExitFailed;
+    }
+    session.UpdateDialog(context);
+    PrintParameters(context, session);
+    return kExitOk;
+}
+
+int RunSave(Context& context, const std::vector<std::string>& args) {
+    if (args.size() != 1) {
+        return context.Usage("params save needs a parameter file");
+    }
+    ParameterSession session(context);
+    session.Load(context, false);
+    session.StandardValues(context);
+    session.UpdateDialog(context);
+    return session.Save(context, args[0]) ? kExitOk : kExitFailed;
+}
+
+int RunSet(Context& context, const std::vector<std::string>& args) {
+    if (args.size() < 2 || args.back().find('=') != std::string::npos) {
+        return context.Usage("params set needs CONTROL=TEXT entries and a parameter file");
+    }
+    const std::filesystem::path file = args.back();
+    ParameterSession session(context);
+    session.Load(context, false);
+    session.StandardValues(context);
+    if (std::filesystem::exists(file) && !session.Open(context, file)) {
+        return kExitFailed;
+    }
+    session.UpdateDialog(context);
+    const DisplayContext display = session.Display(context);
+    bool allTaken = true;
+    for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+        const std::size_t equals = args[i].find('=');
+        if (equals == std::string::npos) {
+            return context.Usage("entries are CONTROL=TEXT: " + args[i]);
+        }
+        const std::string name = args[i].substr(0, equals);
+        const std::string text = args[i].substr(equals + 1);
+        std::optional<bool> taken = ApplyGridEntry(session, display, name, text);
+        if (!taken) {
+            const ParameterControl* control = FindParameterControl(name);
+            if (control == nullptr || !HandledFor(*control, session.type.block)) {
+                return context.Usage("no parameter control " + name + " for this sensor type");
+            }
+            taken =
+                ApplyText(*control, session.state.DialogParameters, text, display, context.texts);
+        }
+        if (!*taken) {
+            context.err << "flowmon: " << name << ": \"" << text << "\" not taken\n";
+            allTaken = false;
+        }
+        session.UpdateDialog(context);
+    }
+    if (!allTaken) {
+        return kExitFailed;
+    }
+    return session.Save(context, file) ? kExitOk : kExitFailed;
+}
+
+int RunParams(Context& context, const std::vector<std::string>& args) {
+    if (args.empty()) {
+        return context.Usage("params needs read, write, verify, save, show or set");
+    }
+    const std::string& what = args[0];
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (what == "read") {
+        return RunTransfer(context, rest, Transfer::Read);
+    }
+    if (what == "write") {
+        return RunTransfer(context, rest, Transfer::Write);
+    }
+    if (what == "verify") {
+        return RunTransfer(context, rest, Transfer::Verify);
+    }
+    if (what == "save") {
+        return RunSave(context, rest);
+    }
+    if (what == "show") {
+        return RunShow(context, rest);
+    }
+    if (what == "set") {
+        return RunSet(context, rest);
+    }
+    return context.Usage("params needs read, write, verify, save, show or set");
+}
+
+int RunDownload(Context& context, const std::vector<std::string>& args) {
+    std::optional<std::string> file;
+    bool fast = false;
+    for (const std::string& arg : args) {
+        if (arg == "--fast") {
+            fast = true;
+        } else if (!file && !arg.starts_with("--")) {
+            file = arg;
+        } else {
+            return context.Usage("unexpected argument " + arg);
+        }
+    }
+    if (!file) {
+        return context.Usage("download needs a firmware file");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    ParameterSession session(context);
+    session.Load(context, true);
+    PassListener passes(context.listener);
+    context.reporter.setListener(&passes);
+    session.memory.HexFileName = *file;
+    Download download(*link, session.memory, context.prompts);
+    download.address = CurrentDeviceAddress(context.settings, session.types.CurrentType);
+    download.acb = session.type.acb;
+    download.ChBBootFastProg = fast;
+    const bool ok = download.DownLoad();
+    context.reporter.setListener(&context.listener);
+    return ok ? kExitOk : kExitFailed;
+}
+
+constexpr std::array kCommands{
+    Command{"params",
+            "params read|write|verify|save F.hex [--with-cal]\n"
+            "                        read the sensor's parameters into F, write or verify F's\n"
+            "                        (write --with-cal: calibration values too), save the\n"
+            "                        standard values of the selected type\n"
+            "  params show [F.hex]   every parameter field as the pages show it, control=value\n"
+            "  params set CONTROL=TEXT ... F.hex\n"
+            "                        enter values as on the pages (F or the standard values)\n"
+            "                        and save them to F",
+            RunParams},
+    Command{"download",
+            "download F.hex [--fast]\n"
+            "                        download firmware F into the sensor (--fast: 0..6FFF only)",
+            RunDownload},
+};
+
+} // namespace
+
 std::span<const Command> ParameterCommands() {
-    return {};
+    return kCommands;
 }
 
 } // namespace flow::cli

@@ -1,0 +1,126 @@
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace flow::test {
+namespace {
+
+// flowmon in a home of its own that holds the sample type table.
+class FlowmonParams : public ::testing::Test {
+protected:
+    FlowmonParams() {
+        home_ = std::filesystem::temp_directory_path() /
+                ("flowmon_params_" +
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(home_);
+        std::filesystem::copy_file(std::filesystem::path(FLOWMON_PATH).parent_path() / "TYPE.INI",
+                                   home_ / "TYPE.INI",
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+    ~FlowmonParams() override { std::filesystem::remove_all(home_); }
+
+    ProcessResult Run(std::vector<std::string> args, bool simulate = false) {
+        std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en", "--home", home_.string()};
+        if (simulate) {
+            argv.push_back("--simulate");
+        }
+        argv.insert(argv.end(), args.begin(), args.end());
+        return RunProcess(argv);
+    }
+    std::string File(const std::string& name) const { return (home_ / name).string(); }
+    std::string Read(const std::string& name) const {
+        std::ifstream in(home_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static bool Says(const ProcessResult& r, const std::string& line) {
+        return r.err.find(line + "\n") != std::string::npos;
+    }
+
+    std::filesystem::path home_;
+};
+
+TEST_F(FlowmonParams, SaveShowAndSet) {
+    const ProcessResult save = Run({"params", "save", File("std.hex")});
+    ASSERT_EQ(save.exitCode, 0) << save.err;
+    EXPECT_EQ(Read("std.hex").substr(0, 76), "[PARAMETER]\r\n[IDENTCODE=19]\r\n[TYPE=0]\r\n"
+                                             "[SUBTYPE=0]\r\n[FIRMWARE=250]\r\n[CODE]\r\n");
+
+    const ProcessResult show = Run({"params", "show", File("std.hex")});
+    ASSERT_EQ(show.exitCode, 0) << show.err;
+    for (const char* line : {"EM_hits=1\n", "EC1_Test2=0.00\n", "EF_flowtest=OFF\n",
+                             "CBG_SerialConfig2=0\n", "StF_linTabPos[31]=16 16\n"}) {
+        EXPECT_NE(show.out.find(line), std::string::npos) << line;
+    }
+    // Integer-generation controls do not belong to this type.
+    EXPECT_EQ(show.out.find("EC_FlowMin="), std::string::npos);
+
+    const ProcessResult set = Run({"params", "set", "EM_hits=7", "EC1_Test2=2,5", "ESw_FlowUp=1e20",
+                                   "StF_linTabNeg[0]=1,5 3", File("std.hex")});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const ProcessResult after = Run({"params", "show", File("std.hex")});
+    for (const char* line :
+         {"EM_hits=3\n", "EC1_Test2=2.50\n", "ESw_FlowUp=1e+06\n", "StF_linTabNeg[0]=1.5 3\n"}) {
+        EXPECT_NE(after.out.find(line), std::string::npos) << line << after.out;
+    }
+
+    const ProcessResult rejected = Run({"params", "set", "EM_hits=abc", File("std.hex")});
+    EXPECT_EQ(rejected.exitCode, 1);
+    EXPECT_NE(rejected.err.find("EM_hits: \"abc\" not taken"), std::string::npos);
+    EXPECT_EQ(Run({"params", "set", "EC_FlowMin=3", File("std.hex")}).exitCode, 2);
+    EXPECT_EQ(Run({"params", "frobnicate"}).exitCode, 2);
+}
+
+TEST_F(FlowmonParams, ReadVerifyAndWriteOnTheSimulatedSensor) {
+    const ProcessResult read = Run({"params", "read", File("rd.hex")}, true);
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_TRUE(Says(read, "Read Parameters: okay, has been done successfully"));
+    const ProcessResult verify = Run({"params", "verify", File("rd.hex")}, true);
+    EXPECT_EQ(verify.exitCode, 0) << verify.err;
+    EXPECT_TRUE(Says(verify, "Verify Parameters: okay, has been done successfully"));
+
+    ASSERT_EQ(Run({"params", "set", "EM_Burst=12", File("rd.hex")}).exitCode, 0);
+    const ProcessResult differs = Run({"params", "verify", File("rd.hex")}, true);
+    EXPECT_EQ(differs.exitCode, 1);
+    EXPECT_TRUE(Says(differs, "Verify Parameters: "));
+
+    const ProcessResult unconfirmed = Run({"params", "write", File("rd.hex")}, true);
+    EXPECT_EQ(unconfirmed.exitCode, 1);
+    EXPECT_NE(unconfirmed.err.find("Settings in sensor will be overwitten now.\nContinue?"),
+              std::string::npos);
+    EXPECT_EQ(unconfirmed.err.find("Start Boot"), std::string::npos);
+    const ProcessResult write =
+        Run({"--yes", "params", "write", File("rd.hex"), "--with-cal"}, true);
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_TRUE(Says(write, "Write Parameters: okay, has been done successfully"));
+}
+
+TEST_F(FlowmonParams, IncompatibleFileIsRefused) {
+    ASSERT_EQ(Run({"params", "save", File("p.hex")}).exitCode, 0);
+    std::string text = Read("p.hex");
+    text.replace(text.find("[FIRMWARE=250]"), 14, "[FIRMWARE=242]");
+    std::ofstream(home_ / "p.hex", std::ios::binary) << text;
+    const ProcessResult show = Run({"params", "show", File("p.hex")});
+    EXPECT_EQ(show.exitCode, 1);
+    EXPECT_TRUE(Says(show, "Import Parameters: Inkompatible: Type 00, Subtype 00, Firmware V2.42"));
+    EXPECT_TRUE(Says(show, "Type of sensor does not match file of parameters!"));
+}
+
+TEST_F(FlowmonParams, CorruptFirmwareIsRefusedBeforeAnyErase) {
+    std::ofstream(home_ / "fw.hex", std::ios::binary)
+        << ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00\r\n"
+           ":10001000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00\r\n:00000001FF\r\n";
+    const ProcessResult download = Run({"download", File("fw.hex"), "--fast"}, true);
+    EXPECT_EQ(download.exitCode, 1);
+    EXPECT_TRUE(Says(download, "HEX-Import: Checksum wrong (line 2): fw.hex")) << download.err;
+    EXPECT_EQ(download.err.find("Erase Code"), std::string::npos);
+    EXPECT_EQ(Run({"download"}).exitCode, 2);
+}
+
+} // namespace
+} // namespace flow::test

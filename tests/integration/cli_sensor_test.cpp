@@ -1,0 +1,189 @@
+#include "pty_peer.h"
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace flow::test {
+namespace {
+
+// The shipped data files, beside the tests in the source tree.
+const std::filesystem::path kData =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+
+// A program directory with the shipped type table, hardware names and briefings, and
+// optionally a MONITOR.INI.
+class Home {
+public:
+    explicit Home(const std::string& monitorIni = {}) {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("flow_cli_sensor_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        for (const char* name : {"TYPE.INI", "HWIDENT.INI"}) {
+            std::filesystem::copy_file(kData / name, path_ / name);
+        }
+        std::filesystem::copy(kData / "IMG", path_ / "IMG");
+        if (!monitorIni.empty()) {
+            std::ofstream(path_ / "MONITOR.INI") << monitorIni;
+        }
+    }
+    ~Home() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// MONITOR.INI lines that select a type by its identity.
+std::string Device(int type, int subType, int firmware, int model) {
+    return "[DEVICE]\nIDENTCODE=19\nTYPE=" + std::to_string(type) +
+           "\nSUBTYPE=" + std::to_string(subType) + "\nFIRMWARE=" + std::to_string(firmware) +
+           "\nMODEL=" + std::to_string(model) + "\n";
+}
+
+// flowsensor-sim of one sensor type in the background for as long as the test needs it.
+class SimProcess {
+public:
+    explicit SimProcess(const std::string& type) {
+        int out[2];
+        if (pipe(out) != 0) {
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            execl(FLOWSENSOR_SIM_PATH, FLOWSENSOR_SIM_PATH, "--type", type.c_str(), "--seconds",
+                  "90", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char c = 0;
+        while (read(out[0], &c, 1) == 1 && c != '\n') {
+            path_ += c;
+        }
+        close(out[0]);
+    }
+    ~SimProcess() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    SimProcess(const SimProcess&) = delete;
+    SimProcess& operator=(const SimProcess&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string path_;
+};
+
+ProcessResult Flowmon(const Home& home, std::vector<std::string> args) {
+    std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en", "--home", home.path()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv, 60000);
+}
+
+bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST(FlowmonSensor, TypesListsTheTableAndWritesItBack) {
+    const Home home;
+    const ProcessResult listed = Flowmon(home, {"types"});
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_TRUE(Has(listed.out,
+                    "*  2\t19\t0\t0\t250\t0\t007C1FFF\tF000\t1024\tFC00\t1\t31\tKXxx.xx\tV2.50"))
+        << listed.out;
+    EXPECT_TRUE(Has(listed.out, "Sensor: KXxx.xx, Version: V2.50\n"));
+
+    const std::string written = home.path() + "/copy.ini";
+    const ProcessResult write = Flowmon(home, {"types", "--write", written});
+    EXPECT_EQ(write.exitCode, 0) << write.err;
+    EXPECT_TRUE(Has(write.err, "Text-Export: okay, has been done successfully"));
+    std::ifstream in(home.path() + "/COPY.INI", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(Has(bytes, "\"007C1FFF\",\"F000    \",\"1024    \",\"FC00    \""));
+    EXPECT_TRUE(Has(bytes, "\r\n"));
+
+    std::filesystem::rename(home.path() + "/COPY.INI", home.path() + "/TYPE.INI");
+    const ProcessResult again = Flowmon(home, {"types"});
+    EXPECT_TRUE(Has(again.err, "Read Configuration from File: TYPE.INI")) << again.err;
+    // The written file holds the empty entries too, which come back as entries of their own.
+    EXPECT_TRUE(again.out.starts_with(listed.out.substr(0, listed.out.find("Sensor: "))))
+        << again.out;
+    EXPECT_TRUE(Has(again.out, "  49\t255\t255\t255\t65535\t255\tFFFFFFFF\t"));
+}
+
+TEST(FlowmonSensor, IdentOfAnExactlyMatchingSensorAsksNothing) {
+    const Home home;
+    const ProcessResult result = Flowmon(home, {"--simulate", "ident"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(Has(result.err, "Read Ident: okay, has been done successfully")) << result.err;
+    EXPECT_FALSE(Has(result.err, "Apply correct version?"));
+    EXPECT_TRUE(Has(result.out, "Software\t250\tV2.50\n")) << result.out;
+    EXPECT_TRUE(Has(result.out, "SN\t12345\t12345\n"));
+}
+
+TEST(FlowmonSensor, UnknownSensorIsReportedAndFails) {
+    const Home home;
+    SimProcess sim("kx04,series=9,model=7");
+    ASSERT_FALSE(sim.path().empty());
+    const ProcessResult result = Flowmon(home, {"--port", sim.path(), "ident"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(Has(result.err, "Unknown Type: 09 / Subtype: 01 / Firmware: V2.50 / Model: 07"))
+        << result.err;
+    EXPECT_TRUE(Has(result.out, "Model\t7\t7\n")) << result.out;
+}
+
+TEST(FlowmonSensor, SetAddressWithoutRs485SendsNothing) {
+    const Home home(Device(0, 0, 242, 0));
+    PtyPeer peer({});
+    const ProcessResult result = Flowmon(home, {"--port", peer.path(), "set-address", "3"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(Has(result.err, "Set Device Address: \n")) << result.err;
+    EXPECT_TRUE(peer.received().empty());
+}
+
+TEST(FlowmonSensor, SetIdentWritesVerifiesAndRestarts) {
+    const Home home(Device(4, 1, 250, 2));
+    SimProcess sim("kx04");
+    ASSERT_FALSE(sim.path().empty());
+    const ProcessResult set = Flowmon(
+        home, {"--port", sim.path(), "set-ident", "--serial", "4242", "--scratch-pad", "line 7"});
+    EXPECT_EQ(set.exitCode, 0) << set.err;
+    EXPECT_TRUE(Has(set.err, "Verify EEPROM: from 0000 to 004F, okay, has been done successfully"))
+        << set.err;
+    EXPECT_TRUE(Has(set.err, "Write Ident: okay, has been done successfully"));
+
+    const ProcessResult read = Flowmon(home, {"--port", sim.path(), "ident", "--cmd"});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_TRUE(Has(read.out, "SN\t4242\t04242\n")) << read.out;
+    EXPECT_TRUE(Has(read.out, "\t\tline 7 ")) << read.out;
+}
+
+TEST(FlowmonSensor, UsageErrors) {
+    const Home home;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"set-address", "13"},
+                                                 {"set-address"},
+                                                 {"set-ident", "--model", "300"},
+                                                 {"set-ident", "--serial"},
+                                                 {"types", "--what"},
+                                                 {"ident", "extra"}}) {
+        EXPECT_EQ(Flowmon(home, args).exitCode, 2) << args.front();
+    }
+}
+
+} // namespace
+} // namespace flow::test

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "ui/commands.h"
 #include "ui/main_menu.h"
+#include "ui/monitor_page.h"
 #include "ui/state_form.h"
 
 #include <QAction>
@@ -31,6 +32,8 @@ constexpr int kExitWaitMs = 1000;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
 constexpr std::string_view kGermanTag = "MILDt";
 constexpr std::string_view kEnglishTag = "MILEn";
+constexpr std::array<std::string_view, 7> kFlowUnitNames{"uls",  "mls", "ls",  "mlmin",
+                                                         "lmin", "lhr", "m3hr"};
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text).replace('\r', '\n');
@@ -78,6 +81,10 @@ void TMainForm::FormCreate() {
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(kTimer2IntervalMs);
+    connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
+    monitor_ = new MonitorPage(page("TSMonitor"), page("TSTable"), store_, settings_, texts_,
+                               {action("ALStart"), action("ALStop"), action("ALClear")});
+    store_.setListener(monitor_);
 
     for (const std::string& port : options_.ports) {
         interfaces_.AddNamed({InterfaceKind::Serial, port, 0, port});
@@ -110,6 +117,8 @@ void TMainForm::FormCreate() {
     action("MIShowMeasTemp")->setChecked(settings_.showMeasTemperature);
     action("MIOptMessageWindow")->setChecked(settings_.messageWindow);
     stateForm_->setVisible(settings_.messageWindow);
+    MIFUClick(settings_.flowUnitTag);
+    MIShowDiagramClick();
 
     pageControl("PC1")->setCurrentWidget(page("TSMonitor"));
     reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
@@ -170,6 +179,13 @@ void TMainForm::CreateCommands() {
     connect(action("ALShowMonitor"), &QAction::triggered, this, &TMainForm::ALShowMonitorExecute);
     connect(action("ALResetUSB"), &QAction::triggered, this, &TMainForm::ALResetUSBExecute);
     connect(action("ALEnd"), &QAction::triggered, this, &QWidget::close);
+    connect(action("ALStart"), &QAction::triggered, this, &TMainForm::ALStartClick);
+    connect(action("ALStop"), &QAction::triggered, this, &TMainForm::ALStopExecute);
+    connect(action("ALClear"), &QAction::triggered, this, [this] { cycle_.ALClearExecute(); });
+    connect(action("ALResetSensor"), &QAction::triggered, this,
+            [this] { cycle_.ALResetSensorExecute(); });
+    connect(action("ALResetVol"), &QAction::triggered, this,
+            [this] { cycle_.ALResetVolExecute(); });
 }
 
 void TMainForm::CreateMenu() {
@@ -221,6 +237,21 @@ void TMainForm::CreateMenu() {
     connect(action("MIHelpDoc"), &QAction::triggered, this, &TMainForm::MIHelpDocClick);
     connect(action("MITest"), &QAction::triggered, this, &TMainForm::MITestClick);
     connect(action("MIBoot"), &QAction::triggered, this, &TMainForm::BootStartClick);
+    for (const MenuEntrySpec& entry : kMenu) {
+        QAction* item = action(entry.name);
+        if (entry.parent == "MIFlowUnit") {
+            connect(item, &QAction::triggered, this, [this, tag = entry.tag] { MIFUClick(tag); });
+        } else if (entry.parent == "MIShowDiagram" || entry.parent == "MIShowMeas") {
+            connect(item, &QAction::triggered, this, &TMainForm::MIShowDiagramClick);
+        } else if (entry.parent == "MIDrawDiagram") {
+            connect(item, &QAction::triggered, this,
+                    [this, tag = entry.tag] { settings_.valuesPerRefresh = tag; });
+        } else if (entry.parent == "MIDataOverflow") {
+            connect(item, &QAction::triggered, this, [this, tag = entry.tag] {
+                settings_.overflow = static_cast<OverflowPolicy>(tag);
+            });
+        }
+    }
 }
 
 void TMainForm::UpdateCaptions() {
@@ -260,6 +291,7 @@ void TMainForm::UpdateCaptions() {
         control->setTabText(control->indexOf(widget), text);
     }
     stateForm_->UpdateCaptions();
+    monitor_->UpdateCaptions();
 }
 
 void TMainForm::MILClick(int tag) {
@@ -300,6 +332,63 @@ void TMainForm::MIHelpDocClick() {
     std::error_code error;
     if (std::filesystem::exists(document, error)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
+    }
+}
+
+void TMainForm::MIFUClick(int tag) {
+    settings_.flowUnitTag = FlowUnitByTag(tag).tag;
+    action("MIFU_" + std::string(kFlowUnitNames[static_cast<std::size_t>(settings_.flowUnitTag)]))
+        ->setChecked(true);
+    DiagramView view = monitor_->view();
+    view.unit = &FlowUnitByTag(settings_.flowUnitTag);
+    monitor_->UpdateView(view);
+}
+
+void TMainForm::MIShowDiagramClick() {
+    settings_.showDiaFlow1 = action("MIShowDiaFlow1")->isChecked();
+    settings_.showDiaFlow2 = action("MIShowDiaFlow2")->isChecked();
+    settings_.showDiaDeviation = action("MIShowStDev")->isChecked();
+    settings_.showMeasFlow1 = action("MIShowMeasFlow1")->isChecked();
+    settings_.showMeasFlow2 = action("MIShowMeasFlow2")->isChecked();
+    settings_.showMeasTemperature = action("MIShowMeasTemp")->isChecked();
+    DiagramView view = monitor_->view();
+    view.flow1 = settings_.showDiaFlow1;
+    view.flow2 = settings_.showDiaFlow2;
+    view.deviation = settings_.showDiaDeviation;
+    monitor_->UpdateView(view);
+}
+
+void TMainForm::UpdateMeasActions() {
+    const MeasActions& allowed = cycle_.actions();
+    action("ALStart")->setEnabled(allowed.start && link_.InterfaceName() != kNoInterface);
+    action("ALStop")->setEnabled(allowed.stop);
+    action("ALClear")->setEnabled(allowed.clear);
+    for (const char* name : {"ALReadParameter", "ALWriteParameter", "ALVerifyParameter"}) {
+        action(name)->setEnabled(allowed.parameters);
+    }
+}
+
+void TMainForm::ALStartClick() {
+    cycle_.setVolAutoReset(monitor_->volAutoReset());
+    if (cycle_.ALStartClick()) {
+        Timer2->start(cycle_.TimerInterval());
+    }
+    UpdateMeasActions();
+}
+
+void TMainForm::ALStopExecute() {
+    cycle_.ALStopExecute();
+    Timer2->stop();
+    UpdateMeasActions();
+}
+
+void TMainForm::Timer2Timer() {
+    cycle_.Timer2Timer();
+    if (!cycle_.running()) {
+        Timer2->stop();
+        UpdateMeasActions();
+    } else if (Timer2->interval() != cycle_.TimerInterval()) {
+        Timer2->setInterval(cycle_.TimerInterval());
     }
 }
 

@@ -6,6 +6,9 @@
 #include "link/interfaces.h"
 #include "link/link.h"
 #include "link/system_interfaces.h"
+#include "measurement/meas_cycle.h"
+#include "measurement/meas_store.h"
+#include "measurement/serial_vars.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop_waiter.h"
 
@@ -25,6 +28,7 @@ class QTimer;
 
 namespace flow::ui {
 
+class MonitorPage;
 class TStateForm;
 
 // What the command line gives the desktop program.
@@ -56,6 +60,11 @@ public slots:
     void MIHelpDocClick();
     void MITestClick();
     void BootStartClick();
+    void ALStartClick();
+    void ALStopExecute();
+    void Timer2Timer();
+    void MIFUClick(int tag);
+    void MIShowDiagramClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +76,8 @@ private:
     void CreateMenu();
     void CreateStatusBar();
     void RebuildInterfaceMenu();
+    // Enables the measurement commands as the cycle says.
+    void UpdateMeasActions();
     void ShowPanel(int panel, const std::string& text);
     QTabWidget* pageControl(std::string_view name) const;
     QWidget* page(std::string_view name) const;
@@ -81,8 +92,12 @@ private:
     SystemInterfaces backends_{texts_, reporter_, prompts_, waiter_};
     Link link_{texts_, reporter_, waiter_};
     Interfaces interfaces_{link_, prompts_, backends_};
+    SerialVarSlots serialVarSlots_;
+    MeasStore store_{texts_, reporter_, settings_, serialVarSlots_};
+    MeasCycle cycle_{link_, settings_, store_, prompts_, files_};
 
     TStateForm* stateForm_ = nullptr;
+    MonitorPage* monitor_ = nullptr;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::map<std::string, QMenu*, std::less<>> menus_;
     std::map<std::string, QTabWidget*, std::less<>> pageControls_;

@@ -3,8 +3,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -129,6 +131,35 @@ TEST_F(MainFormTest, SimulatedSensorIsTheInterfaceAndStartIsEnabled) {
     EXPECT_TRUE(sim->isChecked());
     EXPECT_TRUE(form_->action("ALStart")->isEnabled());
     EXPECT_FALSE(form_->action("ALStop")->isEnabled());
+}
+
+TEST_F(MainFormTest, MeasuresTheSimulatedSensorIntoDiagramAndTable) {
+    ASSERT_TRUE(form_->action("ALStart")->isEnabled());
+    form_->action("ALStart")->trigger();
+    EXPECT_FALSE(form_->action("ALStart")->isEnabled());
+    EXPECT_TRUE(form_->action("ALStop")->isEnabled());
+    QTest::qWait(1500);
+    form_->action("ALStop")->trigger();
+    EXPECT_TRUE(form_->action("ALStart")->isEnabled());
+
+    auto* flow = form_->findChild<QLineEdit*>("EFlowOut1");
+    EXPECT_TRUE(flow->text().contains("ml/s")) << flow->text().toStdString();
+    auto* table = form_->findChild<QTableView*>("StGRead");
+    const QAbstractItemModel* model = table->model();
+    EXPECT_EQ(model->rowCount(), 32002);
+    EXPECT_FALSE(model->index(0, 0).data().toString().isEmpty()) << "column titles";
+    EXPECT_FALSE(model->index(1, 0).data().toString().isEmpty()) << "first record";
+
+    form_->action("ALClear")->trigger();
+    EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
+}
+
+TEST_F(MainFormTest, FlowUnitMenuRelabelsTheScale) {
+    auto* scale = form_->findChild<QLineEdit*>("EMaxFlow");
+    EXPECT_EQ(scale->text(), "10");
+    form_->action("MIFU_lmin")->trigger();
+    EXPECT_EQ(scale->text(), "0.6");
+    EXPECT_TRUE(form_->action("MIFU_lmin")->isChecked());
 }
 
 // Catches the documents the program asks the desktop to open.

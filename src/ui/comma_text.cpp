@@ -1,0 +1,26 @@
+#include "ui/comma_text.h"
+
+namespace flow::ui {
+
+QStringList CommaTextItems(std::string_view text) {
+    QStringList items;
+    const QString all = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString item;
+    bool quoted = false;
+    for (const QChar c : all) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            items << item;
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    if (!item.isEmpty() || !items.isEmpty()) {
+        items << item;
+    }
+    return items;
+}
+
+} // namespace flow::ui

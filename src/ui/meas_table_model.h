@@ -1,0 +1,35 @@
+#pragma once
+
+#include "measurement/meas_store.h"
+#include "measurement/table_rows.h"
+
+#include <QAbstractTableModel>
+
+namespace flow::ui {
+
+// The measurement table ("StGRead") as a view over the store's rows: row 0 the column titles,
+// row index + 1 the record of store slot index.
+class MeasTableModel final : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    explicit MeasTableModel(const MeasStore& store, QObject* parent = nullptr)
+        : QAbstractTableModel(parent), store_(store) {}
+
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : MeasStore::RowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : kTableColumns;
+    }
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    // The store changed a row, the titles, or everything.
+    void RowChanged(int row);
+    void AllChanged();
+
+private:
+    const MeasStore& store_;
+};
+
+} // namespace flow::ui

@@ -1,0 +1,257 @@
+#include "ui/monitor_page.h"
+
+#include "measurement/diagram.h"
+#include "ui/comma_text.h"
+#include "ui/meas_table_model.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace flow::ui {
+
+namespace {
+
+constexpr int kTextIntervalLabel = 98;
+constexpr int kTextIntervals = 99;
+constexpr int kTextFlowScaleHint = 100;
+constexpr int kTextDeviationScaleHint = 101;
+constexpr int kTextProtocolLabel = 143;
+constexpr int kTextProtocolHint = 144;
+constexpr int kTextProtocols = 145;
+constexpr int kTextVolAutoReset = 147;
+constexpr int kTextNotesFirst = 220;
+constexpr int kTextNotesLast = 248;
+constexpr int kTextHelpOn = 223;
+constexpr int kTextHelpOff = 224;
+constexpr int kColumnWidth = 60;
+constexpr int kRowHeight = 15;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text).replace('\r', '\n');
+}
+
+QToolButton* CommandButton(QAction* command, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setDefaultAction(command);
+    button->setObjectName("BT" + command->objectName());
+    return button;
+}
+
+void SetItems(QComboBox* box, const QStringList& items) {
+    const int current = box->currentIndex();
+    box->blockSignals(true);
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(std::clamp(current, 0, static_cast<int>(items.size()) - 1));
+    box->blockSignals(false);
+}
+
+} // namespace
+
+MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& store,
+                         Settings& settings, const Texts& texts, Commands commands)
+    : QObject(monitorPage), store_(store), settings_(settings), texts_(texts),
+      diagram_(new DiagramWidget(store, texts, monitorPage)),
+      scrollBar_(new QScrollBar(Qt::Horizontal, monitorPage)), mouse_(new QLabel(monitorPage)),
+      maxFlow_(new QLineEdit(monitorPage)), maxStDev_(new QLineEdit(monitorPage)),
+      measTime_(new QComboBox(monitorPage)), serialMode_(new QComboBox(monitorPage)),
+      volAutoReset_(new QCheckBox(monitorPage)), flow1_(new QLineEdit(monitorPage)),
+      flow2_(new QLineEdit(monitorPage)), temperature_(new QLineEdit(monitorPage)),
+      table_(new QTableView(tablePage)), model_(new MeasTableModel(store, this)),
+      help_(new QPlainTextEdit(tablePage)), helpButton_(new QPushButton(tablePage)) {
+    const std::pair<QObject*, const char*> names[] = {
+        {scrollBar_, "ScrollBar"},
+        {mouse_, "LMouse"},
+        {maxFlow_, "EMaxFlow"},
+        {maxStDev_, "EMaxStDev"},
+        {measTime_, "CBMeasTime"},
+        {serialMode_, "CBSerialModeDialog"},
+        {volAutoReset_, "ChBVolAutoReset"},
+        {flow1_, "EFlowOut1"},
+        {flow2_, "EFlowOut2"},
+        {temperature_, "ETempOut"},
+        {table_, "StGRead"},
+        {help_, "MemoHelp"},
+        {helpButton_, "BTStGridHelp"},
+    };
+    for (const auto& [object, name] : names) {
+        object->setObjectName(name);
+    }
+    for (QLineEdit* field : {flow1_, flow2_, temperature_}) {
+        field->setReadOnly(true);
+    }
+    scrollBar_->setRange(0, MeasStore::kLastIndex);
+    scrollBar_->setFixedWidth(Diagram::kWidth);
+
+    auto* controls = new QHBoxLayout;
+    for (QAction* command : {commands.start, commands.stop, commands.clear}) {
+        controls->addWidget(CommandButton(command, monitorPage));
+    }
+    controls->addWidget(measTime_);
+    controls->addWidget(serialMode_);
+    controls->addWidget(volAutoReset_);
+    controls->addStretch();
+    auto* values = new QHBoxLayout;
+    values->addWidget(flow1_);
+    values->addWidget(flow2_);
+    values->addWidget(temperature_);
+    auto* scales = new QHBoxLayout;
+    scales->addWidget(maxFlow_);
+    scales->addStretch();
+    scales->addWidget(maxStDev_);
+    auto* layout = new QVBoxLayout(monitorPage);
+    layout->addLayout(controls);
+    layout->addLayout(values);
+    layout->addLayout(scales);
+    layout->addWidget(diagram_);
+    layout->addWidget(scrollBar_);
+    layout->addWidget(mouse_);
+    layout->addStretch();
+
+    table_->setModel(model_);
+    table_->horizontalHeader()->hide();
+    table_->verticalHeader()->hide();
+    table_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    help_->setReadOnly(true);
+    help_->hide();
+    auto* tableLayout = new QGridLayout(tablePage);
+    tableLayout->addWidget(helpButton_, 0, 0, Qt::AlignLeft);
+    tableLayout->addWidget(table_, 1, 0);
+    tableLayout->addWidget(help_, 1, 0);
+
+    connect(diagram_, &DiagramWidget::mouseText, mouse_, &QLabel::setText);
+    connect(scrollBar_, &QScrollBar::valueChanged, this, &MonitorPage::ScrollBarChange);
+    connect(table_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { StGReadSelectCell(index.row()); });
+    connect(helpButton_, &QPushButton::clicked, this, &MonitorPage::BTStGridHelpClick);
+    connect(measTime_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { settings_.measIntervalIndex = index; });
+    connect(serialMode_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        static constexpr std::array<int, 8> kTypes{1, 2, 3, 4, 5, 9, 10, 11};
+        if (index >= 0 && serialMode_->count() == static_cast<int>(kTypes.size())) {
+            settings_.serialProtocolType = kTypes[static_cast<std::size_t>(index)];
+        }
+    });
+    connect(maxFlow_, &QLineEdit::editingFinished, this, [this] {
+        DiagramView view = view_;
+        if (auto scale = Diagram::ParseFlowScale(maxFlow_->text().toStdString(), *view.unit)) {
+            view.flowFullScale = *scale;
+        }
+        UpdateView(view);
+    });
+    connect(maxStDev_, &QLineEdit::editingFinished, this, [this] {
+        DiagramView view = view_;
+        if (auto scale = Diagram::ParseDeviationScale(maxStDev_->text().toStdString())) {
+            view.deviationFullScale = *scale;
+        }
+        UpdateView(view);
+    });
+    UpdateCaptions();
+    measTime_->setCurrentIndex(settings_.measIntervalIndex);
+    serialMode_->setCurrentIndex(1);
+    UpdateView(view_);
+    ShowIndex(0);
+}
+
+bool MonitorPage::volAutoReset() const {
+    return volAutoReset_->isChecked();
+}
+
+void MonitorPage::UpdateCaptions() {
+    SetItems(measTime_, CommaTextItems(texts_.LangText(kTextIntervals)));
+    SetItems(serialMode_, CommaTextItems(texts_.LangText(kTextProtocols)));
+    measTime_->setToolTip(Q(texts_.LangText(kTextIntervalLabel)));
+    serialMode_->setToolTip(
+        Q(texts_.LangText(kTextProtocolLabel) + ": " + texts_.LangText(kTextProtocolHint)));
+    volAutoReset_->setText(Q(texts_.LangText(kTextVolAutoReset)));
+    maxFlow_->setToolTip(Q(texts_.LangText(kTextFlowScaleHint)));
+    maxStDev_->setToolTip(Q(texts_.LangText(kTextDeviationScaleHint)));
+    QString notes;
+    for (int id = kTextNotesFirst; id <= kTextNotesLast; ++id) {
+        if (id != kTextHelpOn && id != kTextHelpOff && !texts_.LangText(id).empty()) {
+            notes += Q(texts_.LangText(id)) + '\n';
+        }
+    }
+    help_->setPlainText(notes);
+    helpButton_->setText(Q(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
+    diagram_->DrawBitmapSchedule(view_);
+    diagram_->DrawDiagram(store_.index());
+}
+
+void MonitorPage::UpdateView(const DiagramView& view) {
+    view_ = view;
+    maxFlow_->setText(QString::number(view_.flowFullScale * view_.unit->flowFactor, 'g', 6));
+    maxStDev_->setText(QString::number(view_.deviationFullScale, 'g', 10));
+    maxStDev_->setVisible(view_.deviation);
+    flow2_->setVisible(view_.flow2);
+    diagram_->DrawBitmapSchedule(view_);
+    diagram_->DrawDiagram(store_.index());
+}
+
+void MonitorPage::RecordStored(const MeasRecord& /*record*/, int index) {
+    model_->RowChanged(index + 1);
+}
+
+void MonitorPage::DisplayRefresh(const LiveValueTexts& values, int index) {
+    flow1_->setText(QString::fromStdString(values.flow1));
+    flow2_->setText(QString::fromStdString(values.flow2));
+    temperature_->setText(QString::fromStdString(values.temperature));
+    displayed_ = true;
+    ShowIndex(index);
+}
+
+void MonitorPage::TitlesChanged() {
+    model_->RowChanged(0);
+}
+
+void MonitorPage::Cleared() {
+    model_->AllChanged();
+    displayed_ = false;
+    ShowIndex(0);
+}
+
+void MonitorPage::ShowIndex(int index) {
+    moving_ = true;
+    scrollBar_->setValue(index);
+    moving_ = false;
+    diagram_->DrawDiagram(index);
+}
+
+void MonitorPage::ScrollBarChange(int position) {
+    if (!displayed_ || moving_) {
+        return;
+    }
+    store_.setIndex(position);
+    table_->selectRow(position + 1);
+    diagram_->DrawDiagram(position);
+}
+
+void MonitorPage::StGReadSelectCell(int row) {
+    if (!displayed_ || moving_ || row < 1) {
+        return;
+    }
+    store_.setIndex(row - 1);
+    ShowIndex(row - 1);
+}
+
+void MonitorPage::BTStGridHelpClick() {
+    help_->setVisible(!!help_->isHidden());
+    help_->raise();
+    helpButton_->setText(Q(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
+}
+
+} // namespace flow::ui

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/settings.h"
+#include "core/texts.h"
+#include "measurement/meas_store.h"
+#include "ui/diagram_widget.h"
+
+#include <QObject>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollBar;
+class QTableView;
+class QWidget;
+
+namespace flow::ui {
+
+class MeasTableModel;
+
+// The monitor page (diagram, live values, measurement controls) and the table page, kept up to
+// date from the store.
+class MonitorPage final : public QObject, public MeasStore::Listener {
+    Q_OBJECT
+
+public:
+    struct Commands {
+        QAction* start;
+        QAction* stop;
+        QAction* clear;
+    };
+
+    MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& store, Settings& settings,
+                const Texts& texts, Commands commands);
+
+    // MeasStore::Listener
+    void RecordStored(const MeasRecord& record, int index) override;
+    void DisplayRefresh(const LiveValueTexts& values, int index) override;
+    void TitlesChanged() override;
+    void Cleared() override;
+
+    void UpdateCaptions();
+    // Unit, scales or curve choices changed.
+    void UpdateView(const DiagramView& view);
+    const DiagramView& view() const { return view_; }
+    bool volAutoReset() const;
+
+public slots:
+    void ScrollBarChange(int position);
+    void StGReadSelectCell(int row);
+    void BTStGridHelpClick();
+
+private:
+    void ShowIndex(int index);
+
+    MeasStore& store_;
+    Settings& settings_;
+    const Texts& texts_;
+    DiagramView view_;
+    DiagramWidget* diagram_;
+    QScrollBar* scrollBar_;
+    QLabel* mouse_;
+    QLineEdit* maxFlow_;
+    QLineEdit* maxStDev_;
+    QComboBox* measTime_;
+    QComboBox* serialMode_;
+    QCheckBox* volAutoReset_;
+    QLineEdit* flow1_;
+    QLineEdit* flow2_;
+    QLineEdit* temperature_;
+    QTableView* table_;
+    MeasTableModel* model_;
+    QPlainTextEdit* help_;
+    QPushButton* helpButton_;
+    // Scroll bar and table move the cursor only once something was shown, and not while the
+    // program itself moves them.
+    bool displayed_ = false;
+    bool moving_ = false;
+};
+
+} // namespace flow::ui

@@ -66,4 +66,8 @@ int SimTransport::SetPinByte(std::uint8_t mask, std::uint8_t mode) {
     return kFtOk;
 }
 
+std::string SimTransport::SerialNumber() const {
+    return bus_->ConverterSerial();
+}
+
 } // namespace flow

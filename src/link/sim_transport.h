@@ -22,6 +22,8 @@ public:
     IoResult Read(std::span<std::uint8_t> bytes) override;
     int ReadPinByte(std::uint8_t& pins) override;
     int SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
+    // The simulated converter's serial number tells its family, as a real one's does.
+    std::string SerialNumber() const override;
 
 private:
     // Brings the model up to the waiter's clock; returns the model's time.

@@ -42,18 +42,6 @@ std::optional<double> ParseReal(const std::string& text) {
     }
 }
 
-// The converter's serial number. The built-in simulated sensor sits behind a simulated
-// converter whose transport does not tell its number, so ask its bus.
-std::optional<std::string> ConverterSerial(Context& context, Link& link) {
-    if (auto serial = ConverterSerialNumber(link)) {
-        return serial;
-    }
-    if (link.kind() == InterfaceKind::Simulated) {
-        return context.backends.SimulatedBus()->ConverterSerial();
-    }
-    return std::nullopt;
-}
-
 int RunZero(Context& context, const std::vector<std::string>& args) {
     std::optional<ZeroMode> mode;
     std::optional<float> value;
@@ -110,7 +98,7 @@ int RunPower(Context& context, const std::vector<std::string>& args) {
     if (link == nullptr) {
         return kExitFailed;
     }
-    SensorPower power(*link, context.settings, ConverterSerial(context, *link));
+    SensorPower power(*link, context.settings, ConverterSerialNumber(*link));
     return power.SwitchSensorPower(args[0] == "on") ? kExitOk : kExitFailed;
 }
 
@@ -137,7 +125,7 @@ int RunTestInput(Context& context, const std::vector<std::string>& args) {
         return kExitFailed;
     }
     // The configuration file may have set the pulse; the option wins.
-    SensorPower power(*link, context.settings, ConverterSerial(context, *link));
+    SensorPower power(*link, context.settings, ConverterSerialNumber(*link));
     const bool ok =
         *action == "pulse" ? power.ALTestInputExecute() : power.SetTestInput(*action == "high");
     return ok ? kExitOk : kExitFailed;

@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 2) {
         return 0;
     }
-    // Two bytes of settings: values per refresh, dialog type, overflow policy, device address.
+    // Two bytes of settings: values per refresh, dialog type, overflow policy; device address,
+    // float sensor, short output interval, a store close to full.
     rig.settings.valuesPerRefresh = flow::kRefreshTags[data[0] & 7];
     rig.settings.serialProtocolType = kTypes[(data[0] >> 3) & 7];
     rig.settings.overflow = static_cast<flow::OverflowPolicy>((data[0] >> 6) % 3);
@@ -98,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     rig.store.ResetValues();
     rig.slots.SelectStandardVariables();
-    if (size > 40000) {
-        // Far beyond the last slot: the store rolls over or restarts on the way.
+    if ((data[1] & 0x40) != 0) {
+        // Close to the last slot: the store stops, rolls over or restarts on the way.
         rig.store.setIndex(flow::MeasStore::kLastIndex - 5);
     }
     flow::Link link(rig.texts, rig.reporter, rig.waiter);

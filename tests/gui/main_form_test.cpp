@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 
 namespace flow::ui {
@@ -29,7 +30,10 @@ protected:
     }
 
     void SetUp() override {
-        home_ = std::filesystem::temp_directory_path() / "flowmonitor_gui_test";
+        // ctest runs the tests of this file side by side: each gets a folder of its own.
+        home_ = std::filesystem::temp_directory_path() /
+                ("flowmonitor_gui_" + std::to_string(getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(home_);
         std::filesystem::create_directories(home_);
         std::ofstream(home_ / "MONITOR.INI") << "[SETTINGS]\nLANGUAGE=ENGLISH\nMESSAGEWINDOW=ON\n";

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "measurement/date_time.h"
+#include "measurement/record_decoder.h"
 
 #include <bit>
 
@@ -26,15 +27,18 @@ std::string VariableCell(const MeasRecord& r, int k, const SerialVarSlots& slots
         return {};
     }
     const tP11& variable = slots[k];
-    // A slot whose selection does not match the value gets a plain format.
-    const bool matches = variable.id == number;
     const std::uint32_t bits = r.varValue[slot];
-    if ((number & kFloatVariable) != 0) {
-        const std::string format = matches ? std::string(variable.format) : "%g";
-        return Format(format.c_str(), static_cast<double>(std::bit_cast<float>(bits)));
+    const bool isFloat = (number & kFloatVariable) != 0;
+    const double value = isFloat ? static_cast<double>(std::bit_cast<float>(bits))
+                                 : static_cast<double>(static_cast<std::int32_t>(bits));
+    // A slot whose selection does not match the value gets a plain format. The argument always
+    // suits the format's conversion, also for catalogue entries whose number and format disagree.
+    const std::string format =
+        variable.id == number ? std::string(variable.format) : (isFloat ? "%g" : "%d");
+    if (format.find_first_of("eEfFgGaA") != std::string::npos) {
+        return Format(format.c_str(), value);
     }
-    const std::string format = matches ? std::string(variable.format) : "%d";
-    return Format(format.c_str(), static_cast<int>(bits));
+    return Format(format.c_str(), isFloat ? RoundedOrZero(value) : static_cast<std::int32_t>(bits));
 }
 
 } // namespace

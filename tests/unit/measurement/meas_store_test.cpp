@@ -121,6 +121,19 @@ TEST(MeasStore, RowsFollowTheHeaderType) {
     EXPECT_EQ(RowText({"a", " 1"}), "\"a\",\" 1\",");
 }
 
+TEST(MeasStore, TypeElevenValueAlwaysSuitsItsFormat) {
+    SerialVarSlots slots;
+    slots.SelectSerialVariable(0, 255); // a float number with an integer format
+    slots.SelectSerialVariable(1, 1);
+    MeasRecord r = Flow(0);
+    r.varNumber = {255, 130}; // slot 1 does not match: a plain float format
+    r.varValue = {std::bit_cast<std::uint32_t>(7.6F), std::bit_cast<std::uint32_t>(0.5F)};
+    const TableRow row = RowCells(r, 11, slots);
+    ASSERT_EQ(row.size(), 6u);
+    EXPECT_EQ(row[4], "8");
+    EXPECT_EQ(row[5], "0.5");
+}
+
 TEST(MeasStore, TypeElevenRowsFormatEachVariable) {
     SerialVarSlots slots;
     MeasRecord r = Flow(0);

@@ -96,8 +96,10 @@ void TMainForm::FormCreate() {
     link_.StopRequest = true;
     Reset_COM_USB();
 
-    ReadConfigFromFile(FindFileNoCase(options_.home, kConfigFileName), settings_, texts_,
-                       reporter_);
+    types_.StartUp(settings_, prompts_, [this] {
+        ReadConfigFromFile(FindFileNoCase(options_.home, kConfigFileName), settings_, texts_,
+                           reporter_);
+    });
     action("MILDt")->setChecked(settings_.language == Language::German);
     action("MILEn")->setChecked(settings_.language == Language::English);
     for (const MenuEntrySpec& entry : kMenu) {
@@ -122,7 +124,9 @@ void TMainForm::FormCreate() {
 
     pageControl("PC1")->setCurrentWidget(page("TSMonitor"));
     reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
-    UpdateCaptions();
+    RebuildVersionMenu();
+    UpdateVersion();
+    reporter_.AddMessage("Sensor: " + types_.CurrentType.TextTy);
 }
 
 void TMainForm::CreateStatusBar() {
@@ -258,7 +262,7 @@ void TMainForm::UpdateCaptions() {
     auto caption = [this](TextTable table, int id) {
         return Text(table == TextTable::Main ? texts_.LangText(id) : texts_.LangTestText(id));
     };
-    setWindowTitle(Text(texts_.LangText(kTextCaptionPrefix)));
+    setWindowTitle(QString::fromStdString(types_.effects.caption));
     for (const CommandSpec& spec : kCommands) {
         QAction* command = action(spec.name);
         command->setText(spec.captionId >= 0 ? caption(TextTable::Main, spec.captionId)
@@ -304,7 +308,8 @@ void TMainForm::MILClick(int tag) {
     }
     settings_.language = action(kGermanTag)->isChecked() ? Language::German : Language::English;
     texts_.setLanguage(settings_.language);
-    UpdateCaptions();
+    types_.ApplyCurrentType(settings_);
+    UpdateVersion();
 }
 
 void TMainForm::MIOptMessageWindowClick() {
@@ -356,6 +361,68 @@ void TMainForm::MIShowDiagramClick() {
     view.flow2 = settings_.showDiaFlow2;
     view.deviation = settings_.showDiaDeviation;
     monitor_->UpdateView(view);
+}
+
+void TMainForm::RebuildVersionMenu() {
+    QMenu* menu = menus_.at("MIVersion");
+    menu->clear();
+    AddVersionItems(menu, types_.menu.items, {});
+    menu->menuAction()->setVisible(types_.menu.Visible());
+}
+
+void TMainForm::AddVersionItems(QMenu* menu, const std::vector<VersionMenuItem>& items,
+                                std::vector<std::size_t> path) {
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const VersionMenuItem& item = items[i];
+        std::vector<std::size_t> at = path;
+        at.push_back(i);
+        switch (item.kind) {
+        case VersionMenuItem::Kind::Separator:
+            menu->addSeparator();
+            break;
+        case VersionMenuItem::Kind::Header:
+            AddVersionItems(menu->addMenu(QString::fromStdString(item.caption)), item.items, at);
+            break;
+        case VersionMenuItem::Kind::Selectable: {
+            QAction* entry = menu->addAction(QString::fromStdString(item.caption));
+            entry->setCheckable(true);
+            entry->setChecked(item.checked);
+            connect(entry, &QAction::triggered, this, [this, at] {
+                if (types_.MISubVersionClick(at, settings_)) {
+                    RebuildVersionMenu();
+                    UpdateVersion();
+                }
+            });
+            break;
+        }
+        }
+    }
+}
+
+void TMainForm::UpdateVersion() {
+    const VersionEffects& effects = types_.effects;
+    setWindowTitle(QString::fromStdString(effects.caption));
+    QTabWidget* pc1 = pageControl("PC1");
+    QTabWidget* pc2 = pageControl("PC2");
+    const std::pair<const char*, bool> pages[] = {
+        {"TSTest1", effects.manufacturer},
+        {"TSBoot", effects.manufacturer},
+        {"TSOut1", effects.TSOut1},
+        {"TSOut2", effects.TSOut2},
+        {"TSMonSettings", effects.TSMonSettings},
+        {"TTSpecial", effects.TTSpecial},
+        {"TSCal", effects.TTSpecial},
+    };
+    for (const auto& [name, shown] : pages) {
+        QWidget* widget = page(name);
+        QTabWidget* control = pc1->indexOf(widget) >= 0 ? pc1 : pc2;
+        control->setTabVisible(control->indexOf(widget), shown);
+    }
+    action("MITest")->setVisible(effects.manufacturer);
+    menus_.at("MIBootMenu")->menuAction()->setVisible(effects.manufacturer);
+    cycle_.setSensorInfo({static_cast<std::uint32_t>(types_.CurrentType.Flag),
+                          effects.timeResolution, std::nullopt});
+    UpdateCaptions();
 }
 
 void TMainForm::UpdateMeasActions() {

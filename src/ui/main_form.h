@@ -9,6 +9,7 @@
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
 #include "measurement/serial_vars.h"
+#include "sensor/sensor_types.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop_waiter.h"
 
@@ -65,6 +66,8 @@ public slots:
     void Timer2Timer();
     void MIFUClick(int tag);
     void MIShowDiagramClick();
+    // Applies the selected sensor type and the access mode to pages, menus and commands.
+    void UpdateVersion();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -78,6 +81,9 @@ private:
     void RebuildInterfaceMenu();
     // Enables the measurement commands as the cycle says.
     void UpdateMeasActions();
+    void RebuildVersionMenu();
+    void AddVersionItems(QMenu* menu, const std::vector<VersionMenuItem>& items,
+                         std::vector<std::size_t> path);
     void ShowPanel(int panel, const std::string& text);
     QTabWidget* pageControl(std::string_view name) const;
     QWidget* page(std::string_view name) const;
@@ -92,6 +98,7 @@ private:
     SystemInterfaces backends_{texts_, reporter_, prompts_, waiter_};
     Link link_{texts_, reporter_, waiter_};
     Interfaces interfaces_{link_, prompts_, backends_};
+    SensorTypes types_{texts_, reporter_, options_.home};
     SerialVarSlots serialVarSlots_;
     MeasStore store_{texts_, reporter_, settings_, serialVarSlots_};
     MeasCycle cycle_{link_, settings_, store_, prompts_, files_};

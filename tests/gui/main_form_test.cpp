@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
+#include <unistd.h>
 
 namespace flow::ui {
 namespace {
@@ -36,6 +36,9 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(home_);
         std::filesystem::create_directories(home_);
+        for (const char* file : {"TYPE.INI", "HWIDENT.INI"}) {
+            std::filesystem::copy_file(std::filesystem::path(FLOW_DATA_DIR) / file, home_ / file);
+        }
         std::ofstream(home_ / "MONITOR.INI") << "[SETTINGS]\nLANGUAGE=ENGLISH\nMESSAGEWINDOW=ON\n";
         StartOptions options;
         options.home = home_;
@@ -84,6 +87,14 @@ TEST_F(MainFormTest, CommandsCarryTheirShortcuts) {
         ASSERT_NE(command, nullptr) << name;
         EXPECT_EQ(command->shortcut(), QKeySequence(keys)) << name;
     }
+}
+
+TEST_F(MainFormTest, CaptionNamesTheSelectedSensorType) {
+    EXPECT_TRUE(form_->windowTitle().startsWith("Monitor for Flow Sensor Type "))
+        << form_->windowTitle().toStdString();
+    EXPECT_GT(form_->windowTitle().size(), QString("Monitor for Flow Sensor Type ").size());
+    form_->action("MILDt")->trigger();
+    EXPECT_TRUE(form_->windowTitle().startsWith(QString::fromUtf8("Monitor für Flow-Sensor Typ ")));
 }
 
 TEST_F(MainFormTest, F8TogglesBetweenMonitorAndTable) {

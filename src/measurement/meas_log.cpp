@@ -1,7 +1,7 @@
 #include "measurement/meas_log.h"
 
 #include "core/format.h"
-#include "measurement/code_page.h"
+#include "core/text_codec.h"
 #include "measurement/date_time.h"
 
 #include <fstream>
@@ -33,7 +33,7 @@ std::vector<std::string> HeaderBlock(const Texts& texts, const std::filesystem::
     const std::string recordedOn = texts.LangText(MeasFileText::RecordedOn);
     return {
         report,
-        std::string(Utf8ToCp1252(report).size(), '='),
+        std::string(ToWindows1252(report).size(), '='),
         texts.LangText(MeasFileText::FileName) + file.string(),
         Format(recordedOn.c_str(), DateText(nowDays).c_str(), TimeText(nowDays).c_str()),
         std::string(kVersionLine),
@@ -49,7 +49,7 @@ std::string LogLine(const TableRow& row, bool allColumns) {
     const std::size_t cells =
         allColumns ? kTableColumns : std::min<std::size_t>(row.size(), kTableColumns);
     for (std::size_t i = 0; i < cells; ++i) {
-        const std::string cell = i < row.size() ? Utf8ToCp1252(row[i]) : std::string();
+        const std::string cell = i < row.size() ? ToWindows1252(row[i]) : std::string();
         line += Format("%-12.12s", cell.c_str());
         line += '\t';
     }
@@ -102,7 +102,7 @@ bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
         return false;
     }
     for (const std::string& line : HeaderBlock(texts_, fileName_, clock_(), info_)) {
-        out << Utf8ToCp1252(line) << kLineEnd;
+        out << ToWindows1252(line) << kLineEnd;
     }
     out << LogLine(titles) << kLineEnd;
     out.close();

@@ -1,7 +1,7 @@
 #include "measurement/text_export.h"
 
 #include "core/numbers.h"
-#include "measurement/code_page.h"
+#include "core/text_codec.h"
 #include "measurement/date_time.h"
 #include "measurement/record_decoder.h"
 
@@ -224,7 +224,7 @@ bool ImportTextLines(MeasStore& store, std::istream& in) {
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        store.row(r) = SplitLine(Cp1252ToUtf8(line));
+        store.row(r) = SplitLine(FromWindows1252(line));
     }
     return SetMeasArray(store);
 }
@@ -275,7 +275,7 @@ bool ExportText(const MeasStore& store, const std::filesystem::path& chosen,
         return false;
     }
     for (const std::string& line : HeaderBlock(texts, file, nowDays, info)) {
-        out << Utf8ToCp1252(line) << "\r\n";
+        out << ToWindows1252(line) << "\r\n";
     }
     const int last = store.GetMaxItem();
     for (int r = 0; r <= last; ++r) {

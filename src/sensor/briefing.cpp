@@ -4,7 +4,7 @@
 #include "core/paths.h"
 #include "sensor/comma_list.h"
 #include "sensor/file_names.h"
-#include "sensor/text_codec.h"
+#include "core/text_codec.h"
 
 #include <algorithm>
 

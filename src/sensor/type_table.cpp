@@ -3,7 +3,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "sensor/comma_list.h"
-#include "sensor/text_codec.h"
+#include "core/text_codec.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
 // Reads arbitrary bytes as the lines of a briefing, lays it out, and reads the exported form of
 // what came out.
 #include "sensor/briefing.h"
-#include "sensor/text_codec.h"
+#include "core/text_codec.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "cli/cli_context.h"
 
-#include "measurement/code_page.h"
+#include "core/text_codec.h"
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
 
@@ -42,9 +42,9 @@ public:
     void RecordStored(const MeasRecord& /*record*/, int index) override {
         if (store_.row(0) != printedTitles_) {
             printedTitles_ = store_.row(0);
-            out_ << Cp1252ToUtf8(LogLine(printedTitles_)) << '\n';
+            out_ << FromWindows1252(LogLine(printedTitles_)) << '\n';
         }
-        out_ << Cp1252ToUtf8(LogLine(store_.row(index + 1))) << '\n';
+        out_ << FromWindows1252(LogLine(store_.row(index + 1))) << '\n';
         ++printed_;
         if (count_ && printed_ >= *count_ && cycle_.running()) {
             cycle_.ALStopExecute();

@@ -1,6 +1,6 @@
 #include "sensor/comma_list.h"
 #include "sensor/hardware_names.h"
-#include "sensor/text_codec.h"
+#include "core/text_codec.h"
 #include "temp_home.h"
 
 #include <gtest/gtest.h>

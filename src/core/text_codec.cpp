@@ -1,4 +1,4 @@
-#include "sensor/text_codec.h"
+#include "core/text_codec.h"
 
 #include <array>
 #include <cstdint>

@@ -1,22 +1,28 @@
 #include "core/numbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 namespace flow {
 
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
 std::uint32_t HexStrToInt(std::string_view text) {
     std::uint32_t result = 0;
     for (char c : text) {
-        std::uint32_t digit = 0;
-        if (c >= '0' && c <= '9') {
-            digit = static_cast<std::uint32_t>(c - '0');
-        } else if (c >= 'A' && c <= 'F') {
-            digit = static_cast<std::uint32_t>(c - 'A' + 10);
-        } else if (c >= 'a' && c <= 'f') {
-            digit = static_cast<std::uint32_t>(c - 'a' + 10);
-        }
-        result = result * 16u + digit;
+        result = result * 16u + static_cast<std::uint32_t>(std::max(HexDigit(c), 0));
     }
     return result;
 }

@@ -6,6 +6,9 @@
 
 namespace flow {
 
+// The value of a hexadecimal digit, -1 for any other character.
+int HexDigit(char c);
+
 // Lenient hexadecimal text to 32 bits: every character shifts one digit in, characters that
 // are not hexadecimal digits count as 0, overflow wraps.
 std::uint32_t HexStrToInt(std::string_view text);

@@ -1,3 +1,4 @@
+#include "core/numbers.h"
 #include "device/download.h"
 
 #include "core/format.h"
@@ -19,19 +20,6 @@ constexpr std::int32_t kFastProgrammingEnd = 0x6FFF;
 constexpr std::size_t kMinRecordChars = 11; // ":" count address type checksum
 constexpr int kTextFormatNotValid = 298;
 constexpr int kTextChecksumWrong = 274;
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 // What is wrong with one record, or nothing.
 std::optional<HexFlawKind> RecordFlaw(std::string_view line) {

@@ -74,34 +74,39 @@ std::string HexExportText(std::span<const std::uint8_t, kImageSize> image, std::
     return text;
 }
 
+HexFileText ReadHexFileText(const std::filesystem::path& name) {
+    std::error_code error;
+    if (!std::filesystem::exists(name, error)) {
+        return {{}, HexText::CantFind};
+    }
+    std::ifstream file(name, std::ios::binary);
+    if (!file.is_open()) {
+        return {{}, HexText::CantOpen};
+    }
+    // Stream reads turn a failing device (a folder, a vanished disk) into badbit.
+    HexFileText text;
+    std::array<char, 65536> chunk{};
+    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
+        text.content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+    }
+    if (file.bad()) {
+        return {{}, HexText::IoError};
+    }
+    return text;
+}
+
 void IntelHex::Report(int labelId, const std::string& text) {
     reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(labelId) + text);
 }
 
 bool IntelHex::ImportHexFile(const std::filesystem::path& name, std::int32_t highest,
                              std::span<std::uint8_t, kImageSize> spare) {
-    const std::string shortName = name.filename().string();
-    std::error_code error;
-    if (!std::filesystem::exists(name, error)) {
-        Report(HexText::Import, texts_.LangText(HexText::CantFind) + shortName);
+    const HexFileText file = ReadHexFileText(name);
+    if (file.errorText != 0) {
+        Report(HexText::Import, texts_.LangText(file.errorText) + name.filename().string());
         return false;
     }
-    std::ifstream file(name, std::ios::binary);
-    if (!file.is_open()) {
-        Report(HexText::Import, texts_.LangText(HexText::CantOpen) + shortName);
-        return false;
-    }
-    // Stream reads turn a failing device (a folder, a vanished disk) into badbit.
-    std::string content;
-    std::array<char, 65536> chunk{};
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    }
-    if (file.bad()) {
-        Report(HexText::Import, texts_.LangText(HexText::IoError) + shortName);
-        return false;
-    }
-    return ImportHexData(content, highest, spare);
+    return ImportHexData(file.content, highest, spare);
 }
 
 bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,

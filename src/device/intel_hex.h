@@ -26,6 +26,13 @@ inline constexpr int ParameterFileQuestion = 336;
 inline constexpr std::string_view kHexEndRecord = ":00000001FF";
 inline constexpr int kHexLineBytes = 16;
 
+// The whole text of a HEX file; `errorText` names why it could not be read (0: it was read).
+struct HexFileText {
+    std::string content;
+    int errorText = 0;
+};
+HexFileText ReadHexFileText(const std::filesystem::path& name);
+
 // One data record of 16 bytes as we write it, without the line end: ":10AAAA00" + data + sum.
 std::string HexDataRecord(std::uint16_t address, std::span<const std::uint8_t, kHexLineBytes> data);
 

@@ -99,27 +99,13 @@ bool ParameterFile::ExportHexParameter(const std::filesystem::path& name, Parame
 bool ParameterFile::ImportHexParameter(const std::filesystem::path& name,
                                        std::span<std::uint8_t, kImageSize> code,
                                        const TransferType& type) {
-    const std::string shortName = name.filename().string();
-    std::error_code error;
-    if (!std::filesystem::exists(name, error)) {
-        Report(ParameterFileText::Import, texts_.LangText(HexText::CantFind) + shortName);
+    const HexFileText file = ReadHexFileText(name);
+    if (file.errorText != 0) {
+        Report(ParameterFileText::Import,
+               texts_.LangText(file.errorText) + name.filename().string());
         return false;
     }
-    std::ifstream file(name, std::ios::binary);
-    if (!file.is_open()) {
-        Report(ParameterFileText::Import, texts_.LangText(HexText::CantOpen) + shortName);
-        return false;
-    }
-    std::string content;
-    std::array<char, 65536> chunk{};
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
-    }
-    if (file.bad()) {
-        Report(ParameterFileText::Import, texts_.LangText(HexText::IoError) + shortName);
-        return false;
-    }
-    return ImportHexParameterData(content, code, type);
+    return ImportHexParameterData(file.content, code, type);
 }
 
 bool ParameterFile::ImportHexParameterData(std::string_view content,

@@ -1,3 +1,4 @@
+#include "core/numbers.h"
 #include "service/access_mode.h"
 
 #include "core/config_file.h"
@@ -27,19 +28,6 @@ constexpr std::array<BuiltInCode, 3> kBuiltInCodes{{
     {"EB7929954DAFA62F", "907328D492A29EBC86D24740E35BAF30573EFF439F4C22693D47AE64B6DF1EDA"},
     {"7673B579A8B18D25", "D80AA0AEFAAD6217758DAEA668B42E62B81E93EBDA2AA7A30F510FDB0125852F"},
 }};
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return -1;
-}
 
 std::array<std::uint8_t, 32> Digest(std::string_view salt, std::string_view typed) {
     QCryptographicHash hash(QCryptographicHash::Sha256);

@@ -1,11 +1,9 @@
 #include "pty_peer.h"
 #include "run_process.h"
+#include "sim_process.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace flow::test {
 namespace {
@@ -48,7 +46,7 @@ TEST(FlowmonLink, RestartNeedsNoAnswer) {
     PtyPeer peer({});
     const ProcessResult result = Flowmon(peer, {"restart"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(peer.received(), (Bytes{0xF1, 0x00, 0x05, 0x16, 0x20}));
+    EXPECT_EQ(peer.received(5), (Bytes{0xF1, 0x00, 0x05, 0x16, 0x20}));
     EXPECT_TRUE(Says(result, "Restart: okay, has been done successfully")) << result.err;
 }
 
@@ -91,50 +89,8 @@ TEST(FlowmonLink, SimulatedSensorAnswers) {
     EXPECT_TRUE(Says(result, "Ping: okay, has been done successfully")) << result.err;
 }
 
-} // namespace
-} // namespace flow::test
-
-namespace flow::test {
-namespace {
-
-// flowsensor-sim in the background for as long as the test needs it.
-class SimProcess {
-public:
-    SimProcess() {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            execl(FLOWSENSOR_SIM_PATH, FLOWSENSOR_SIM_PATH, "--address", "2", "--seconds", "60",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            path_ += c;
-        }
-        close(out[0]);
-    }
-    ~SimProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string path_;
-};
-
 TEST(FlowmonLink, SimulatorOnAPseudoTerminalAnswers) {
-    SimProcess sim;
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--address", "2", "--seconds", "60"});
     ASSERT_FALSE(sim.path().empty());
     const ProcessResult result = RunProcess({FLOWMON_PATH, "--lang", "en", "--home", "/nonexistent",
                                              "--port", sim.path(), "--address", "2", "ping"});

@@ -1,4 +1,5 @@
 #include "run_process.h"
+#include "sim_process.h"
 
 #include <gtest/gtest.h>
 
@@ -12,51 +13,6 @@
 
 namespace flow::test {
 namespace {
-
-// flowsensor-sim with the given options, in the background for as long as the test needs it.
-class SimProcess {
-public:
-    explicit SimProcess(const std::vector<std::string>& options) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            std::vector<std::string> argv{FLOWSENSOR_SIM_PATH};
-            argv.insert(argv.end(), options.begin(), options.end());
-            std::vector<char*> args;
-            for (std::string& a : argv) {
-                args.push_back(a.data());
-            }
-            args.push_back(nullptr);
-            execv(args[0], args.data());
-            _exit(127);
-        }
-        close(out[1]);
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            path_ += c;
-        }
-        close(out[0]);
-    }
-    ~SimProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-
-    const std::string& path() const { return path_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string path_;
-};
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -90,8 +46,8 @@ int FlowOf(const std::string& line) {
 TEST(FlowmonMeasure, FastestStreamLosesNoRecordAtLineSpeed) {
     // Auto mode 3 with the shortest output interval: the densest record stream there is, paced
     // at 115200 baud; every record carries its running number as the flow.
-    SimProcess sim({"--pace", "--serial-mode", "3", "--serial-time", "1", "--counting-flow",
-                    "--seconds", "60"});
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--pace", "--serial-mode", "3", "--serial-time", "1",
+                                         "--counting-flow", "--seconds", "60"});
     ASSERT_FALSE(sim.path().empty());
     const auto log = TempLog("fast");
     std::vector<std::string> argv = Flowmon(sim.path());
@@ -126,7 +82,7 @@ TEST(FlowmonMeasure, FastestStreamLosesNoRecordAtLineSpeed) {
 }
 
 TEST(FlowmonMeasure, DialogModeStopsAfterTheCount) {
-    SimProcess sim({"--seconds", "60"});
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
     ASSERT_FALSE(sim.path().empty());
     std::vector<std::string> argv = Flowmon(sim.path());
     argv.insert(argv.end(), {"measure", "--count", "3", "--protocol", "9", "--interval", "10"});
@@ -143,7 +99,7 @@ TEST(FlowmonMeasure, DialogModeStopsAfterTheCount) {
 }
 
 TEST(FlowmonMeasure, WithoutSensorStartFails) {
-    SimProcess sim({"--silent", "--seconds", "60"});
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--silent", "--seconds", "60"});
     ASSERT_FALSE(sim.path().empty());
     std::vector<std::string> argv = Flowmon(sim.path());
     argv.insert(argv.end(), {"measure", "--count", "1"});
@@ -157,7 +113,8 @@ TEST(FlowmonMeasure, WithoutSensorStartFails) {
 }
 
 TEST(FlowmonMeasure, CtrlCStopsTheMeasurement) {
-    SimProcess sim({"--serial-mode", "2", "--serial-time", "625", "--seconds", "60"});
+    SimProcess sim(FLOWSENSOR_SIM_PATH,
+                   {"--serial-mode", "2", "--serial-time", "625", "--seconds", "60"});
     ASSERT_FALSE(sim.path().empty());
     const auto errFile = TempLog("interrupt_err");
     int out[2];

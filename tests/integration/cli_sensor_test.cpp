@@ -1,5 +1,6 @@
 #include "pty_peer.h"
 #include "run_process.h"
+#include "sim_process.h"
 
 #include <gtest/gtest.h>
 
@@ -51,44 +52,6 @@ std::string Device(int type, int subType, int firmware, int model) {
            "\nMODEL=" + std::to_string(model) + "\n";
 }
 
-// flowsensor-sim of one sensor type in the background for as long as the test needs it.
-class SimProcess {
-public:
-    explicit SimProcess(const std::string& type) {
-        int out[2];
-        if (pipe(out) != 0) {
-            return;
-        }
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            execl(FLOWSENSOR_SIM_PATH, FLOWSENSOR_SIM_PATH, "--type", type.c_str(), "--seconds",
-                  "90", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        char c = 0;
-        while (read(out[0], &c, 1) == 1 && c != '\n') {
-            path_ += c;
-        }
-        close(out[0]);
-    }
-    ~SimProcess() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    SimProcess(const SimProcess&) = delete;
-    SimProcess& operator=(const SimProcess&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string path_;
-};
-
 ProcessResult Flowmon(const Home& home, std::vector<std::string> args) {
     std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en", "--home", home.path()};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -138,7 +101,7 @@ TEST(FlowmonSensor, IdentOfAnExactlyMatchingSensorAsksNothing) {
 
 TEST(FlowmonSensor, UnknownSensorIsReportedAndFails) {
     const Home home;
-    SimProcess sim("kx04,series=9,model=7");
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--type", "kx04,series=9,model=7", "--seconds", "90"});
     ASSERT_FALSE(sim.path().empty());
     const ProcessResult result = Flowmon(home, {"--port", sim.path(), "ident"});
     EXPECT_EQ(result.exitCode, 1);
@@ -158,7 +121,7 @@ TEST(FlowmonSensor, SetAddressWithoutRs485SendsNothing) {
 
 TEST(FlowmonSensor, SetIdentWritesVerifiesAndRestarts) {
     const Home home(Device(4, 1, 250, 2));
-    SimProcess sim("kx04");
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--type", "kx04", "--seconds", "90"});
     ASSERT_FALSE(sim.path().empty());
     const ProcessResult set = Flowmon(
         home, {"--port", sim.path(), "set-ident", "--serial", "4242", "--scratch-pad", "line 7"});

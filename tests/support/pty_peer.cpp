@@ -1,5 +1,6 @@
 #include "pty_peer.h"
 
+#include <chrono>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -41,6 +42,19 @@ void PtyPeer::HangUp() {
 std::vector<std::uint8_t> PtyPeer::received() {
     std::lock_guard lock(mutex_);
     return received_;
+}
+
+std::vector<std::uint8_t> PtyPeer::received(std::size_t count) {
+    for (int waited = 0; waited < 2000; waited += 10) {
+        {
+            std::lock_guard lock(mutex_);
+            if (received_.size() >= count) {
+                return received_;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return received();
 }
 
 void PtyPeer::Serve(std::vector<Step> script) {

@@ -27,6 +27,9 @@ public:
     const std::string& path() const { return path_; }
     // Every byte received so far.
     std::vector<std::uint8_t> received();
+    // Every byte received once there are at least `count`, or after two seconds: the peer reads
+    // on its own thread and may not have caught up with a program that wrote and ended.
+    std::vector<std::uint8_t> received(std::size_t count);
 
 private:
     void Serve(std::vector<Step> script);

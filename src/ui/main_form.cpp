@@ -6,6 +6,7 @@
 #include "ui/commands.h"
 #include "ui/main_menu.h"
 #include "ui/monitor_page.h"
+#include "ui/pw_form.h"
 #include "ui/state_form.h"
 
 #include <QAction>
@@ -124,6 +125,13 @@ void TMainForm::FormCreate() {
 
     pageControl("PC1")->setCurrentWidget(page("TSMonitor"));
     reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
+    pwForm_ = new TPWForm(
+        settings_, LoadAccessCodes(FindFileNoCase(options_.home, kConfigFileName)), waiter_, this);
+    connect(action("MIChangeMode"), &QAction::triggered, pwForm_, &QWidget::show);
+    connect(pwForm_, &TPWForm::modeChanged, this, [this] {
+        types_.ApplyCurrentType(settings_);
+        UpdateVersion();
+    });
     RebuildVersionMenu();
     UpdateVersion();
     reporter_.AddMessage("Sensor: " + types_.CurrentType.TextTy);
@@ -296,6 +304,9 @@ void TMainForm::UpdateCaptions() {
     }
     stateForm_->UpdateCaptions();
     monitor_->UpdateCaptions();
+    if (pwForm_ != nullptr) {
+        pwForm_->UpdateCaptions();
+    }
 }
 
 void TMainForm::MILClick(int tag) {

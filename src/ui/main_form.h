@@ -30,6 +30,7 @@ class QTimer;
 namespace flow::ui {
 
 class MonitorPage;
+class TPWForm;
 class TStateForm;
 
 // What the command line gives the desktop program.
@@ -105,6 +106,7 @@ private:
 
     TStateForm* stateForm_ = nullptr;
     MonitorPage* monitor_ = nullptr;
+    TPWForm* pwForm_ = nullptr;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::map<std::string, QMenu*, std::less<>> menus_;
     std::map<std::string, QTabWidget*, std::less<>> pageControls_;

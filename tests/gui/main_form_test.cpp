@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
@@ -175,6 +176,38 @@ TEST_F(MainFormTest, FlowUnitMenuRelabelsTheScale) {
     form_->action("MIFU_lmin")->trigger();
     EXPECT_EQ(scale->text(), "0.6");
     EXPECT_TRUE(form_->action("MIFU_lmin")->isChecked());
+}
+
+TEST_F(MainFormTest, PasswordDialogSwitchesTheAccessMode) {
+    auto* dialog = form_->findChild<QWidget*>("TPWForm");
+    ASSERT_NE(dialog, nullptr);
+    auto* password = dialog->findChild<QLineEdit*>("EPassword");
+    auto* label = dialog->findChild<QLabel*>("LPW1");
+    QTabWidget* pc2 = form_->findChild<QTabWidget*>("PC2");
+    auto* special = form_->findChild<QWidget*>("TTSpecial");
+    auto enter = [&](const char* code) {
+        const bool opens = dialog->isHidden();
+        form_->action("MIChangeMode")->trigger();
+        if (opens) {
+            EXPECT_EQ(password->text(), "*****");
+        }
+        password->setText(code);
+        QTest::keyClick(password, Qt::Key_Return);
+    };
+    EXPECT_FALSE(pc2->isTabVisible(pc2->indexOf(special)));
+
+    enter(" 7306");
+    EXPECT_EQ(label->text(), "Sorry, Password does not fit, try it again!");
+    EXPECT_TRUE(password->text().isEmpty());
+    EXPECT_TRUE(dialog->isVisible());
+
+    enter("7306");
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(pc2->isTabVisible(pc2->indexOf(special)));
+    EXPECT_FALSE(form_->action("MITest")->isVisible());
+
+    enter("4182");
+    EXPECT_FALSE(pc2->isTabVisible(pc2->indexOf(special)));
 }
 
 // Catches the documents the program asks the desktop to open.

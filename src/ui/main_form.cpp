@@ -4,6 +4,7 @@
 #include "core/flow_units.h"
 #include "core/paths.h"
 #include "ui/commands.h"
+#include "ui/ident_page.h"
 #include "ui/main_menu.h"
 #include "ui/monitor_page.h"
 #include "ui/pw_form.h"
@@ -130,6 +131,13 @@ void TMainForm::FormCreate() {
     connect(action("MIChangeMode"), &QAction::triggered, pwForm_, &QWidget::show);
     connect(pwForm_, &TPWForm::modeChanged, this, [this] {
         types_.ApplyCurrentType(settings_);
+        UpdateVersion();
+    });
+    ident_ = new IdentPage(
+        page("TSIdent"), {link_, memory_, types_, settings_, prompts_, [this] { ALStopExecute(); }},
+        texts_, action("ALIdent"));
+    connect(ident_, &IdentPage::typeChanged, this, [this] {
+        RebuildVersionMenu();
         UpdateVersion();
     });
     RebuildVersionMenu();
@@ -306,6 +314,9 @@ void TMainForm::UpdateCaptions() {
     monitor_->UpdateCaptions();
     if (pwForm_ != nullptr) {
         pwForm_->UpdateCaptions();
+    }
+    if (ident_ != nullptr) {
+        ident_->UpdateCaptions();
     }
 }
 

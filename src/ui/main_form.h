@@ -3,6 +3,7 @@
 #include "core/reporter.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "device/mem_images.h"
 #include "link/interfaces.h"
 #include "link/link.h"
 #include "link/system_interfaces.h"
@@ -29,6 +30,7 @@ class QTimer;
 
 namespace flow::ui {
 
+class IdentPage;
 class MonitorPage;
 class TPWForm;
 class TStateForm;
@@ -100,12 +102,14 @@ private:
     Link link_{texts_, reporter_, waiter_};
     Interfaces interfaces_{link_, prompts_, backends_};
     SensorTypes types_{texts_, reporter_, options_.home};
+    DeviceMemory memory_;
     SerialVarSlots serialVarSlots_;
     MeasStore store_{texts_, reporter_, settings_, serialVarSlots_};
     MeasCycle cycle_{link_, settings_, store_, prompts_, files_};
 
     TStateForm* stateForm_ = nullptr;
     MonitorPage* monitor_ = nullptr;
+    IdentPage* ident_ = nullptr;
     TPWForm* pwForm_ = nullptr;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::map<std::string, QMenu*, std::less<>> menus_;

@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -208,6 +209,18 @@ TEST_F(MainFormTest, PasswordDialogSwitchesTheAccessMode) {
 
     enter("4182");
     EXPECT_FALSE(pc2->isTabVisible(pc2->indexOf(special)));
+}
+
+TEST_F(MainFormTest, IdentifiesTheSimulatedSensor) {
+    auto* grid = form_->findChild<QTableWidget*>("StGIdent");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->rowCount(), 8) << "standard mode shows Device Addr .. SN";
+    form_->action("ALIdent")->trigger();
+    auto* memo = form_->findChild<QPlainTextEdit*>("MemoStatus");
+    EXPECT_TRUE(memo->toPlainText().contains("Read Ident: okay, has been done successfully"))
+        << memo->toPlainText().toStdString();
+    EXPECT_EQ(grid->item(1, 1)->text(), "19");
+    EXPECT_EQ(grid->item(1, 2)->text(), "Flow Sensor");
 }
 
 // Catches the documents the program asks the desktop to open.

@@ -1,0 +1,166 @@
+#include "ui/ident_page.h"
+
+#include "sensor/ident_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace flow::ui {
+
+namespace {
+
+constexpr int kTextSet = 164;
+constexpr int kTextCmdIdent = 166;
+constexpr int kTextSetAddress = 168;
+constexpr int kTextAddressLabel = 173;
+constexpr int kAddresses = 13;
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text).replace('\r', '\n');
+}
+
+QStringList AddressItems() {
+    QStringList items{"#00 (all)"};
+    for (int a = 1; a < kAddresses; ++a) {
+        items << QString("#%1").arg(a, 2, 10, QChar('0'));
+    }
+    return items;
+}
+
+} // namespace
+
+IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QAction* identCommand)
+    : QObject(page), context_(context), texts_(texts), grid_(new QTableWidget(page)),
+      scratchPad_(new QLineEdit(page)), devAddress_(new QComboBox(page)),
+      newDevAddress_(new QComboBox(page)), cmdIdent_(new QPushButton(page)),
+      setIdent_(new QPushButton(page)), setDevAddress_(new QPushButton(page)) {
+    grid_->setObjectName("StGIdent");
+    scratchPad_->setObjectName("EId_ScratchPad");
+    devAddress_->setObjectName("CBDevAddress");
+    newDevAddress_->setObjectName("CBNewDevAddress");
+    cmdIdent_->setObjectName("BTCmdIdent");
+    setIdent_->setObjectName("BTSetIdent");
+    setDevAddress_->setObjectName("BTSetDevAddress");
+    auto* getIdent = new QToolButton(page);
+    getIdent->setObjectName("BTGetIdent");
+    getIdent->setDefaultAction(identCommand);
+
+    grid_->setColumnCount(static_cast<int>(kIdentColumnWidths.size()));
+    for (std::size_t c = 0; c < kIdentColumnWidths.size(); ++c) {
+        grid_->setColumnWidth(static_cast<int>(c), kIdentColumnWidths[c]);
+    }
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    devAddress_->addItems(AddressItems());
+    newDevAddress_->addItems(AddressItems());
+    devAddress_->setCurrentIndex(context_.settings.deviceAddress);
+    newDevAddress_->setCurrentIndex(context_.settings.newDeviceAddress);
+
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(grid_, 0, 0, 1, 4);
+    layout->addWidget(scratchPad_, 1, 0, 1, 4);
+    layout->addWidget(getIdent, 2, 0);
+    layout->addWidget(cmdIdent_, 2, 1);
+    layout->addWidget(setIdent_, 2, 2);
+    layout->addWidget(devAddress_, 3, 0);
+    layout->addWidget(newDevAddress_, 3, 1);
+    layout->addWidget(setDevAddress_, 3, 2);
+    layout->setRowStretch(4, 1);
+
+    connect(identCommand, &QAction::triggered, this, &IdentPage::ALIdentExecute);
+    connect(cmdIdent_, &QPushButton::clicked, this, &IdentPage::BTCmdIdentClick);
+    connect(setIdent_, &QPushButton::clicked, this, &IdentPage::BTSetIdentClick);
+    connect(setDevAddress_, &QPushButton::clicked, this, &IdentPage::BTSetDevAddressClick);
+    connect(grid_, &QTableWidget::cellChanged, this, &IdentPage::CellChanged);
+    connect(scratchPad_, &QLineEdit::editingFinished, this, [this] {
+        EditScratchPad(context_.types.ident, scratchPad_->text().toStdString());
+        UpdateIdent();
+    });
+    connect(devAddress_, &QComboBox::currentIndexChanged, this, [this](int index) {
+        context_.settings.deviceAddress = static_cast<std::uint8_t>(std::max(index, 0));
+    });
+    connect(newDevAddress_, &QComboBox::currentIndexChanged, this,
+            [this](int index) { ChooseNewDeviceAddress(context_.settings, index); });
+    UpdateCaptions();
+}
+
+void IdentPage::UpdateCaptions() {
+    cmdIdent_->setText(Q(texts_.LangText(kTextCmdIdent)));
+    setIdent_->setText(Q(texts_.LangText(kTextSet)));
+    setDevAddress_->setText(Q(texts_.LangText(kTextSetAddress)));
+    devAddress_->setToolTip(Q(texts_.LangText(kTextAddressLabel)));
+    setIdent_->setToolTip(Q(texts_.LangText(kTextSet + 1)));
+    cmdIdent_->setToolTip(Q(texts_.LangText(kTextCmdIdent + 1)));
+    const bool manufacturer = context_.types.effects.manufacturer;
+    for (QWidget* control : {static_cast<QWidget*>(cmdIdent_), static_cast<QWidget*>(setIdent_),
+                             static_cast<QWidget*>(scratchPad_)}) {
+        control->setVisible(manufacturer);
+    }
+    const bool rs485 = context_.types.effects.rs485;
+    devAddress_->setVisible(rs485);
+    newDevAddress_->setVisible(rs485);
+    setDevAddress_->setVisible(rs485);
+    UpdateIdent();
+}
+
+void IdentPage::UpdateIdent() {
+    const bool manufacturer = context_.types.effects.manufacturer;
+    const IdentView view = flow::UpdateIdent(context_.types.ident, context_.types.identEntry,
+                                             context_.types.HardwareNames, texts_, manufacturer);
+    filling_ = true;
+    grid_->setRowCount(static_cast<int>(view.rows.size()));
+    for (std::size_t r = 0; r < view.rows.size(); ++r) {
+        const IdentRow& row = view.rows[r];
+        const std::array<const std::string*, 3> cells{&row.name, &row.value, &row.meaning};
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(Q(*cells[c]));
+            const bool editable = c == 1 && manufacturer && IdentRowEditable(static_cast<int>(r));
+            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
+                                    : item->flags() & ~Qt::ItemIsEditable);
+            grid_->setItem(static_cast<int>(r), static_cast<int>(c), item);
+        }
+    }
+    grid_->setFixedHeight(view.gridHeight);
+    scratchPad_->setText(Q(view.scratchPad));
+    filling_ = false;
+}
+
+void IdentPage::CellChanged(int row, int column) {
+    if (filling_ || column != 1) {
+        return;
+    }
+    EditIdentCell(context_.types.ident, row, grid_->item(row, column)->text().toStdString());
+    UpdateIdent();
+}
+
+void IdentPage::ALIdentExecute() {
+    const tSensorType before = context_.types.CurrentType;
+    flow::ALIdentExecute(context_);
+    UpdateIdent();
+    if (!(context_.types.CurrentType == before)) {
+        emit typeChanged();
+    }
+}
+
+void IdentPage::BTCmdIdentClick() {
+    flow::BTCmdIdentClick(context_);
+    UpdateIdent();
+}
+
+void IdentPage::BTSetIdentClick() {
+    flow::SetIdent(context_, CurrentDeviceAddress(context_.settings, context_.types.CurrentType));
+    UpdateIdent();
+}
+
+void IdentPage::BTSetDevAddressClick() {
+    flow::BTSetDevAddressClick(context_);
+    devAddress_->setCurrentIndex(context_.settings.deviceAddress);
+}
+
+} // namespace flow::ui

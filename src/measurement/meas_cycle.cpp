@@ -187,7 +187,7 @@ bool MeasCycle::CheckSerialProtocol() {
         }
         if (serialMode_ == 11) {
             // The stream names its variables; the first record settles the titles.
-            store_.slots().MarkUnknown();
+            store_.serialVarSlots().MarkUnknown();
         }
         store_.SetHeader(serialMode_);
         return true;
@@ -237,7 +237,7 @@ void MeasCycle::ReadDialog() {
         link_.TxBuf[6] = ++requestCounter_;
         L = 8;
         if (type == 11) {
-            const SerialVarSlots& slots = store_.slots();
+            const SerialVarSlots& slots = store_.serialVarSlots();
             const int n = slots.SlotsInUse();
             for (int k = 0; k < n; ++k) {
                 link_.TxBuf[static_cast<std::size_t>(7 + k)] =

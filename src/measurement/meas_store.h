@@ -63,7 +63,7 @@ public:
 
     MeasLog& log() { return log_; }
     const MeasLog& log() const { return log_; }
-    SerialVarSlots& slots() { return slots_; }
+    SerialVarSlots& serialVarSlots() { return slots_; }
 
     // Row 0 from the titles of a protocol type or auto mode, which rows then follow.
     void SetHeader(int headerType);

@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/flow_units.h"
 #include "core/paths.h"
+#include "ui/boot_page_view.h"
 #include "ui/commands.h"
 #include "ui/ident_page.h"
 #include "ui/main_menu.h"
@@ -136,6 +137,10 @@ void TMainForm::FormCreate() {
     ident_ = new IdentPage(
         page("TSIdent"), {link_, memory_, types_, settings_, prompts_, [this] { ALStopExecute(); }},
         texts_, action("ALIdent"));
+    connect(action("ALDownload"), &QAction::triggered, this, &TMainForm::BootStartClick);
+    boot_ = new BootPageView(
+        page("TSBoot"), link_, memory_, prompts_, files_, types_, settings_,
+        [this] { ALStopExecute(); }, action("ALDownload"));
     connect(ident_, &IdentPage::typeChanged, this, [this] {
         RebuildVersionMenu();
         UpdateVersion();
@@ -317,6 +322,8 @@ void TMainForm::UpdateCaptions() {
     }
     if (ident_ != nullptr) {
         ident_->UpdateCaptions();
+        boot_->UpdateCaptions();
+        boot_->UpdateDialog();
     }
 }
 

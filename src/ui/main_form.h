@@ -30,6 +30,7 @@ class QTimer;
 
 namespace flow::ui {
 
+class BootPageView;
 class IdentPage;
 class MonitorPage;
 class TPWForm;
@@ -110,6 +111,7 @@ private:
     TStateForm* stateForm_ = nullptr;
     MonitorPage* monitor_ = nullptr;
     IdentPage* ident_ = nullptr;
+    BootPageView* boot_ = nullptr;
     TPWForm* pwForm_ = nullptr;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::map<std::string, QMenu*, std::less<>> menus_;

@@ -5,7 +5,9 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -221,6 +223,16 @@ TEST_F(MainFormTest, IdentifiesTheSimulatedSensor) {
         << memo->toPlainText().toStdString();
     EXPECT_EQ(grid->item(1, 1)->text(), "19");
     EXPECT_EQ(grid->item(1, 2)->text(), "Flow Sensor");
+}
+
+TEST_F(MainFormTest, BootPageDumpsTheCheckedSpace) {
+    auto* list = form_->findChild<QListWidget*>("ListBoxBoot");
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 0x10000 / 16 + 1) << "code flash with the boot sector separator";
+    EXPECT_EQ(list->item(0)->text().left(6), "0000: ");
+    form_->findChild<QRadioButton*>("RBMemInEE")->click();
+    EXPECT_EQ(list->count(), 32);
+    EXPECT_EQ(form_->findChild<QLineEdit*>("EditEndAddr")->text(), "01FF");
 }
 
 // Catches the documents the program asks the desktop to open.

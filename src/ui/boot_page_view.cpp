@@ -1,0 +1,201 @@
+#include "ui/boot_page_view.h"
+
+#include "device/boot_loader.h"
+#include "device/download.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+namespace flow::ui {
+
+namespace {
+
+enum BootText {
+    kIdent = 192,
+    kPing = 193,
+    kRestart = 194,
+    kDelete = 197,
+    kRead = 198,
+    kVerify = 199,
+    kWrite = 200,
+    kHexImport = 201,
+    kHexExport = 202,
+    kStartBoot = 203,
+    kFastProgramming = 207,
+    kFastHint = 208,
+    kOpenHexTitle = 210,
+    kHexFilter = 211,
+    kSaveHexTitle = 212,
+};
+
+QString Q(const std::string& text) {
+    return QString::fromStdString(text).replace('\r', '\n');
+}
+
+} // namespace
+
+BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prompts& prompts,
+                           FileChooser& files, const SensorTypes& types, const Settings& settings,
+                           std::function<void()> stop, QAction* downloadCommand)
+    : QObject(page), link_(link), memory_(memory), prompts_(prompts), files_(files), types_(types),
+      settings_(settings), stop_(std::move(stop)), page_(link, memory, prompts),
+      list_(new QListWidget(page)), start_(new QLineEdit(page)), end_(new QLineEdit(page)),
+      bootStart_(new QLineEdit(page)), bootEnd_(new QLineEdit(page)),
+      code_(new QRadioButton("Code Flash", page)), sram_(new QRadioButton("SRAM", page)),
+      eeprom_(new QRadioButton("EEPROM/ User Page", page)), fast_(new QCheckBox(page)) {
+    const std::pair<QObject*, const char*> names[] = {
+        {list_, "ListBoxBoot"},        {start_, "EditStartAddr"},
+        {end_, "EditEndAddr"},         {bootStart_, "EditBootStartAddr"},
+        {bootEnd_, "EditBootEndAddr"}, {code_, "RBMemCode"},
+        {sram_, "RBMemSRAM"},          {eeprom_, "RBMemInEE"},
+        {fast_, "ChBBootFastProg"},
+    };
+    for (const auto& [object, name] : names) {
+        object->setObjectName(name);
+    }
+    list_->setFont(QFont("Courier New"));
+    bootStart_->setReadOnly(true);
+    bootEnd_->setReadOnly(true);
+    code_->setChecked(true);
+
+    struct Button {
+        const char* name;
+        int caption;
+        std::function<void()> click;
+    };
+    const Button buttons[] = {
+        {"BTMemRead", kRead, [this] { page_.BTMemReadClick(Address()); }},
+        {"BTMemWrite", kWrite, [this] { page_.BTMemWriteClick(Address()); }},
+        {"BTMemErase", kDelete,
+         [this] {
+             page_.BTMemEraseClick(Address(), static_cast<std::uint32_t>(types_.CurrentType.Flag));
+         }},
+        {"BTMemVerify", kVerify, [this] { page_.BTMemVerifyClick(Address()); }},
+        {"BTOpenFileHex", kHexImport,
+         [this] {
+             const Texts& texts = link_.texts();
+             if (auto file = files_.OpenFileName(texts.LangText(kOpenHexTitle),
+                                                 texts.LangText(kHexFilter), {})) {
+                 page_.BTOpenFileHexClick(*file);
+             }
+         }},
+        {"BTSaveHexFile", kHexExport,
+         [this] {
+             const Texts& texts = link_.texts();
+             if (auto file = files_.SaveFileName(texts.LangText(kSaveHexTitle),
+                                                 texts.LangText(kHexFilter), {}, "")) {
+                 page_.BTSaveHexFileClick(*file);
+             }
+         }},
+        {"BTStartBoot", kStartBoot, [this] { BTStartBootClick(link_, Address(), stop_); }},
+        {"BTBootPing", kPing, [this] { BTBootPingClick(link_, Address()); }},
+        {"BTBootIdent", kIdent, [this] { BTBootIdentClick(link_, memory_, Address()); }},
+        {"BTBootReset", kRestart, [this] { BTBootResetClick(link_, Address()); }},
+    };
+    auto* layout = new QGridLayout(page);
+    layout->addWidget(list_, 0, 0, 12, 1);
+    layout->addWidget(code_, 0, 1);
+    layout->addWidget(sram_, 1, 1);
+    layout->addWidget(eeprom_, 2, 1);
+    layout->addWidget(start_, 3, 1);
+    layout->addWidget(end_, 4, 1);
+    layout->addWidget(bootStart_, 5, 1);
+    layout->addWidget(bootEnd_, 6, 1);
+    int row = 0;
+    for (const Button& spec : buttons) {
+        auto* button = new QPushButton(page);
+        button->setObjectName(spec.name);
+        connect(button, &QPushButton::clicked, this, [this, click = spec.click] {
+            click();
+            UpdateDialog();
+        });
+        captions_.emplace_back(button, spec.caption);
+        layout->addWidget(button, row++, 2);
+    }
+    auto* download = new QToolButton(page);
+    download->setObjectName("BTDownload");
+    download->setDefaultAction(downloadCommand);
+    layout->addWidget(download, row++, 2);
+    layout->addWidget(fast_, row, 2);
+    captions_.emplace_back(fast_, kFastProgramming);
+
+    for (QRadioButton* space : {code_, sram_, eeprom_}) {
+        connect(space, &QRadioButton::clicked, this, &BootPageView::EditChange);
+    }
+    connect(start_, &QLineEdit::editingFinished, this, &BootPageView::EditChange);
+    connect(end_, &QLineEdit::editingFinished, this, &BootPageView::EditChange);
+    connect(downloadCommand, &QAction::triggered, this, &BootPageView::JmpDownloadClick);
+    UpdateCaptions();
+}
+
+std::uint8_t BootPageView::Address() const {
+    return CurrentDeviceAddress(settings_, types_.CurrentType);
+}
+
+bool BootPageView::fastProgramming() const {
+    return fast_->isChecked();
+}
+
+void BootPageView::UpdateCaptions() {
+    for (const auto& [widget, id] : captions_) {
+        const QString text = Q(link_.texts().LangText(id));
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            button->setText(text);
+        }
+    }
+    fast_->setToolTip(Q(link_.texts().LangText(kFastHint)));
+    fast_->setVisible(types_.effects.manufacturer);
+}
+
+void BootPageView::EditChange() {
+    page_.checked = eeprom_->isChecked() ? MemSpace::Eeprom
+                    : sram_->isChecked() ? MemSpace::Sram
+                                         : MemSpace::Code;
+    if (sender() == start_ || sender() == end_) {
+        page_.EditChange(start_->text().toStdString(), end_->text().toStdString());
+    }
+    UpdateDialog();
+}
+
+void BootPageView::UpdateDialog() {
+    const BootDump dump = ListBoxBoot(memory_, page_.checked);
+    list_->clear();
+    for (const std::string& line : dump.lines) {
+        list_->addItem(QString::fromStdString(line));
+    }
+    if (list_->count() > 0) {
+        list_->scrollToItem(list_->item(static_cast<int>(dump.topLine)),
+                            QAbstractItemView::PositionAtTop);
+    }
+    start_->setText(QString::fromStdString(AddressText(memory_.StartAddr(page_.checked))));
+    end_->setText(QString::fromStdString(AddressText(memory_.EndAddr(page_.checked))));
+    bootStart_->setText(QString::fromStdString(AddressText(memory_.BootStartAddr)));
+    bootEnd_->setText(QString::fromStdString(AddressText(memory_.BootEndAddr)));
+}
+
+void BootPageView::JmpDownloadClick() {
+    DownloadHooks hooks;
+    hooks.ALStop = stop_;
+    hooks.UpdateDialog = [this] { UpdateDialog(); };
+    hooks.OpenHexFile = [this]() -> std::optional<std::filesystem::path> {
+        return files_.OpenFileName(link_.texts().LangText(kOpenHexTitle),
+                                   link_.texts().LangText(kHexFilter), {});
+    };
+    Download download(link_, memory_, prompts_, hooks);
+    download.address = Address();
+    download.acb = types_.CurrentType.ACB;
+    download.ChBBootFastProg = fastProgramming();
+    code_->setChecked(true);
+    page_.checked = MemSpace::Code;
+    download.DownLoad();
+    UpdateDialog();
+}
+
+} // namespace flow::ui

@@ -13,9 +13,11 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -279,7 +281,16 @@ void TMainForm::CreateMenu() {
     }
 }
 
+void TMainForm::ApplyQtTranslation() {
+    QApplication::removeTranslator(&qtTranslator_);
+    if (settings_.language == Language::German &&
+        qtTranslator_.load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtTranslator_);
+    }
+}
+
 void TMainForm::UpdateCaptions() {
+    ApplyQtTranslation();
     auto caption = [this](TextTable table, int id) {
         return Text(table == TextTable::Main ? texts_.LangText(id) : texts_.LangTestText(id));
     };
@@ -479,6 +490,9 @@ void TMainForm::ALStopExecute() {
 }
 
 void TMainForm::Timer2Timer() {
+    if (waiter_.exchanging()) {
+        return;
+    }
     cycle_.Timer2Timer();
     if (!cycle_.running()) {
         Timer2->stop();

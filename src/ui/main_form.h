@@ -15,6 +15,7 @@
 #include "ui/event_loop_waiter.h"
 
 #include <QMainWindow>
+#include <QTranslator>
 
 #include <filesystem>
 #include <map>
@@ -85,6 +86,8 @@ private:
     void RebuildInterfaceMenu();
     // Enables the measurement commands as the cycle says.
     void UpdateMeasActions();
+    // Qt's own dialogs and buttons speak the program's language.
+    void ApplyQtTranslation();
     void RebuildVersionMenu();
     void AddVersionItems(QMenu* menu, const std::vector<VersionMenuItem>& items,
                          std::vector<std::size_t> path);
@@ -119,6 +122,7 @@ private:
     std::map<std::string, QWidget*, std::less<>> pages_;
     std::array<QLabel*, 3> panels_{};
     QTimer* Timer2 = nullptr;
+    QTranslator qtTranslator_;
 };
 
 inline constexpr std::string_view kVersionText = "V02.50.51.00 / QZ/ 11.03.2016";

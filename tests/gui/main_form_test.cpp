@@ -12,6 +12,7 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -129,8 +130,11 @@ TEST_F(MainFormTest, SwitchingTheLanguageAndBackRestoresEveryCaption) {
     form_->action("MILDt")->trigger();
     EXPECT_EQ(form_->action("ALClear")->text(), QString::fromUtf8("LÖSCHEN"));
     EXPECT_NE(captions(), english);
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen")
+        << "Qt's own buttons follow the language";
     form_->action("MIBanner")->trigger();
     EXPECT_TRUE(form_->action("MILEn")->isChecked());
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
     EXPECT_EQ(captions(), english);
 }
 
@@ -233,6 +237,21 @@ TEST_F(MainFormTest, BootPageDumpsTheCheckedSpace) {
     form_->findChild<QRadioButton*>("RBMemInEE")->click();
     EXPECT_EQ(list->count(), 32);
     EXPECT_EQ(form_->findChild<QLineEdit*>("EditEndAddr")->text(), "01FF");
+}
+
+TEST_F(MainFormTest, KeysDuringAnExchangeAreDropped) {
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    EventLoopWaiter waiter;
+    auto* f8 = form_->action("ALShowMonitor");
+    int presses = 0;
+    QObject::connect(f8, &QAction::triggered, [&presses] { ++presses; });
+    QTimer::singleShot(0, [this] { QTest::keyClick(form_.get(), Qt::Key_F8); });
+    waiter.Wait(50);
+    EXPECT_EQ(presses, 0) << "F8 while waiting for the sensor";
+    EXPECT_FALSE(waiter.exchanging());
+    QTest::keyClick(form_.get(), Qt::Key_F8);
+    EXPECT_EQ(presses, 1);
 }
 
 // Catches the documents the program asks the desktop to open.

@@ -77,6 +77,20 @@ struct IdentSession {
     SensorTypes types;
 };
 
+// Opens the link and runs `operation` with the identification context of the loaded type table;
+// without a link the command fails.
+template <typename Operation> int WithIdent(Context& context, Operation operation) {
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    IdentSession session(context);
+    LoadTypes(context, session.types, true);
+    IdentContext ident{*link,           session.memory, session.types, context.settings,
+                       context.prompts, [] {}};
+    return operation(ident, session.types);
+}
+
 int RunIdent(Context& context, const std::vector<std::string>& args) {
     bool command = false;
     for (const std::string& arg : args) {
@@ -86,19 +100,13 @@ int RunIdent(Context& context, const std::vector<std::string>& args) {
             return context.Usage("ident takes only --cmd");
         }
     }
-    Link* link = context.OpenLink();
-    if (link == nullptr) {
-        return kExitFailed;
-    }
-    IdentSession session(context);
-    LoadTypes(context, session.types, true);
-    IdentContext ident{*link,           session.memory, session.types, context.settings,
-                       context.prompts, [] {}};
-    const bool ok = command ? BTCmdIdentClick(ident) : ALIdentExecute(ident);
-    if (ok || !command) {
-        PrintIdent(context, session.types);
-    }
-    return ok ? kExitOk : kExitFailed;
+    return WithIdent(context, [&](IdentContext& ident, SensorTypes& types) {
+        const bool ok = command ? BTCmdIdentClick(ident) : ALIdentExecute(ident);
+        if (ok || !command) {
+            PrintIdent(context, types);
+        }
+        return ok ? kExitOk : kExitFailed;
+    });
 }
 
 struct ByteField {
@@ -143,32 +151,26 @@ int RunSetIdent(Context& context, const std::vector<std::string>& args) {
         }
         ++i;
     }
-    Link* link = context.OpenLink();
-    if (link == nullptr) {
-        return kExitFailed;
-    }
-    IdentSession session(context);
-    LoadTypes(context, session.types, true);
-    IdentContext ident{*link,           session.memory, session.types, context.settings,
-                       context.prompts, [] {}};
-    if (!GetIdent(ident)) {
-        return kExitFailed;
-    }
-    IdentRecord& record = session.types.ident;
-    for (const auto& [field, value] : bytes) {
-        record.*field = value;
-    }
-    if (serial) {
-        record.SerialNo = *serial;
-    }
-    if (scratchPad) {
-        EditScratchPad(record, *scratchPad);
-    }
-    if (!SetIdent(ident, CurrentDeviceAddress(context.settings, session.types.CurrentType))) {
-        return kExitFailed;
-    }
-    PrintIdent(context, session.types);
-    return kExitOk;
+    return WithIdent(context, [&](IdentContext& ident, SensorTypes& types) {
+        if (!GetIdent(ident)) {
+            return kExitFailed;
+        }
+        IdentRecord& record = types.ident;
+        for (const auto& [field, value] : bytes) {
+            record.*field = value;
+        }
+        if (serial) {
+            record.SerialNo = *serial;
+        }
+        if (scratchPad) {
+            EditScratchPad(record, *scratchPad);
+        }
+        if (!SetIdent(ident, CurrentDeviceAddress(context.settings, types.CurrentType))) {
+            return kExitFailed;
+        }
+        PrintIdent(context, types);
+        return kExitOk;
+    });
 }
 
 int RunSetAddress(Context& context, const std::vector<std::string>& args) {
@@ -176,16 +178,10 @@ int RunSetAddress(Context& context, const std::vector<std::string>& args) {
     if (!number || *number < 0 || *number > kMaxDeviceAddress) {
         return context.Usage("set-address needs an address 0..12");
     }
-    Link* link = context.OpenLink();
-    if (link == nullptr) {
-        return kExitFailed;
-    }
-    IdentSession session(context);
-    LoadTypes(context, session.types, true);
-    IdentContext ident{*link,           session.memory, session.types, context.settings,
-                       context.prompts, [] {}};
-    ChooseNewDeviceAddress(context.settings, static_cast<int>(*number));
-    return BTSetDevAddressClick(ident) ? kExitOk : kExitFailed;
+    return WithIdent(context, [&](IdentContext& ident, SensorTypes& /*types*/) {
+        ChooseNewDeviceAddress(context.settings, static_cast<int>(*number));
+        return BTSetDevAddressClick(ident) ? kExitOk : kExitFailed;
+    });
 }
 
 constexpr std::array kCommands{

@@ -18,22 +18,17 @@ void AppendByte(std::string& out, std::uint8_t value) {
     out += kHexDigits[value & 0x0F];
 }
 
-// Characters pos .. pos + len - 1 of the line, as far as the line reaches.
-std::string_view Chars(std::string_view line, std::size_t pos, std::size_t len) {
+using namespace HexRecord;
+
+} // namespace
+
+std::string_view HexRecord::Chars(std::string_view line, std::size_t pos, std::size_t len) {
     return pos < line.size() ? line.substr(pos, len) : std::string_view{};
 }
 
-std::uint32_t HexField(std::string_view line, std::size_t pos, std::size_t len) {
+std::uint32_t HexRecord::Field(std::string_view line, std::size_t pos, std::size_t len) {
     return HexStrToInt(Chars(line, pos, len));
 }
-
-// Record layout by character position: ':' count(1..2) address(3..6) type(7..8) data(9..).
-constexpr std::size_t kCountPos = 1;
-constexpr std::size_t kAddressPos = 3;
-constexpr std::size_t kTypePos = 7;
-constexpr std::size_t kDataPos = 9;
-
-} // namespace
 
 std::string HexDataRecord(std::uint16_t address,
                           std::span<const std::uint8_t, kHexLineBytes> data) {
@@ -135,8 +130,8 @@ bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,
             Chars(line, kTypePos, 2) != "00") {
             continue;
         }
-        const std::uint32_t count = HexField(line, kCountPos, 2) & 0xFFFF;
-        const std::uint32_t address = HexField(line, kAddressPos, 4) & 0xFFFF;
+        const std::uint32_t count = Field(line, kCountPos, 2) & 0xFFFF;
+        const std::uint32_t address = Field(line, kAddressPos, 4) & 0xFFFF;
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint32_t at = address + i;
             if (highest < 0 || at > limit) {
@@ -144,7 +139,7 @@ bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,
                        Format(texts_.LangText(HexText::AddressTooHigh).c_str(), at));
                 return false;
             }
-            spare[at] = static_cast<std::uint8_t>(HexField(line, kDataPos + 2 * i, 2));
+            spare[at] = static_cast<std::uint8_t>(Field(line, kDataPos + 2 * i, 2));
         }
     }
     return true;

@@ -26,6 +26,19 @@ inline constexpr int ParameterFileQuestion = 336;
 inline constexpr std::string_view kHexEndRecord = ":00000001FF";
 inline constexpr int kHexLineBytes = 16;
 
+// Record layout by character position: ':' count(1..2) address(3..6) type(7..8) data(9..).
+namespace HexRecord {
+inline constexpr std::size_t kCountPos = 1;
+inline constexpr std::size_t kAddressPos = 3;
+inline constexpr std::size_t kTypePos = 7;
+inline constexpr std::size_t kDataPos = 9;
+
+// Characters pos .. pos + len - 1 of a record line, as far as the line reaches.
+std::string_view Chars(std::string_view line, std::size_t pos, std::size_t len);
+// Those characters read leniently as hexadecimal.
+std::uint32_t Field(std::string_view line, std::size_t pos, std::size_t len);
+} // namespace HexRecord
+
 // The whole text of a HEX file; `errorText` names why it could not be read (0: it was read).
 struct HexFileText {
     std::string content;

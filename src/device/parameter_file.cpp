@@ -19,19 +19,7 @@ constexpr std::uint32_t kLowestUpper = 0x8000;
 constexpr std::uint32_t kHighestUpper = 0x8003;
 constexpr std::int32_t kLastAddress = 0xFFFF;
 
-// Record layout by character position: ':' count(1..2) address(3..6) type(7..8) data(9..).
-constexpr std::size_t kCountPos = 1;
-constexpr std::size_t kAddressPos = 3;
-constexpr std::size_t kTypePos = 7;
-constexpr std::size_t kDataPos = 9;
-
-std::string_view Chars(std::string_view line, std::size_t pos, std::size_t len) {
-    return pos < line.size() ? line.substr(pos, len) : std::string_view{};
-}
-
-std::uint32_t HexField(std::string_view line, std::size_t pos, std::size_t len) {
-    return HexStrToInt(Chars(line, pos, len));
-}
+using namespace HexRecord;
 
 std::string ExtendedAddressRecord(std::uint32_t upper) {
     const unsigned high = (upper >> 8) & 0xFF;
@@ -147,7 +135,7 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
             continue;
         }
         if (Chars(line, kTypePos, 2) == "04") {
-            const std::uint32_t upper = HexField(line, kDataPos, 4) & 0xFFFF;
+            const std::uint32_t upper = Field(line, kDataPos, 4) & 0xFFFF;
             if (upper < kLowestUpper || upper > kHighestUpper) {
                 Report(ParameterFileText::Import,
                        Format(texts_.LangText(ParameterFileText::AddressTooHigh).c_str(), upper));
@@ -156,8 +144,8 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
             base = (upper & 3) * 0x10000;
             continue;
         }
-        const std::uint32_t count = HexField(line, kCountPos, 2) & 0xFF;
-        const std::uint32_t address = (HexField(line, kAddressPos, 4) & 0xFFFF) + base;
+        const std::uint32_t count = Field(line, kCountPos, 2) & 0xFF;
+        const std::uint32_t address = (Field(line, kAddressPos, 4) & 0xFFFF) + base;
         for (std::uint32_t i = 0; i < count; ++i) {
             if (address + i > highest) {
                 Report(ParameterFileText::Import,
@@ -165,7 +153,7 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
                               address + i));
                 return false;
             }
-            code[address + i] = static_cast<std::uint8_t>(HexField(line, kDataPos + 2 * i, 2));
+            code[address + i] = static_cast<std::uint8_t>(Field(line, kDataPos + 2 * i, 2));
         }
     }
     if (identCode == kParameterFileIdentCode && fileType == type.type && subType == type.subTy &&

@@ -22,10 +22,6 @@ ProcessResult Flowmon(const PtyPeer& peer, std::vector<std::string> args) {
     return RunProcess(argv);
 }
 
-bool Says(const ProcessResult& result, const std::string& line) {
-    return result.err.find(line + "\n") != std::string::npos;
-}
-
 Bytes Frame(std::uint8_t address, std::uint8_t code, const Bytes& payload) {
     Bytes frame(4);
     frame.insert(frame.end(), payload.begin(), payload.end());

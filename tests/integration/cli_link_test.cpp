@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace flow::test {
 namespace {
 
@@ -15,10 +14,6 @@ ProcessResult Flowmon(const PtyPeer& peer, std::vector<std::string> args) {
                                   "/nonexistent", "--port", peer.path()};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv);
-}
-
-bool Says(const ProcessResult& result, const std::string& line) {
-    return result.err.find(line + "\n") != std::string::npos;
 }
 
 TEST(FlowmonLink, PingToAddressThree) {

@@ -38,10 +38,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    static bool Says(const ProcessResult& r, const std::string& line) {
-        return r.err.find(line + "\n") != std::string::npos;
-    }
-
     std::filesystem::path home_;
 };
 

@@ -15,10 +15,6 @@ ProcessResult Simulated(std::vector<std::string> args) {
     return RunProcess(argv);
 }
 
-bool Says(const ProcessResult& result, const std::string& line) {
-    return result.err.find(line + "\n") != std::string::npos;
-}
-
 TEST(FlowmonService, ZeroPointOfTheCombinedCommand) {
     struct Case {
         std::vector<std::string> args;

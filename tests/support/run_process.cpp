@@ -9,6 +9,10 @@
 
 namespace flow::test {
 
+bool Says(const ProcessResult& result, const std::string& line) {
+    return result.err.find(line + "\n") != std::string::npos;
+}
+
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs) {
     ProcessResult result;
     int outPipe[2];

@@ -98,6 +98,7 @@ void TMainForm::FormCreate() {
         interfaces_.AddNamed({InterfaceKind::Simulated, std::string(kSimInterfaceName), 0,
                               std::string(kSimInterfaceName)});
     }
+    interfaces_.setScanSystem(options_.scanSystem);
     link_.StopRequest = true;
     Reset_COM_USB();
 

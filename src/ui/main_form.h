@@ -42,6 +42,7 @@ struct StartOptions {
     std::filesystem::path home;     // directory of MONITOR.INI and the data files
     bool simulate = false;          // offer the built-in simulated sensor as "SIM"
     std::vector<std::string> ports; // device paths to list besides the scanned ports
+    bool scanSystem = true;         // look for the machine's serial ports and USB converters
 };
 
 // The main window: owns every page, command and the program's state.

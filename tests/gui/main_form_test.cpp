@@ -1,11 +1,12 @@
-#include "ui/main_form.h"
+#include "gui_fixture.h"
+#include "ui/diagram_widget.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -14,56 +15,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
+#include <cmath>
 
 namespace flow::ui {
 namespace {
-
-class MainFormTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        static int argc = 1;
-        static char name[] = "gui_tests";
-        static char* argv[] = {name, nullptr};
-        if (QApplication::instance() == nullptr) {
-            app_ = new QApplication(argc, argv);
-        }
-    }
-
-    void SetUp() override {
-        // ctest runs the tests of this file side by side: each gets a folder of its own.
-        home_ = std::filesystem::temp_directory_path() /
-                ("flowmonitor_gui_" + std::to_string(getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        for (const char* file : {"TYPE.INI", "HWIDENT.INI"}) {
-            std::filesystem::copy_file(std::filesystem::path(FLOW_DATA_DIR) / file, home_ / file);
-        }
-        std::ofstream(home_ / "MONITOR.INI") << "[SETTINGS]\nLANGUAGE=ENGLISH\nMESSAGEWINDOW=ON\n";
-        StartOptions options;
-        options.home = home_;
-        options.simulate = true;
-        form_ = std::make_unique<TMainForm>(options);
-    }
-    void TearDown() override {
-        form_.reset();
-        std::filesystem::remove_all(home_);
-    }
-
-    QTabWidget* pc1() { return form_->findChild<QTabWidget*>("PC1"); }
-    QString currentPage() { return pc1()->currentWidget()->objectName(); }
-
-    static QApplication* app_;
-    std::filesystem::path home_;
-    std::unique_ptr<TMainForm> form_;
-};
-
-QApplication* MainFormTest::app_ = nullptr;
 
 TEST_F(MainFormTest, CommandsCarryTheirShortcuts) {
     const std::pair<const char*, const char*> shortcuts[] = {
@@ -170,11 +125,56 @@ TEST_F(MainFormTest, MeasuresTheSimulatedSensorIntoDiagramAndTable) {
     auto* table = form_->findChild<QTableView*>("StGRead");
     const QAbstractItemModel* model = table->model();
     EXPECT_EQ(model->rowCount(), 32002);
-    EXPECT_FALSE(model->index(0, 0).data().toString().isEmpty()) << "column titles";
-    EXPECT_FALSE(model->index(1, 0).data().toString().isEmpty()) << "first record";
+    int flowColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        // "flow" in the dialog protocols, "flow_f_uls" in the one the simulated sensor streams
+        if (model->index(0, c).data().toString().startsWith("flow")) {
+            flowColumn = c;
+        }
+    }
+    ASSERT_GE(flowColumn, 0);
+
+    // Every stored record is a vertex of the flow 1 curve at x = 50 + slot.
+    const QImage& diagram = form_->findChild<DiagramWidget*>("PB")->image();
+    int records = 0;
+    for (int row = 1; !model->index(row, flowColumn).data().toString().isEmpty(); ++row) {
+        const double value = model->index(row, flowColumn).data().toString().toDouble();
+        const int x = 50 + row - 1;
+        const int y = 193 - static_cast<int>(std::lround(value * 128 / 10000));
+        EXPECT_EQ(diagram.pixelColor(x, y), QColor(0x00, 0xFF, 0x00)) << "slot " << row - 1;
+        ++records;
+    }
+    EXPECT_GE(records, 5);
+    EXPECT_EQ(diagram.pixelColor(50, 100), QColor(0xFF, 0x00, 0x00)) << "record 0";
+    EXPECT_EQ(diagram.pixelColor(100, 100), QColor(128, 128, 128)) << "record 50";
 
     form_->action("ALClear")->trigger();
     EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
+}
+
+TEST_F(MainFormTest, StartsInGermanOnTheMonitorPageInMillilitresPerSecond) {
+    Start("[SETTINGS]\n");
+    EXPECT_EQ(currentPage(), "TSMonitor");
+    EXPECT_EQ(form_->action("ALClear")->text(), QString::fromUtf8("LÖSCHEN"));
+    EXPECT_TRUE(form_->action("MILDt")->isChecked());
+    EXPECT_TRUE(form_->action("MIFU_mls")->isChecked());
+    EXPECT_EQ(form_->findChild<QLineEdit*>("EMaxFlow")->text(), "10");
+    EXPECT_FALSE(form_->findChild<QWidget*>("TStateForm")->isVisible());
+}
+
+TEST_F(MainFormTest, WithoutAnInterfaceWarnsAndLeavesStartDisabled) {
+    QString warning;
+    QTimer::singleShot(0, [&warning] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warning = box->text();
+            box->accept();
+        }
+    });
+    Start(kEnglishConfig, false);
+    // The scan runs before MONITOR.INI is read, so it speaks the start-up language.
+    EXPECT_EQ(warning, "Keine freie Schnittstelle COMx/ USB");
+    EXPECT_FALSE(form_->action("ALStart")->isEnabled());
+    EXPECT_FALSE(form_->action("ALStop")->isEnabled());
 }
 
 TEST_F(MainFormTest, FlowUnitMenuRelabelsTheScale) {

@@ -1,8 +1,57 @@
 #include "core/paths.h"
 #include "ui/main_form.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QEvent>
+#include <QPixmap>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// Reports when the window first painted anything (as nanoseconds of the system clock, so that a
+// script can subtract the moment it launched the program) and ends the program.
+class FirstPaintProbe final : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !seen_) {
+            seen_ = true;
+            const auto now = std::chrono::system_clock::now().time_since_epoch();
+            std::printf("first-paint-ns %lld\n",
+                        static_cast<long long>(std::chrono::nanoseconds(now).count()));
+            std::fflush(stdout);
+            QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool seen_ = false;
+};
+
+// Measures for `seconds` (when that is more than 0), then saves a picture of the window.
+void ScheduleScreenshot(flow::ui::TMainForm& form, const QString& file, int seconds) {
+    QTimer::singleShot(0, &form, [&form, file, seconds] {
+        if (seconds > 0) {
+            form.action("ALStart")->trigger();
+        }
+        QTimer::singleShot(seconds * 1000, &form, [&form, file, seconds] {
+            if (seconds > 0) {
+                form.action("ALStop")->trigger();
+            }
+            const bool saved = form.grab().save(file);
+            std::fprintf(stderr, saved ? "saved %s\n" : "cannot write %s\n",
+                         file.toLocal8Bit().constData());
+            QCoreApplication::exit(saved ? 0 : 1);
+        });
+    });
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,7 +63,14 @@ int main(int argc, char** argv) {
     const QCommandLineOption simulate("simulate", "Offer the built-in simulated sensor (SIM).");
     const QCommandLineOption port("port", "List this serial device too (repeatable).", "path");
     const QCommandLineOption home("home", "Directory of MONITOR.INI and the data files.", "dir");
-    parser.addOptions({simulate, port, home});
+    const QCommandLineOption page("page", "Start on this page (e.g. TSIdent).", "name");
+    const QCommandLineOption screenshot(
+        "screenshot", "Save a picture of the window to this PNG file and end.", "file");
+    const QCommandLineOption measure(
+        "measure-seconds", "With --screenshot: measure this long before the picture.", "n", "0");
+    const QCommandLineOption startupTime(
+        "startup-time", "Print when the window was first painted (system clock, ns) and end.");
+    parser.addOptions({simulate, port, home, page, screenshot, measure, startupTime});
     parser.process(app);
 
     flow::ui::StartOptions options;
@@ -25,7 +81,17 @@ int main(int argc, char** argv) {
     options.home = parser.isSet(home) ? std::filesystem::path(parser.value(home).toStdString())
                                       : flow::ExecutableDir();
 
+    FirstPaintProbe probe;
     flow::ui::TMainForm form(options);
+    if (parser.isSet(page)) {
+        form.ShowPage(parser.value(page).toStdString());
+    }
+    if (parser.isSet(startupTime)) {
+        app.installEventFilter(&probe);
+    }
     form.show();
+    if (parser.isSet(screenshot)) {
+        ScheduleScreenshot(form, parser.value(screenshot), parser.value(measure).toInt());
+    }
     return app.exec();
 }

@@ -53,6 +53,17 @@ struct PageSpec {
     int captionId;
 };
 
+// The page controls inside pages, with the page that holds each.
+struct InnerPageControl {
+    std::string_view control;
+    std::string_view page;
+};
+
+inline constexpr std::array<InnerPageControl, 2> kInnerPageControls{{
+    {"PC2", "TSSet"},
+    {"PCTest", "TSTest1"},
+}};
+
 inline constexpr std::array<PageSpec, 19> kPages{{
     {"TSIdent", "PC1", TextTable::Main, 120},
     {"TSMonitor", "PC1", TextTable::Main, 121},

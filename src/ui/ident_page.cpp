@@ -1,6 +1,7 @@
 #include "ui/ident_page.h"
 
 #include "sensor/ident_view.h"
+#include "ui/briefing_panel.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,7 +40,8 @@ IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QA
     : QObject(page), context_(context), texts_(texts), grid_(new QTableWidget(page)),
       scratchPad_(new QLineEdit(page)), devAddress_(new QComboBox(page)),
       newDevAddress_(new QComboBox(page)), cmdIdent_(new QPushButton(page)),
-      setIdent_(new QPushButton(page)), setDevAddress_(new QPushButton(page)) {
+      setIdent_(new QPushButton(page)), setDevAddress_(new QPushButton(page)),
+      briefing_(new BriefingPanel(page)) {
     grid_->setObjectName("StGIdent");
     scratchPad_->setObjectName("EId_ScratchPad");
     devAddress_->setObjectName("CBDevAddress");
@@ -71,6 +73,7 @@ IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QA
     layout->addWidget(devAddress_, 3, 0);
     layout->addWidget(newDevAddress_, 3, 1);
     layout->addWidget(setDevAddress_, 3, 2);
+    layout->addWidget(briefing_, 0, 4, 5, 1, Qt::AlignTop);
     layout->setRowStretch(4, 1);
 
     connect(identCommand, &QAction::triggered, this, &IdentPage::ALIdentExecute);
@@ -106,6 +109,7 @@ void IdentPage::UpdateCaptions() {
     devAddress_->setVisible(rs485);
     newDevAddress_->setVisible(rs485);
     setDevAddress_->setVisible(rs485);
+    briefing_->Show(context_.types.briefing, context_.types.briefingLayout, texts_);
     UpdateIdent();
 }
 

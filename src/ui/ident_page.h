@@ -15,8 +15,10 @@ class QWidget;
 
 namespace flow::ui {
 
-// The identification page: the ident grid, the scratch pad and the device address boxes, bound
-// to the identification operations.
+class BriefingPanel;
+
+// The identification page: the ident grid, the scratch pad, the device address boxes and the
+// briefing of the sensor type, bound to the identification operations.
 class IdentPage final : public QObject {
     Q_OBJECT
 
@@ -49,6 +51,7 @@ private:
     QPushButton* cmdIdent_;
     QPushButton* setIdent_;
     QPushButton* setDevAddress_;
+    BriefingPanel* briefing_;
     bool filling_ = false;
 };
 

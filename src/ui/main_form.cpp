@@ -25,6 +25,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace flow::ui {
 
 namespace {
@@ -180,14 +182,13 @@ void TMainForm::CreatePages() {
         pages_.emplace(std::string(spec.name), widget);
         pageControl(spec.parent)->addTab(widget, Name(spec.name));
         // The parameter and service pages hold page controls of their own.
-        for (std::string_view inner : {std::string_view("PC2"), std::string_view("PCTest")}) {
-            if ((spec.name == "TSSet" && inner == "PC2") ||
-                (spec.name == "TSTest1" && inner == "PCTest")) {
+        for (const InnerPageControl& inner : kInnerPageControls) {
+            if (spec.name == inner.page) {
                 auto* control = new QTabWidget(widget);
-                control->setObjectName(Name(inner));
+                control->setObjectName(Name(inner.control));
                 auto* layout = new QVBoxLayout(widget);
                 layout->addWidget(control);
-                pageControls_.emplace(std::string(inner), control);
+                pageControls_.emplace(std::string(inner.control), control);
             }
         }
     }
@@ -361,6 +362,21 @@ void TMainForm::ALShowMonitorExecute() {
     QTabWidget* pc1 = pageControl("PC1");
     pc1->setCurrentWidget(pc1->currentWidget() == page("TSMonitor") ? page("TSTable")
                                                                     : page("TSMonitor"));
+}
+
+bool TMainForm::ShowPage(std::string_view name) {
+    const auto spec = std::find_if(kPages.begin(), kPages.end(),
+                                   [name](const PageSpec& p) { return p.name == name; });
+    if (spec == kPages.end()) {
+        return false;
+    }
+    pageControl(spec->parent)->setCurrentWidget(page(name));
+    for (const InnerPageControl& inner : kInnerPageControls) {
+        if (inner.control == spec->parent) {
+            pageControl("PC1")->setCurrentWidget(page(inner.page));
+        }
+    }
+    return true;
 }
 
 void TMainForm::MITestClick() {

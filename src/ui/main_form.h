@@ -58,6 +58,8 @@ public:
 
     void UpdateCaptions();
     void Reset_COM_USB();
+    // Brings the page of that name to the front; false when there is none.
+    bool ShowPage(std::string_view name);
 
 public slots:
     void ALShowMonitorExecute();

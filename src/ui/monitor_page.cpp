@@ -23,6 +23,10 @@ namespace flow::ui {
 
 namespace {
 
+constexpr int kScaleFieldTop = 59;
+constexpr int kScaleFieldMargin = 2;
+constexpr int kScaleFieldWidth = 44;
+constexpr int kScaleFieldHeight = 18;
 constexpr int kTextIntervalLabel = 98;
 constexpr int kTextIntervals = 99;
 constexpr int kTextFlowScaleHint = 100;
@@ -65,7 +69,7 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     : QObject(monitorPage), store_(store), settings_(settings), texts_(texts),
       diagram_(new DiagramWidget(store, texts, monitorPage)),
       scrollBar_(new QScrollBar(Qt::Horizontal, monitorPage)), mouse_(new QLabel(monitorPage)),
-      maxFlow_(new QLineEdit(monitorPage)), maxStDev_(new QLineEdit(monitorPage)),
+      maxFlow_(new QLineEdit(diagram_)), maxStDev_(new QLineEdit(diagram_)),
       measTime_(new QComboBox(monitorPage)), serialMode_(new QComboBox(monitorPage)),
       volAutoReset_(new QCheckBox(monitorPage)), flow1_(new QLineEdit(monitorPage)),
       flow2_(new QLineEdit(monitorPage)), temperature_(new QLineEdit(monitorPage)),
@@ -107,14 +111,13 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     values->addWidget(flow1_);
     values->addWidget(flow2_);
     values->addWidget(temperature_);
-    auto* scales = new QHBoxLayout;
-    scales->addWidget(maxFlow_);
-    scales->addStretch();
-    scales->addWidget(maxStDev_);
+    // The scale fields sit on the diagram's top axis labels.
+    maxFlow_->setGeometry(kScaleFieldMargin, kScaleFieldTop, kScaleFieldWidth, kScaleFieldHeight);
+    maxStDev_->setGeometry(Diagram::kWidth - kScaleFieldWidth - kScaleFieldMargin, kScaleFieldTop,
+                           kScaleFieldWidth, kScaleFieldHeight);
     auto* layout = new QVBoxLayout(monitorPage);
     layout->addLayout(controls);
     layout->addLayout(values);
-    layout->addLayout(scales);
     layout->addWidget(diagram_);
     layout->addWidget(scrollBar_);
     layout->addWidget(mouse_);

@@ -229,6 +229,36 @@ TEST_F(MainFormTest, IdentifiesTheSimulatedSensor) {
     EXPECT_EQ(grid->item(1, 2)->text(), "Flow Sensor");
 }
 
+TEST_F(MainFormTest, IdentPageShowsTheBriefingOfTheSensorType) {
+    auto* panel = form_->findChild<QWidget*>("PIdImg");
+    ASSERT_NE(panel, nullptr);
+    auto* title = panel->findChild<QLabel*>("MIdTitle");
+    auto* image = panel->findChild<QLabel*>("ImIdent");
+    auto* notAvailable = panel->findChild<QLabel*>("LIdImgNotAvailable");
+    EXPECT_TRUE(title->text().isEmpty()) << "no IMG folder";
+    EXPECT_TRUE(notAvailable->isVisibleTo(panel));
+    EXPECT_EQ(notAvailable->text(), "Sorry, An image of sensor is not available");
+
+    std::filesystem::copy(std::filesystem::path(FLOW_DATA_DIR) / "IMG", home_ / "IMG");
+    Start(kEnglishConfig);
+    panel = form_->findChild<QWidget*>("PIdImg");
+    title = panel->findChild<QLabel*>("MIdTitle");
+    image = panel->findChild<QLabel*>("ImIdent");
+    EXPECT_FALSE(title->text().isEmpty());
+    EXPECT_TRUE(image->isVisibleTo(panel));
+    EXPECT_FALSE(image->pixmap().isNull());
+    EXPECT_FALSE(panel->findChild<QLabel*>("LIdImgNotAvailable")->isVisibleTo(panel));
+    auto* label0 = panel->findChild<QLabel*>("MIdL0");
+    EXPECT_EQ(label0->text(), "Range");
+    EXPECT_EQ(label0->height(), 15);
+    const QString english = panel->findChild<QLabel*>("MIdR2")->text();
+    EXPECT_EQ(english.count('\n'), 1) << "two lines";
+    EXPECT_EQ(panel->findChild<QLabel*>("MIdR2")->height(), 30);
+
+    form_->action("MILDt")->trigger();
+    EXPECT_NE(panel->findChild<QLabel*>("MIdR2")->text(), english) << "the German briefing";
+}
+
 TEST_F(MainFormTest, BootPageDumpsTheCheckedSpace) {
     auto* list = form_->findChild<QListWidget*>("ListBoxBoot");
     ASSERT_NE(list, nullptr);

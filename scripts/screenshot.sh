@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Takes the README's pictures of the desktop program under a virtual X display: the monitor
+# page after a few seconds of measuring the simulated sensor, and the identification page.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake --preset default >/dev/null
+cmake --build --preset default -j "${FLOW_JOBS:-2}" --target flowmonitor
+bin=build/default/bin/flowmonitor
+
+shoot() {
+    xvfb-run -a -s "-screen 0 1280x800x24" "$bin" --simulate "$@"
+}
+shoot --screenshot docs/monitor.png --measure-seconds "${MEASURE_SECONDS:-20}"
+shoot --page TSIdent --screenshot docs/identification.png

@@ -45,6 +45,12 @@ void Reporter::ClearMessages() {
     }
 }
 
+void Reporter::ShowProgress(std::int64_t done, std::int64_t total) {
+    if (listener_ != nullptr) {
+        listener_->ProgressChanged(done, total);
+    }
+}
+
 const std::string& Reporter::panel(int panel) const {
     static const std::string empty;
     if (panel < 0 || panel >= static_cast<int>(panels_.size())) {

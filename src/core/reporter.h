@@ -4,6 +4,7 @@
 #include "core/texts.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ public:
         virtual void MessageAdded(const std::string& line) = 0;
         // The message window was emptied; the lines that stand now follow as MessageAdded.
         virtual void MessagesCleared() = 0;
+        // A long operation has done `done` of `total` steps; total 0: it has ended.
+        virtual void ProgressChanged(std::int64_t /*done*/, std::int64_t /*total*/) {}
     };
 
     explicit Reporter(const Texts& texts) : texts_(texts) {}
@@ -34,6 +37,7 @@ public:
     void ShowStatus(int panel, std::string_view text);
     void AddMessage(std::string_view text);
     void ClearMessages();
+    void ShowProgress(std::int64_t done, std::int64_t total);
 
     const std::string& panel(int panel) const;
     const MessageLines& messages() const { return messages_; }
@@ -43,6 +47,24 @@ private:
     Listener* listener_ = nullptr;
     std::array<std::string, 3> panels_;
     MessageLines messages_;
+};
+
+// Shows the progress of a long operation for as long as it lives, and ends the display on every
+// way out of the operation.
+class ProgressDisplay {
+public:
+    ProgressDisplay(Reporter& reporter, std::int64_t total) : reporter_(reporter), total_(total) {
+        reporter_.ShowProgress(0, total_);
+    }
+    ~ProgressDisplay() { reporter_.ShowProgress(0, 0); }
+    ProgressDisplay(const ProgressDisplay&) = delete;
+    ProgressDisplay& operator=(const ProgressDisplay&) = delete;
+
+    void Step(std::int64_t done) { reporter_.ShowProgress(done, total_); }
+
+private:
+    Reporter& reporter_;
+    std::int64_t total_;
 };
 
 } // namespace flow

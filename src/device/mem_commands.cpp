@@ -89,6 +89,7 @@ public:
     // the one that holds `start`, one progress line per block, then the closing line.
     template <typename Exchange>
     bool Walk(std::int32_t start, std::int32_t end, bool erase, Exchange exchange) {
+        ProgressDisplay progress(link_.reporter(), end - start + 1);
         std::int32_t e = end;
         do {
             std::int32_t b = e / kMemBlockSize * kMemBlockSize;
@@ -100,6 +101,7 @@ public:
                 return false;
             }
             Report(RangeText(b, erase ? b + kEraseProgressSpan : b + n - 1) + "...");
+            progress.Step(end - std::max(b, start) + 1);
             link_.waiter().Pump();
             if (erase) {
                 link_.waiter().Wait(10);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -37,6 +38,8 @@ constexpr int kTextCycles = 78;
 constexpr int kTimer2IntervalMs = 200;
 constexpr int kExitWaitMs = 1000;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
+constexpr int kProgressWidth = 160;
+constexpr int kProgressSteps = 1000;
 constexpr std::string_view kGermanTag = "MILDt";
 constexpr std::string_view kEnglishTag = "MILEn";
 constexpr std::array<std::string_view, 7> kFlowUnitNames{"uls",  "mls", "ls",  "mlmin",
@@ -81,6 +84,8 @@ void TMainForm::FormCreate() {
     stateForm_ = new TStateForm(reporter_, texts_, this);
     stateForm_->setPanelSink(
         [this](int panel, const std::string& text) { ShowPanel(panel, text); });
+    stateForm_->setProgressSink(
+        [this](std::int64_t done, std::int64_t total) { ShowProgress(done, total); });
     reporter_.setListener(stateForm_);
     CreatePages();
     CreateCommands();
@@ -163,6 +168,23 @@ void TMainForm::CreateStatusBar() {
         panels_[i]->setMinimumWidth(kPanelWidths[i]);
         statusBar()->addWidget(panels_[i], i == 1 ? 1 : 0);
     }
+    progress_ = new QProgressBar(this);
+    progress_->setObjectName("SBarProgress");
+    progress_->setMaximumWidth(kProgressWidth);
+    progress_->hide();
+    statusBar()->insertPermanentWidget(0, progress_);
+}
+
+void TMainForm::ShowProgress(std::int64_t done, std::int64_t total) {
+    if (total <= 0) {
+        progress_->hide();
+        return;
+    }
+    // QProgressBar counts in int; per mille is fine enough for the eye.
+    progress_->setRange(0, kProgressSteps);
+    progress_->setValue(
+        static_cast<int>(std::clamp<std::int64_t>(done, 0, total) * kProgressSteps / total));
+    progress_->show();
 }
 
 void TMainForm::ShowPanel(int panel, const std::string& text) {

@@ -26,6 +26,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QProgressBar;
 class QTabWidget;
 class QTimer;
 
@@ -95,6 +96,7 @@ private:
     void AddVersionItems(QMenu* menu, const std::vector<VersionMenuItem>& items,
                          std::vector<std::size_t> path);
     void ShowPanel(int panel, const std::string& text);
+    void ShowProgress(std::int64_t done, std::int64_t total);
     QTabWidget* pageControl(std::string_view name) const;
     QWidget* page(std::string_view name) const;
 
@@ -124,6 +126,7 @@ private:
     std::map<std::string, QTabWidget*, std::less<>> pageControls_;
     std::map<std::string, QWidget*, std::less<>> pages_;
     std::array<QLabel*, 3> panels_{};
+    QProgressBar* progress_ = nullptr;
     QTimer* Timer2 = nullptr;
     QTranslator qtTranslator_;
 };

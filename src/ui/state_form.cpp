@@ -39,6 +39,12 @@ void TStateForm::PanelChanged(int panel, const std::string& text) {
     }
 }
 
+void TStateForm::ProgressChanged(std::int64_t done, std::int64_t total) {
+    if (progressSink_) {
+        progressSink_(done, total);
+    }
+}
+
 void TStateForm::MessageAdded(const std::string& line) {
     memo_->appendPlainText(QString::fromStdString(line).replace('\r', ' '));
 }

@@ -19,6 +19,7 @@ public:
     void PanelChanged(int panel, const std::string& text) override;
     void MessageAdded(const std::string& line) override;
     void MessagesCleared() override;
+    void ProgressChanged(std::int64_t done, std::int64_t total) override;
 
     // Caption in the current language.
     void UpdateCaptions();
@@ -26,6 +27,11 @@ public:
     // Status panels go on to the main window.
     void setPanelSink(std::function<void(int, const std::string&)> sink) {
         panelSink_ = std::move(sink);
+    }
+
+    // Progress of long operations goes on to the main window's status bar.
+    void setProgressSink(std::function<void(std::int64_t, std::int64_t)> sink) {
+        progressSink_ = std::move(sink);
     }
 
 signals:
@@ -41,6 +47,7 @@ private:
     const Texts& texts_;
     QPlainTextEdit* memo_;
     std::function<void(int, const std::string&)> panelSink_;
+    std::function<void(std::int64_t, std::int64_t)> progressSink_;
 };
 
 } // namespace flow::ui

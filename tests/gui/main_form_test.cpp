@@ -8,6 +8,8 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -15,6 +17,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace flow::ui {
@@ -267,6 +270,28 @@ TEST_F(MainFormTest, BootPageDumpsTheCheckedSpace) {
     form_->findChild<QRadioButton*>("RBMemInEE")->click();
     EXPECT_EQ(list->count(), 32);
     EXPECT_EQ(form_->findChild<QLineEdit*>("EditEndAddr")->text(), "01FF");
+}
+
+TEST_F(MainFormTest, MemoryReadShowsItsProgressInTheStatusBar) {
+    auto* progress = form_->findChild<QProgressBar*>("SBarProgress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(progress->isVisibleTo(form_.get()));
+    form_->findChild<QRadioButton*>("RBMemInEE")->click();
+    form_->findChild<QPushButton*>("BTStartBoot")->click();
+    QList<int> values;
+    QObject::connect(progress, &QProgressBar::valueChanged, [&values, progress, this] {
+        if (progress->isVisibleTo(form_.get())) {
+            values << progress->value();
+        }
+    });
+    form_->findChild<QPushButton*>("BTMemRead")->click();
+    EXPECT_TRUE(form_->findChild<QPlainTextEdit*>("MemoStatus")
+                    ->toPlainText()
+                    .contains("okay, has been done successfully"));
+    ASSERT_GE(values.size(), 2);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(values.back(), progress->maximum());
+    EXPECT_FALSE(progress->isVisibleTo(form_.get())) << "hidden once done";
 }
 
 TEST_F(MainFormTest, KeysDuringAnExchangeAreDropped) {

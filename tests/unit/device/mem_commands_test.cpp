@@ -69,6 +69,33 @@ TEST_F(MemCommandsTest, ReadWalksFromTheTopBlockDownAndReportsEachBlock) {
                        }));
 }
 
+// Records the progress a walk shows.
+struct ProgressLog : Reporter::Listener {
+    void PanelChanged(int, const std::string&) override {}
+    void MessageAdded(const std::string&) override {}
+    void MessagesCleared() override {}
+    void ProgressChanged(std::int64_t done, std::int64_t total) override {
+        steps.emplace_back(done, total);
+    }
+    std::vector<std::pair<std::int64_t, std::int64_t>> steps;
+};
+
+TEST_F(MemCommandsTest, WalkShowsItsProgressAndEndsTheDisplayOnEveryOutcome) {
+    ProgressLog log;
+    reporter_.setListener(&log);
+    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadSram, 0x40, {0xA0, 0xA1}));
+    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadSram, 0x30, Pattern(16, 0x30)));
+    EXPECT_TRUE(ReadMem(link_, memory_, 1, 0x30, 0x41, "Read SRAM: ", MemSpace::Sram));
+    using Steps = std::vector<std::pair<std::int64_t, std::int64_t>>;
+    EXPECT_EQ(log.steps, (Steps{{0, 18}, {2, 18}, {18, 18}, {0, 0}}));
+
+    log.steps.clear();
+    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadSram, 0x40, Pattern(64, 0x40)));
+    EXPECT_FALSE(ReadMem(link_, memory_, 1, 0x00, 0x7F, "Read SRAM: ", MemSpace::Sram));
+    EXPECT_EQ(log.steps, (Steps{{0, 128}, {64, 128}, {0, 0}})) << "no answer for the 2nd block";
+    reporter_.setListener(nullptr);
+}
+
 TEST_F(MemCommandsTest, BlocksOfARange) {
     struct Case {
         std::int32_t start;

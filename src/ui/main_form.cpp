@@ -3,6 +3,8 @@
 #include "core/config_file.h"
 #include "core/flow_units.h"
 #include "core/paths.h"
+#include "measurement/date_time.h"
+#include "measurement/text_export.h"
 #include "ui/boot_page_view.h"
 #include "ui/commands.h"
 #include "ui/ident_page.h"
@@ -36,6 +38,8 @@ constexpr int kTextCaptionPrefix = 1;
 constexpr int kTextCycle = 77;
 constexpr int kTextCycles = 78;
 constexpr int kTimer2IntervalMs = 200;
+constexpr int kTextExportTitle = 52;
+constexpr int kTextImportTitle = 54;
 constexpr int kExitWaitMs = 1000;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
 constexpr int kProgressWidth = 160;
@@ -136,6 +140,9 @@ void TMainForm::FormCreate() {
     MIShowDiagramClick();
 
     pageControl("PC1")->setCurrentWidget(page("TSMonitor"));
+    // No spreadsheet component is available to this build.
+    action("MIImportExcel")->setEnabled(false);
+    action("MIExportExcel")->setEnabled(false);
     reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
     pwForm_ = new TPWForm(
         settings_, LoadAccessCodes(FindFileNoCase(options_.home, kConfigFileName)), waiter_, this);
@@ -172,7 +179,7 @@ void TMainForm::CreateStatusBar() {
     progress_->setObjectName("SBarProgress");
     progress_->setMaximumWidth(kProgressWidth);
     progress_->hide();
-    statusBar()->insertPermanentWidget(0, progress_);
+    statusBar()->addPermanentWidget(progress_);
 }
 
 void TMainForm::ShowProgress(std::int64_t done, std::int64_t total) {
@@ -286,6 +293,10 @@ void TMainForm::CreateMenu() {
     connect(stateForm_, &TStateForm::hidden, this,
             [this] { action("MIOptMessageWindow")->setChecked(false); });
     connect(action("MIHelpDoc"), &QAction::triggered, this, &TMainForm::MIHelpDocClick);
+    connect(action("MIExportText"), &QAction::triggered, this, &TMainForm::MIExportTextClick);
+    connect(action("MIImportText"), &QAction::triggered, this, &TMainForm::MIImportTextClick);
+    connect(action("MILogReport"), &QAction::toggled, this,
+            [this](bool on) { store_.log().setLogging(on); });
     connect(action("MITest"), &QAction::triggered, this, &TMainForm::MITestClick);
     connect(action("MIBoot"), &QAction::triggered, this, &TMainForm::BootStartClick);
     for (const MenuEntrySpec& entry : kMenu) {
@@ -442,6 +453,26 @@ void TMainForm::MIShowDiagramClick() {
     monitor_->UpdateView(view);
 }
 
+void TMainForm::MIExportTextClick() {
+    const auto chosen =
+        files_.SaveFileName(texts_.LangText(kTextExportTitle), kTextFileFilter, lastTextDir_, "");
+    if (chosen) {
+        lastTextDir_ = chosen->parent_path();
+        ExportText(store_, *chosen, {types_.CurrentType.TextTy, types_.CurrentType.TextV},
+                   LocalNowDays(), texts_, reporter_);
+    }
+}
+
+void TMainForm::MIImportTextClick() {
+    const auto chosen =
+        files_.OpenFileName(texts_.LangText(kTextImportTitle), kTextFileFilter, lastTextDir_);
+    if (chosen) {
+        lastTextDir_ = chosen->parent_path();
+        ImportText(store_, *chosen, texts_, reporter_);
+        monitor_->Loaded();
+    }
+}
+
 void TMainForm::RebuildVersionMenu() {
     QMenu* menu = menus_.at("MIVersion");
     menu->clear();
@@ -499,6 +530,7 @@ void TMainForm::UpdateVersion() {
     }
     action("MITest")->setVisible(effects.manufacturer);
     menus_.at("MIBootMenu")->menuAction()->setVisible(effects.manufacturer);
+    store_.log().setHeaderInfo({types_.CurrentType.TextTy, types_.CurrentType.TextV});
     cycle_.setSensorInfo({static_cast<std::uint32_t>(types_.CurrentType.Flag),
                           effects.timeResolution, std::nullopt});
     UpdateCaptions();
@@ -509,6 +541,9 @@ void TMainForm::UpdateMeasActions() {
     action("ALStart")->setEnabled(allowed.start && link_.InterfaceName() != kNoInterface);
     action("ALStop")->setEnabled(allowed.stop);
     action("ALClear")->setEnabled(allowed.clear);
+    action("MIImportText")->setEnabled(allowed.start);
+    // A failing log switches itself off.
+    action("MILogReport")->setChecked(store_.log().logging());
     for (const char* name : {"ALReadParameter", "ALWriteParameter", "ALVerifyParameter"}) {
         action(name)->setEnabled(allowed.parameters);
     }
@@ -533,6 +568,7 @@ void TMainForm::Timer2Timer() {
         return;
     }
     cycle_.Timer2Timer();
+    action("MILogReport")->setChecked(store_.log().logging());
     if (!cycle_.running()) {
         Timer2->stop();
         UpdateMeasActions();

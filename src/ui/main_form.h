@@ -40,10 +40,11 @@ class TStateForm;
 
 // What the command line gives the desktop program.
 struct StartOptions {
-    std::filesystem::path home;     // directory of MONITOR.INI and the data files
-    bool simulate = false;          // offer the built-in simulated sensor as "SIM"
-    std::vector<std::string> ports; // device paths to list besides the scanned ports
-    bool scanSystem = true;         // look for the machine's serial ports and USB converters
+    std::filesystem::path home;         // directory of MONITOR.INI and the data files
+    bool simulate = false;              // offer the built-in simulated sensor as "SIM"
+    std::vector<std::string> ports;     // device paths to list besides the scanned ports
+    bool scanSystem = true;             // look for the machine's serial ports and USB converters
+    FileChooser* fileChooser = nullptr; // instead of the file dialogs (scripted runs)
 };
 
 // The main window: owns every page, command and the program's state.
@@ -75,6 +76,8 @@ public slots:
     void Timer2Timer();
     void MIFUClick(int tag);
     void MIShowDiagramClick();
+    void MIExportTextClick();
+    void MIImportTextClick();
     // Applies the selected sensor type and the access mode to pages, menus and commands.
     void UpdateVersion();
 
@@ -106,7 +109,8 @@ private:
     Settings settings_;
     EventLoopWaiter waiter_;
     MessageBoxPrompts prompts_{this};
-    DialogFileChooser files_{this};
+    DialogFileChooser fileDialogs_{this};
+    FileChooser& files_{options_.fileChooser != nullptr ? *options_.fileChooser : fileDialogs_};
     SystemInterfaces backends_{texts_, reporter_, prompts_, waiter_};
     Link link_{texts_, reporter_, waiter_};
     Interfaces interfaces_{link_, prompts_, backends_};
@@ -129,6 +133,7 @@ private:
     QProgressBar* progress_ = nullptr;
     QTimer* Timer2 = nullptr;
     QTranslator qtTranslator_;
+    std::filesystem::path lastTextDir_;
 };
 
 inline constexpr std::string_view kVersionText = "V02.50.51.00 / QZ/ 11.03.2016";

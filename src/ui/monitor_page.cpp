@@ -227,6 +227,12 @@ void MonitorPage::Cleared() {
     ShowIndex(0);
 }
 
+void MonitorPage::Loaded() {
+    model_->AllChanged();
+    displayed_ = true;
+    ShowIndex(store_.index());
+}
+
 void MonitorPage::ShowIndex(int index) {
     moving_ = true;
     scrollBar_->setValue(index);

@@ -44,6 +44,8 @@ public:
     void Cleared() override;
 
     void UpdateCaptions();
+    // An import filled the table and the store: show it and let the cursor move.
+    void Loaded();
     // Unit, scales or curve choices changed.
     void UpdateView(const DiagramView& view);
     const DiagramView& view() const { return view_; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scripted_file_chooser.h"
 #include "ui/main_form.h"
 
 #include <QApplication>
@@ -60,6 +61,7 @@ protected:
         options.home = home_;
         options.simulate = simulate;
         options.scanSystem = false;
+        options.fileChooser = &files_;
         form_ = std::make_unique<TMainForm>(options);
     }
 
@@ -67,6 +69,7 @@ protected:
     QString currentPage() { return pc1()->currentWidget()->objectName(); }
 
     std::filesystem::path home_;
+    test::ScriptedFileChooser files_;
     std::unique_ptr<TMainForm> form_;
 };
 

@@ -155,6 +155,41 @@ TEST_F(MainFormTest, MeasuresTheSimulatedSensorIntoDiagramAndTable) {
     EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
 }
 
+TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {
+    const QAbstractItemModel* model = form_->findChild<QTableView*>("StGRead")->model();
+    form_->action("MILogReport")->trigger();
+    files_.Script(home_ / "run");
+    form_->action("ALStart")->trigger();
+    QTest::qWait(800);
+    form_->action("ALStop")->trigger();
+    std::ifstream logFile(home_ / "run.txt");
+    std::vector<std::string> log;
+    for (std::string line; std::getline(logFile, line);) {
+        log.push_back(line);
+    }
+    ASSERT_GT(log.size(), 10u);
+    EXPECT_EQ(log[6].rfind("Sensor: KXxx.xx", 0), 0u) << log[6];
+
+    QStringList rows;
+    for (int r = 0; !model->index(r, 0).data().toString().isEmpty(); ++r) {
+        rows << model->index(r, 0).data().toString() + model->index(r, 3).data().toString();
+    }
+    EXPECT_EQ(rows.size(), static_cast<int>(log.size()) - 9) << "titles and one line per record";
+
+    files_.Script(home_ / "export");
+    form_->action("MIExportText")->trigger();
+    form_->action("ALClear")->trigger();
+    EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
+    files_.Script(home_ / "export.txt");
+    form_->action("MIImportText")->trigger();
+    QStringList imported;
+    for (int r = 0; r < rows.size(); ++r) {
+        imported << model->index(r, 0).data().toString() + model->index(r, 3).data().toString();
+    }
+    EXPECT_EQ(imported, rows);
+    EXPECT_FALSE(form_->action("MIImportExcel")->isEnabled()) << "no spreadsheet component";
+}
+
 TEST_F(MainFormTest, StartsInGermanOnTheMonitorPageInMillilitresPerSecond) {
     Start("[SETTINGS]\n");
     EXPECT_EQ(currentPage(), "TSMonitor");

@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
 
     FirstPaintProbe probe;
     flow::ui::TMainForm form(options);
-    if (parser.isSet(page)) {
-        form.ShowPage(parser.value(page).toStdString());
+    if (parser.isSet(page) && !form.ShowPage(parser.value(page).toStdString())) {
+        std::fprintf(stderr, "no page named %s\n", parser.value(page).toLocal8Bit().constData());
+        return 2;
     }
     if (parser.isSet(startupTime)) {
         app.installEventFilter(&probe);

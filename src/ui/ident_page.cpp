@@ -93,6 +93,20 @@ IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QA
     UpdateCaptions();
 }
 
+QComboBox* IdentPage::CreateDeviceAddressBox(QWidget* parent) {
+    devAddress2_ = new QComboBox(parent);
+    devAddress2_->setObjectName("CBDevAddress2");
+    devAddress2_->addItems(AddressItems());
+    devAddress2_->setCurrentIndex(devAddress_->currentIndex());
+    // Changing one box changes the other; an unchanged index ends the round.
+    connect(devAddress2_, &QComboBox::currentIndexChanged, devAddress_,
+            &QComboBox::setCurrentIndex);
+    connect(devAddress_, &QComboBox::currentIndexChanged, devAddress2_,
+            &QComboBox::setCurrentIndex);
+    UpdateCaptions();
+    return devAddress2_;
+}
+
 void IdentPage::UpdateCaptions() {
     cmdIdent_->setText(Q(texts_.LangText(kTextCmdIdent)));
     setIdent_->setText(Q(texts_.LangText(kTextSet)));
@@ -107,6 +121,10 @@ void IdentPage::UpdateCaptions() {
     }
     const bool rs485 = context_.types.effects.rs485;
     devAddress_->setVisible(rs485);
+    if (devAddress2_ != nullptr) {
+        devAddress2_->setVisible(rs485);
+        devAddress2_->setToolTip(devAddress_->toolTip());
+    }
     newDevAddress_->setVisible(rs485);
     setDevAddress_->setVisible(rs485);
     briefing_->Show(context_.types.briefing, context_.types.briefingLayout, texts_);

@@ -28,6 +28,8 @@ public:
     // UpdateIdent: the grid and the scratch pad from the ident record.
     void UpdateIdent();
     void UpdateCaptions();
+    // The second device address box ("CBDevAddress2") for another page; it follows the first.
+    QComboBox* CreateDeviceAddressBox(QWidget* parent);
 
 signals:
     // Identification selected another sensor type.
@@ -47,6 +49,7 @@ private:
     QTableWidget* grid_;
     QLineEdit* scratchPad_;
     QComboBox* devAddress_;
+    QComboBox* devAddress2_ = nullptr;
     QComboBox* newDevAddress_;
     QPushButton* cmdIdent_;
     QPushButton* setIdent_;

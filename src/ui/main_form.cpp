@@ -17,11 +17,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -84,6 +86,9 @@ QWidget* TMainForm::page(std::string_view name) const {
 
 void TMainForm::FormCreate() {
     resize(1015, 640);
+    if (const QScreen* shown = screen()) {
+        move(shown->availableGeometry().center().x() - width() / 2, y());
+    }
     CreateStatusBar();
     stateForm_ = new TStateForm(reporter_, texts_, this);
     stateForm_->setPanelSink(
@@ -146,6 +151,9 @@ void TMainForm::FormCreate() {
     reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
     pwForm_ = new TPWForm(
         settings_, LoadAccessCodes(FindFileNoCase(options_.home, kConfigFileName)), waiter_, this);
+    if (const QScreen* shown = screen()) {
+        pwForm_->move(shown->availableGeometry().center());
+    }
     connect(action("MIChangeMode"), &QAction::triggered, pwForm_, &QWidget::show);
     connect(pwForm_, &TPWForm::modeChanged, this, [this] {
         types_.ApplyCurrentType(settings_);
@@ -154,6 +162,7 @@ void TMainForm::FormCreate() {
     ident_ = new IdentPage(
         page("TSIdent"), {link_, memory_, types_, settings_, prompts_, [this] { ALStopExecute(); }},
         texts_, action("ALIdent"));
+    monitor_->AddControl(ident_->CreateDeviceAddressBox(page("TSMonitor")));
     connect(action("ALDownload"), &QAction::triggered, this, &TMainForm::BootStartClick);
     boot_ = new BootPageView(
         page("TSBoot"), link_, memory_, prompts_, files_, types_, settings_,

@@ -71,10 +71,11 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
       scrollBar_(new QScrollBar(Qt::Horizontal, monitorPage)), mouse_(new QLabel(monitorPage)),
       maxFlow_(new QLineEdit(diagram_)), maxStDev_(new QLineEdit(diagram_)),
       measTime_(new QComboBox(monitorPage)), serialMode_(new QComboBox(monitorPage)),
-      volAutoReset_(new QCheckBox(monitorPage)), flow1_(new QLineEdit(monitorPage)),
-      flow2_(new QLineEdit(monitorPage)), temperature_(new QLineEdit(monitorPage)),
-      table_(new QTableView(tablePage)), model_(new MeasTableModel(store, this)),
-      help_(new QPlainTextEdit(tablePage)), helpButton_(new QPushButton(tablePage)) {
+      volAutoReset_(new QCheckBox(monitorPage)), controls_(new QHBoxLayout),
+      flow1_(new QLineEdit(monitorPage)), flow2_(new QLineEdit(monitorPage)),
+      temperature_(new QLineEdit(monitorPage)), table_(new QTableView(tablePage)),
+      model_(new MeasTableModel(store, this)), help_(new QPlainTextEdit(tablePage)),
+      helpButton_(new QPushButton(tablePage)) {
     const std::pair<QObject*, const char*> names[] = {
         {scrollBar_, "ScrollBar"},
         {mouse_, "LMouse"},
@@ -99,14 +100,13 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     scrollBar_->setRange(0, MeasStore::kLastIndex);
     scrollBar_->setFixedWidth(Diagram::kWidth);
 
-    auto* controls = new QHBoxLayout;
     for (QAction* command : {commands.start, commands.stop, commands.clear}) {
-        controls->addWidget(CommandButton(command, monitorPage));
+        controls_->addWidget(CommandButton(command, monitorPage));
     }
-    controls->addWidget(measTime_);
-    controls->addWidget(serialMode_);
-    controls->addWidget(volAutoReset_);
-    controls->addStretch();
+    controls_->addWidget(measTime_);
+    controls_->addWidget(serialMode_);
+    controls_->addWidget(volAutoReset_);
+    controls_->addStretch();
     auto* values = new QHBoxLayout;
     values->addWidget(flow1_);
     values->addWidget(flow2_);
@@ -116,7 +116,7 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     maxStDev_->setGeometry(Diagram::kWidth - kScaleFieldWidth - kScaleFieldMargin, kScaleFieldTop,
                            kScaleFieldWidth, kScaleFieldHeight);
     auto* layout = new QVBoxLayout(monitorPage);
-    layout->addLayout(controls);
+    layout->addLayout(controls_);
     layout->addLayout(values);
     layout->addWidget(diagram_);
     layout->addWidget(scrollBar_);
@@ -225,6 +225,10 @@ void MonitorPage::Cleared() {
     model_->AllChanged();
     displayed_ = false;
     ShowIndex(0);
+}
+
+void MonitorPage::AddControl(QWidget* control) {
+    controls_->insertWidget(controls_->count() - 1, control);
 }
 
 void MonitorPage::Loaded() {

@@ -10,6 +10,7 @@
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -44,6 +45,8 @@ public:
     void Cleared() override;
 
     void UpdateCaptions();
+    // Adds a control of another part of the window to the row of measurement controls.
+    void AddControl(QWidget* control);
     // An import filled the table and the store: show it and let the cursor move.
     void Loaded();
     // Unit, scales or curve choices changed.
@@ -71,6 +74,7 @@ private:
     QComboBox* measTime_;
     QComboBox* serialMode_;
     QCheckBox* volAutoReset_;
+    QHBoxLayout* controls_;
     QLineEdit* flow1_;
     QLineEdit* flow2_;
     QLineEdit* temperature_;

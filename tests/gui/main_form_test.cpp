@@ -2,6 +2,7 @@
 #include "ui/diagram_widget.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
@@ -295,6 +296,20 @@ TEST_F(MainFormTest, IdentPageShowsTheBriefingOfTheSensorType) {
 
     form_->action("MILDt")->trigger();
     EXPECT_NE(panel->findChild<QLabel*>("MIdR2")->text(), english) << "the German briefing";
+}
+
+TEST_F(MainFormTest, BothDeviceAddressBoxesChooseTheSameAddress) {
+    auto* identBox = form_->findChild<QComboBox*>("CBDevAddress");
+    auto* monitorBox = form_->findChild<QComboBox*>("CBDevAddress2");
+    ASSERT_NE(monitorBox, nullptr);
+    EXPECT_TRUE(form_->findChild<QWidget*>("TSMonitor")->isAncestorOf(monitorBox));
+    EXPECT_EQ(monitorBox->currentIndex(), 1);
+    EXPECT_EQ(monitorBox->count(), 13);
+    monitorBox->setCurrentIndex(5);
+    EXPECT_EQ(identBox->currentIndex(), 5);
+    identBox->setCurrentIndex(0);
+    EXPECT_EQ(monitorBox->currentIndex(), 0);
+    EXPECT_EQ(monitorBox->isHidden(), identBox->isHidden());
 }
 
 TEST_F(MainFormTest, BootPageDumpsTheCheckedSpace) {

@@ -1,6 +1,7 @@
 #include "gui_fixture.h"
 #include "ui/diagram_widget.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -74,6 +75,7 @@ TEST_F(MainFormTest, F8TogglesBetweenMonitorAndTable) {
 }
 
 TEST_F(MainFormTest, SwitchingTheLanguageAndBackRestoresEveryCaption) {
+    // Every caption, hint and item list of the window, except the status lines.
     auto captions = [this] {
         QStringList texts;
         for (QAction* a : form_->findChildren<QAction*>()) {
@@ -82,19 +84,47 @@ TEST_F(MainFormTest, SwitchingTheLanguageAndBackRestoresEveryCaption) {
         for (int i = 0; i < pc1()->count(); ++i) {
             texts << pc1()->tabText(i);
         }
+        for (QWidget* w : form_->findChildren<QWidget*>()) {
+            if (w->objectName().startsWith("SBar") || w->objectName() == "MemoStatus") {
+                continue;
+            }
+            QString text = w->objectName() + ":" + w->toolTip();
+            if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+                text += "|" + button->text();
+            } else if (auto* label = qobject_cast<QLabel*>(w)) {
+                text += "|" + label->text();
+            } else if (auto* box = qobject_cast<QComboBox*>(w)) {
+                for (int i = 0; i < box->count(); ++i) {
+                    text += "|" + box->itemText(i);
+                }
+            } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
+                text += "|" + memo->toPlainText();
+            }
+            texts << text;
+        }
         return texts;
     };
     EXPECT_EQ(form_->action("ALClear")->text(), "CLEAR");
     const QStringList english = captions();
+    EXPECT_TRUE(english.contains(
+        "CBMeasTime:Measuring Interval|10 ms|20 ms|50 ms|100 ms|200 ms|500 ms|1 s|2 s|5 s|10 "
+        "s|20 s|1 min"))
+        << english.filter("CBMeasTime").join("\n").toStdString();
     form_->action("MILDt")->trigger();
     EXPECT_EQ(form_->action("ALClear")->text(), QString::fromUtf8("LÖSCHEN"));
-    EXPECT_NE(captions(), english);
+    const QStringList german = captions();
+    EXPECT_NE(german.filter("CBSerialModeDialog"), english.filter("CBSerialModeDialog"));
+    EXPECT_NE(german.filter("MemoHelp"), english.filter("MemoHelp"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen")
         << "Qt's own buttons follow the language";
     form_->action("MIBanner")->trigger();
     EXPECT_TRUE(form_->action("MILEn")->isChecked());
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
-    EXPECT_EQ(captions(), english);
+    const QStringList back = captions();
+    EXPECT_EQ(back.size(), english.size());
+    for (qsizetype i = 0; i < std::min(back.size(), english.size()); ++i) {
+        EXPECT_EQ(back[i], english[i]);
+    }
 }
 
 TEST_F(MainFormTest, MessageWindowShowsResultLinesAndFollowsItsMenuEntry) {

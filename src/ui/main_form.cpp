@@ -540,6 +540,9 @@ void TMainForm::UpdateVersion() {
     action("MITest")->setVisible(effects.manufacturer);
     menus_.at("MIBootMenu")->menuAction()->setVisible(effects.manufacturer);
     store_.log().setHeaderInfo({types_.CurrentType.TextTy, types_.CurrentType.TextV});
+    monitor_->setFloatValues(
+        ((static_cast<std::uint32_t>(types_.CurrentType.Flag) >> TypeFlag::FloatGeneration) & 1U) !=
+        0);
     cycle_.setSensorInfo({static_cast<std::uint32_t>(types_.CurrentType.Flag),
                           effects.timeResolution, std::nullopt});
     UpdateCaptions();

@@ -23,6 +23,7 @@ namespace flow::ui {
 
 namespace {
 
+constexpr std::array<int, 8> kProtocolTypes{1, 2, 3, 4, 5, 9, 10, 11};
 constexpr int kScaleFieldTop = 59;
 constexpr int kScaleFieldMargin = 2;
 constexpr int kScaleFieldWidth = 44;
@@ -144,9 +145,8 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     connect(measTime_, &QComboBox::currentIndexChanged, this,
             [this](int index) { settings_.measIntervalIndex = index; });
     connect(serialMode_, &QComboBox::currentIndexChanged, this, [this](int index) {
-        static constexpr std::array<int, 8> kTypes{1, 2, 3, 4, 5, 9, 10, 11};
-        if (index >= 0 && serialMode_->count() == static_cast<int>(kTypes.size())) {
-            settings_.serialProtocolType = kTypes[static_cast<std::size_t>(index)];
+        if (!floatValues_ && index >= 0 && index < static_cast<int>(kProtocolTypes.size())) {
+            settings_.serialProtocolType = kProtocolTypes[static_cast<std::size_t>(index)];
         }
     });
     connect(maxFlow_, &QLineEdit::editingFinished, this, [this] {
@@ -165,7 +165,6 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     });
     UpdateCaptions();
     measTime_->setCurrentIndex(settings_.measIntervalIndex);
-    serialMode_->setCurrentIndex(1);
     UpdateView(view_);
     ShowIndex(0);
 }
@@ -176,7 +175,20 @@ bool MonitorPage::volAutoReset() const {
 
 void MonitorPage::UpdateCaptions() {
     SetItems(measTime_, CommaTextItems(texts_.LangText(kTextIntervals)));
-    SetItems(serialMode_, CommaTextItems(texts_.LangText(kTextProtocols)));
+    // Sensors with float values speak dialog type 11 only.
+    QStringList protocols = CommaTextItems(texts_.LangText(kTextProtocols));
+    const auto chosen =
+        std::find(kProtocolTypes.begin(), kProtocolTypes.end(), settings_.serialProtocolType);
+    int index = static_cast<int>(chosen - kProtocolTypes.begin());
+    if (floatValues_ && !protocols.isEmpty()) {
+        protocols = QStringList{protocols.back()};
+        index = 0;
+    }
+    serialMode_->blockSignals(true);
+    serialMode_->clear();
+    serialMode_->addItems(protocols);
+    serialMode_->setCurrentIndex(std::clamp(index, 0, static_cast<int>(protocols.size()) - 1));
+    serialMode_->blockSignals(false);
     measTime_->setToolTip(Q(texts_.LangText(kTextIntervalLabel)));
     serialMode_->setToolTip(
         Q(texts_.LangText(kTextProtocolLabel) + ": " + texts_.LangText(kTextProtocolHint)));
@@ -225,6 +237,11 @@ void MonitorPage::Cleared() {
     model_->AllChanged();
     displayed_ = false;
     ShowIndex(0);
+}
+
+void MonitorPage::setFloatValues(bool on) {
+    floatValues_ = on;
+    UpdateCaptions();
 }
 
 void MonitorPage::AddControl(QWidget* control) {

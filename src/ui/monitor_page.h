@@ -45,6 +45,8 @@ public:
     void Cleared() override;
 
     void UpdateCaptions();
+    // The sensor type has float values: the dialog protocol list offers type 11 only.
+    void setFloatValues(bool on);
     // Adds a control of another part of the window to the row of measurement controls.
     void AddControl(QWidget* control);
     // An import filled the table and the store: show it and let the cursor move.
@@ -85,6 +87,7 @@ private:
     // Scroll bar and table move the cursor only once something was shown, and not while the
     // program itself moves them.
     bool displayed_ = false;
+    bool floatValues_ = false;
     bool moving_ = false;
 };
 

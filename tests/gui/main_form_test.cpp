@@ -246,6 +246,24 @@ TEST_F(MainFormTest, WithoutAnInterfaceWarnsAndLeavesStartDisabled) {
     EXPECT_FALSE(form_->action("ALStop")->isEnabled());
 }
 
+TEST_F(MainFormTest, DialogProtocolListFollowsTheValueKindOfTheType) {
+    auto items = [this] {
+        auto* box = form_->findChild<QComboBox*>("CBSerialModeDialog");
+        QStringList texts;
+        for (int i = 0; i < box->count(); ++i) {
+            texts << box->itemText(i);
+        }
+        return std::make_pair(texts, box->currentText());
+    };
+    // The sample type table starts with a float-value firmware.
+    EXPECT_EQ(items(), std::make_pair(QStringList{"Dialog Type 11"}, QString("Dialog Type 11")));
+    Start(std::string(kEnglishConfig) +
+          "[DEVICE]\nIDENTCODE=19\nTYPE=0\nSUBTYPE=0\nFIRMWARE=242\nMODEL=0\n");
+    const auto [texts, current] = items();
+    EXPECT_EQ(texts.size(), 8);
+    EXPECT_EQ(current, "Dialog Type 2") << "the start value";
+}
+
 TEST_F(MainFormTest, FlowUnitMenuRelabelsTheScale) {
     auto* scale = form_->findChild<QLineEdit*>("EMaxFlow");
     EXPECT_EQ(scale->text(), "10");

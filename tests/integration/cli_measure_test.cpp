@@ -78,24 +78,42 @@ TEST(FlowmonMeasure, FastestStreamLosesNoRecordAtLineSpeed) {
         Lines({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     ASSERT_EQ(logLines.size(), rows.size() + 9) << "the log holds what stdout shows";
     EXPECT_EQ(logLines.back(), rows.back());
+    EXPECT_EQ(logLines[6], "Sensor: KXxx.xx") << "the header names the sensor type";
     std::filesystem::remove(log);
 }
 
 TEST(FlowmonMeasure, DialogModeStopsAfterTheCount) {
-    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
-    ASSERT_FALSE(sim.path().empty());
-    std::vector<std::string> argv = Flowmon(sim.path());
-    argv.insert(argv.end(), {"measure", "--count", "3", "--protocol", "9", "--interval", "10"});
-    const ProcessResult result = RunProcess(argv);
-    ASSERT_EQ(result.exitCode, 0) << result.err;
-    const std::vector<std::string> rows = Lines(result.out);
-    ASSERT_EQ(rows.size(), 4u) << result.out;
-    EXPECT_EQ(rows[0].substr(0, 52), "date        \ttime        \tstate       \tio_flags    \t");
-    const std::vector<std::string> status = Lines(result.err);
-    EXPECT_EQ(std::count(status.begin(), status.end(),
-                         "Measuring Data: okay, has been done successfully"),
-              3);
-    EXPECT_EQ(status.back(), "Cancelled");
+    // A firmware with integer values answers the dialog type asked for; one with float values
+    // always gets type 11.
+    const auto home = std::filesystem::temp_directory_path() /
+                      ("flow_cli_measure_" + std::to_string(getpid()) + "_v242");
+    std::filesystem::create_directories(home);
+    std::filesystem::copy_file(std::filesystem::path(FLOW_DATA_DIR) / "TYPE.INI", home / "TYPE.INI",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::ofstream(home / "MONITOR.INI")
+        << "[DEVICE]\nIDENTCODE=19\nTYPE=0\nSUBTYPE=0\nFIRMWARE=242\nMODEL=0\n";
+    const std::pair<std::string, std::string> cases[] = {
+        {home.string(), "date        \ttime        \tstate       \tio_flags    \t"},
+        {"/nonexistent", "date        \ttime        \tstate       \tframe_seq   \t"},
+    };
+    for (const auto& [typeHome, titles] : cases) {
+        SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
+        ASSERT_FALSE(sim.path().empty());
+        std::vector<std::string> argv = {FLOWMON_PATH, "--lang", "en",      "--home",
+                                         typeHome,     "--port", sim.path()};
+        argv.insert(argv.end(), {"measure", "--count", "3", "--protocol", "9", "--interval", "10"});
+        const ProcessResult result = RunProcess(argv);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::vector<std::string> rows = Lines(result.out);
+        ASSERT_EQ(rows.size(), 4u) << result.out;
+        EXPECT_EQ(rows[0].substr(0, 52), titles) << typeHome;
+        const std::vector<std::string> status = Lines(result.err);
+        EXPECT_EQ(std::count(status.begin(), status.end(),
+                             "Measuring Data: okay, has been done successfully"),
+                  3);
+        EXPECT_EQ(status.back(), "Cancelled");
+    }
+    std::filesystem::remove_all(home);
 }
 
 TEST(FlowmonMeasure, WithoutSensorStartFails) {

@@ -3,6 +3,7 @@
 #include "core/text_codec.h"
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
+#include "sensor/sensor_types.h"
 
 #include <algorithm>
 #include <array>
@@ -178,8 +179,11 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
     if (link == nullptr) {
         return kExitFailed;
     }
-    // The options override what MONITOR.INI says.
     Settings& settings = context.settings;
+    // The selected sensor type decides how records decode and names the sensor in the log.
+    SensorTypes types(context.texts, context.reporter, context.home);
+    types.StartUp(settings, context.prompts, [] {});
+    // The options override what MONITOR.INI and the type say.
     settings.serialProtocolType = o.protocol.value_or(settings.serialProtocolType);
     settings.measIntervalIndex = o.intervalIndex.value_or(settings.measIntervalIndex);
     settings.valuesPerRefresh = o.refresh.value_or(settings.valuesPerRefresh);
@@ -187,8 +191,11 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
 
     SerialVarSlots slots;
     MeasStore store(context.texts, context.reporter, settings, slots);
+    store.log().setHeaderInfo({types.CurrentType.TextTy, types.CurrentType.TextV});
     NamedFileChooser chooser(o.log);
     MeasCycle cycle(*link, settings, store, context.prompts, chooser);
+    cycle.setSensorInfo({static_cast<std::uint32_t>(types.CurrentType.Flag),
+                         types.effects.timeResolution, std::nullopt});
     RowPrinter printer(context.out, store, cycle, o.count);
     store.setListener(&printer);
     store.log().setLogging(o.log.has_value());

@@ -5,14 +5,17 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -219,6 +222,55 @@ TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {
     }
     EXPECT_EQ(imported, rows);
     EXPECT_FALSE(form_->action("MIImportExcel")->isEnabled()) << "no spreadsheet component";
+}
+
+TEST_F(MainFormTest, ScrollBarAndTableSelectionMoveTheCursorOnceSomethingWasShown) {
+    auto* scrollBar = form_->findChild<QScrollBar*>("ScrollBar");
+    auto* table = form_->findChild<QTableView*>("StGRead");
+    scrollBar->setValue(300);
+    EXPECT_FALSE(table->currentIndex().isValid()) << "nothing shown yet";
+
+    form_->action("ALStart")->trigger();
+    QTest::qWait(600);
+    form_->action("ALStop")->trigger();
+    scrollBar->setValue(3);
+    EXPECT_EQ(table->currentIndex().row(), 4);
+
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    pc1()->setCurrentWidget(form_->findChild<QWidget*>("TSTable"));
+    const QRect cell = table->visualRect(table->model()->index(2, 1));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(scrollBar->value(), 1);
+}
+
+TEST_F(MainFormTest, MouseOverTheDiagramReadsTimeFlowAndDeviation) {
+    auto* diagram = form_->findChild<DiagramWidget*>("PB");
+    auto* readout = form_->findChild<QLabel*>("LMouse");
+    auto moveTo = [diagram](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, diagram->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(diagram, &move);
+    };
+    moveTo({100, 129});
+    EXPECT_EQ(readout->text(), "T = 1.00 s / Flow = 5  ml/s | StDev [ps] = 500");
+    moveTo({40, 321});
+    EXPECT_EQ(readout->text(), "T = 0.00 s / Flow = -10  ml/s");
+    moveTo({60, 20});
+    EXPECT_EQ(readout->text(), "T = 0.20 s");
+}
+
+TEST_F(MainFormTest, ClosingStopsTheMeasurementFirst) {
+    form_->show();
+    form_->action("ALStart")->trigger();
+    auto* timer = form_->findChild<QTimer*>("Timer2");
+    EXPECT_TRUE(timer->isActive());
+    QElapsedTimer clock;
+    clock.start();
+    form_->action("ALEnd")->trigger();
+    EXPECT_GE(clock.elapsed(), 1000) << "a running step may finish";
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_FALSE(form_->isVisible());
 }
 
 TEST_F(MainFormTest, StartsInGermanOnTheMonitorPageInMillilitresPerSecond) {

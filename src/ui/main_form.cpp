@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "measurement/date_time.h"
 #include "measurement/text_export.h"
+#include "service/sensor_power.h"
 #include "ui/boot_page_view.h"
 #include "ui/commands.h"
 #include "ui/ident_page.h"
@@ -117,6 +118,8 @@ void TMainForm::FormCreate() {
     interfaces_.setScanSystem(options_.scanSystem);
     link_.StopRequest = true;
     Reset_COM_USB();
+    // The converter supplies the sensor from the start.
+    SensorPower(link_, settings_, ConverterSerialNumber(link_)).SwitchSensorPower(true);
 
     types_.StartUp(settings_, prompts_, [this] {
         ReadConfigFromFile(FindFileNoCase(options_.home, kConfigFileName), settings_, texts_,

@@ -136,6 +136,9 @@ TEST_F(MainFormTest, MessageWindowShowsResultLinesAndFollowsItsMenuEntry) {
     EXPECT_TRUE(form_->action("MIOptMessageWindow")->isChecked());
     auto* memo = window->findChild<QPlainTextEdit*>("MemoStatus");
     EXPECT_TRUE(memo->toPlainText().contains("Read Configuration from File: MONITOR.INI"));
+    // The converter switches the supply on before MONITOR.INI chooses the language.
+    EXPECT_TRUE(memo->toPlainText().contains(QString::fromUtf8("Sensor: Versorgung ein")))
+        << memo->toPlainText().toStdString();
     window->hide();
     EXPECT_FALSE(form_->action("MIOptMessageWindow")->isChecked());
 }

@@ -7,11 +7,13 @@
 #include <QCheckBox>
 #include <QFont>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace flow::ui {
 
@@ -28,6 +30,8 @@ enum BootText {
     kHexImport = 201,
     kHexExport = 202,
     kStartBoot = 203,
+    kAddressRange = 204,
+    kBootSector = 205,
     kFastProgramming = 207,
     kFastHint = 208,
     kOpenHexTitle = 210,
@@ -60,7 +64,9 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
     for (const auto& [object, name] : names) {
         object->setObjectName(name);
     }
-    list_->setFont(QFont("Courier New"));
+    QFont fixed("Courier New");
+    fixed.setStyleHint(QFont::Monospace);
+    list_->setFont(fixed);
     bootStart_->setReadOnly(true);
     bootEnd_->setReadOnly(true);
     code_->setChecked(true);
@@ -104,11 +110,23 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
     layout->addWidget(code_, 0, 1);
     layout->addWidget(sram_, 1, 1);
     layout->addWidget(eeprom_, 2, 1);
-    layout->addWidget(start_, 3, 1);
-    layout->addWidget(end_, 4, 1);
-    layout->addWidget(bootStart_, 5, 1);
-    layout->addWidget(bootEnd_, 6, 1);
-    int row = 0;
+    const std::tuple<const char*, int, QLineEdit*, QLineEdit*> groups[] = {
+        {"GBBootAddr", kAddressRange, start_, end_},
+        {"GBBootBoot", kBootSector, bootStart_, bootEnd_},
+    };
+    int groupRow = 3;
+    for (const auto& [name, caption, from, to] : groups) {
+        auto* group = new QGroupBox(page);
+        group->setObjectName(name);
+        auto* fields = new QVBoxLayout(group);
+        fields->addWidget(from);
+        fields->addWidget(to);
+        captions_.emplace_back(group, caption);
+        layout->addWidget(group, groupRow, 1, 2, 1);
+        groupRow += 2;
+    }
+    auto* column = new QVBoxLayout;
+    layout->addLayout(column, 0, 2, 12, 1);
     for (const Button& spec : buttons) {
         auto* button = new QPushButton(page);
         button->setObjectName(spec.name);
@@ -117,13 +135,14 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
             UpdateDialog();
         });
         captions_.emplace_back(button, spec.caption);
-        layout->addWidget(button, row++, 2);
+        column->addWidget(button);
     }
     auto* download = new QToolButton(page);
     download->setObjectName("BTDownload");
     download->setDefaultAction(downloadCommand);
-    layout->addWidget(download, row++, 2);
-    layout->addWidget(fast_, row, 2);
+    column->addWidget(download);
+    column->addWidget(fast_);
+    column->addStretch();
     captions_.emplace_back(fast_, kFastProgramming);
 
     for (QRadioButton* space : {code_, sram_, eeprom_}) {
@@ -148,6 +167,8 @@ void BootPageView::UpdateCaptions() {
         const QString text = Q(link_.texts().LangText(id));
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             button->setText(text);
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            group->setTitle(text);
         }
     }
     fast_->setToolTip(Q(link_.texts().LangText(kFastHint)));

@@ -6,7 +6,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -20,6 +23,7 @@ constexpr int kTextSet = 164;
 constexpr int kTextCmdIdent = 166;
 constexpr int kTextSetAddress = 168;
 constexpr int kTextAddressLabel = 173;
+constexpr int kTextAddressGroup = 174;
 constexpr int kAddresses = 13;
 
 QString Q(const std::string& text) {
@@ -41,7 +45,10 @@ IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QA
       scratchPad_(new QLineEdit(page)), devAddress_(new QComboBox(page)),
       newDevAddress_(new QComboBox(page)), cmdIdent_(new QPushButton(page)),
       setIdent_(new QPushButton(page)), setDevAddress_(new QPushButton(page)),
+      addressLabel_(new QLabel(page)), addressGroup_(new QGroupBox(page)),
       briefing_(new BriefingPanel(page)) {
+    addressLabel_->setObjectName("LDevAddress");
+    addressGroup_->setObjectName("GBDevAddress");
     grid_->setObjectName("StGIdent");
     scratchPad_->setObjectName("EId_ScratchPad");
     devAddress_->setObjectName("CBDevAddress");
@@ -70,11 +77,17 @@ IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QA
     layout->addWidget(getIdent, 2, 0);
     layout->addWidget(cmdIdent_, 2, 1);
     layout->addWidget(setIdent_, 2, 2);
-    layout->addWidget(devAddress_, 3, 0);
-    layout->addWidget(newDevAddress_, 3, 1);
-    layout->addWidget(setDevAddress_, 3, 2);
-    layout->addWidget(briefing_, 0, 4, 5, 1, Qt::AlignTop);
-    layout->setRowStretch(4, 1);
+    auto* address = new QHBoxLayout;
+    address->addWidget(addressLabel_);
+    address->addWidget(devAddress_);
+    address->addStretch();
+    layout->addLayout(address, 3, 0, 1, 2);
+    auto* newAddress = new QHBoxLayout(addressGroup_);
+    newAddress->addWidget(newDevAddress_);
+    newAddress->addWidget(setDevAddress_);
+    layout->addWidget(addressGroup_, 4, 0, 1, 3);
+    layout->addWidget(briefing_, 0, 4, 6, 1, Qt::AlignTop);
+    layout->setRowStretch(5, 1);
 
     connect(identCommand, &QAction::triggered, this, &IdentPage::ALIdentExecute);
     connect(cmdIdent_, &QPushButton::clicked, this, &IdentPage::BTCmdIdentClick);
@@ -112,6 +125,9 @@ void IdentPage::UpdateCaptions() {
     setIdent_->setText(Q(texts_.LangText(kTextSet)));
     setDevAddress_->setText(Q(texts_.LangText(kTextSetAddress)));
     devAddress_->setToolTip(Q(texts_.LangText(kTextAddressLabel)));
+    addressLabel_->setText(Q(texts_.LangText(kTextAddressLabel)));
+    addressGroup_->setTitle(Q(texts_.LangText(kTextAddressGroup)));
+    setDevAddress_->setToolTip(Q(texts_.LangText(kTextSetAddress + 1)));
     setIdent_->setToolTip(Q(texts_.LangText(kTextSet + 1)));
     cmdIdent_->setToolTip(Q(texts_.LangText(kTextCmdIdent + 1)));
     const bool manufacturer = context_.types.effects.manufacturer;
@@ -121,12 +137,12 @@ void IdentPage::UpdateCaptions() {
     }
     const bool rs485 = context_.types.effects.rs485;
     devAddress_->setVisible(rs485);
+    addressLabel_->setVisible(rs485);
+    addressGroup_->setVisible(rs485);
     if (devAddress2_ != nullptr) {
         devAddress2_->setVisible(rs485);
         devAddress2_->setToolTip(devAddress_->toolTip());
     }
-    newDevAddress_->setVisible(rs485);
-    setDevAddress_->setVisible(rs485);
     briefing_->Show(context_.types.briefing, context_.types.briefingLayout, texts_);
     UpdateIdent();
 }

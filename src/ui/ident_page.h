@@ -8,6 +8,8 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -54,6 +56,8 @@ private:
     QPushButton* cmdIdent_;
     QPushButton* setIdent_;
     QPushButton* setDevAddress_;
+    QLabel* addressLabel_;
+    QGroupBox* addressGroup_;
     BriefingPanel* briefing_;
     bool filling_ = false;
 };

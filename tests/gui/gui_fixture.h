@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace flow::ui {
 
@@ -54,12 +55,14 @@ protected:
     }
 
     // Starts the program afresh with this MONITOR.INI.
-    void Start(const std::string& config, bool simulate = true) {
+    void Start(const std::string& config, bool simulate = true,
+               std::vector<std::string> ports = {}) {
         form_.reset();
         std::ofstream(home_ / "MONITOR.INI") << config;
         StartOptions options;
         options.home = home_;
         options.simulate = simulate;
+        options.ports = std::move(ports);
         options.scanSystem = false;
         options.fileChooser = &files_;
         form_ = std::make_unique<TMainForm>(options);

@@ -1,4 +1,5 @@
 #include "gui_fixture.h"
+#include "pty_peer.h"
 #include "ui/diagram_widget.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -149,6 +151,30 @@ TEST_F(MainFormTest, SimulatedSensorIsTheInterfaceAndStartIsEnabled) {
     EXPECT_TRUE(sim->isChecked());
     EXPECT_TRUE(form_->action("ALStart")->isEnabled());
     EXPECT_FALSE(form_->action("ALStop")->isEnabled());
+}
+
+TEST_F(MainFormTest, InterfaceMenuListsNamedPortsFirstAndF4ScansAgain) {
+    test::PtyPeer port({});
+    Start(kEnglishConfig, true, {port.path()});
+    auto names = [this] {
+        QStringList items;
+        for (QAction* item : form_->findChild<QMenu*>("MIInterfaceSelect")->actions()) {
+            items << item->text() + (item->isChecked() ? "*" : "");
+        }
+        return items;
+    };
+    auto* panel = form_->findChild<QLabel*>("SBarPanel0");
+    const QString path = QString::fromStdString(port.path());
+    EXPECT_EQ(names(), QStringList({path + "*", "SIM"}));
+    EXPECT_EQ(panel->text(), path);
+
+    form_->findChild<QAction*>("MIInterface_SIM")->trigger();
+    EXPECT_EQ(names(), QStringList({path, "SIM*"}));
+    EXPECT_EQ(panel->text(), "SIM");
+
+    form_->action("ALResetUSB")->trigger();
+    EXPECT_EQ(names(), QStringList({path + "*", "SIM"})) << "a new scan opens the first again";
+    EXPECT_TRUE(form_->action("ALStart")->isEnabled());
 }
 
 TEST_F(MainFormTest, MeasuresTheSimulatedSensorIntoDiagramAndTable) {

@@ -26,6 +26,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 
 namespace flow::ui {
 namespace {
@@ -65,6 +67,48 @@ TEST_F(MainFormTest, CaptionNamesTheSelectedSensorType) {
     EXPECT_GT(form_->windowTitle().size(), QString("Monitor for Flow Sensor Type ").size());
     form_->action("MILDt")->trigger();
     EXPECT_TRUE(form_->windowTitle().startsWith(QString::fromUtf8("Monitor für Flow-Sensor Typ ")));
+}
+
+TEST_F(MainFormTest, VersionMenuSelectsAnotherType) {
+    QMenu* versions = form_->findChild<QMenu*>("MIVersion");
+    EXPECT_TRUE(versions->menuAction()->isVisible());
+    // Every selectable entry, as "submenu/caption", checked ones marked.
+    std::function<void(QMenu*, QString, std::map<QString, QAction*>&)> walk =
+        [&walk](QMenu* menu, QString path, std::map<QString, QAction*>& entries) {
+            for (QAction* item : menu->actions()) {
+                if (item->menu() != nullptr) {
+                    walk(item->menu(), path + item->text() + "/", entries);
+                } else if (item->isCheckable()) {
+                    entries[path + item->text()] = item;
+                }
+            }
+        };
+    auto entries = [&] {
+        std::map<QString, QAction*> found;
+        walk(versions, "", found);
+        return found;
+    };
+    auto checked = [&] {
+        QStringList names;
+        for (const auto& [name, item] : entries()) {
+            if (item->isChecked()) {
+                names << name;
+            }
+        }
+        return names;
+    };
+    const QStringList before = checked();
+    ASSERT_EQ(before.size(), 1);
+    const auto all = entries();
+    const auto other = std::find_if(
+        all.begin(), all.end(), [](const auto& entry) { return entry.first.contains("PN.51"); });
+    ASSERT_NE(other, all.end());
+    const QString chosen = other->first;
+    const QString title = form_->windowTitle();
+    other->second->trigger();
+    EXPECT_EQ(checked(), QStringList{chosen});
+    EXPECT_NE(form_->windowTitle(), title);
+    EXPECT_TRUE(form_->windowTitle().contains("PN.51")) << form_->windowTitle().toStdString();
 }
 
 TEST_F(MainFormTest, F8TogglesBetweenMonitorAndTable) {

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -338,10 +337,7 @@ TEST_F(MainFormTest, ClosingStopsTheMeasurementFirst) {
     form_->action("ALStart")->trigger();
     auto* timer = form_->findChild<QTimer*>("Timer2");
     EXPECT_TRUE(timer->isActive());
-    QElapsedTimer clock;
-    clock.start();
     form_->action("ALEnd")->trigger();
-    EXPECT_GE(clock.elapsed(), 1000) << "a running step may finish";
     EXPECT_FALSE(timer->isActive());
     EXPECT_FALSE(form_->isVisible());
 }

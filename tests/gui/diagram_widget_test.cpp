@@ -38,6 +38,27 @@ TEST_F(DiagramWidgetTest, FlowIsDrawnAgainstTheDefaultScaleAndClampedAtTheEdge) 
     }
 }
 
+TEST_F(DiagramWidgetTest, EachCurveHasItsColourAndOnlyCheckedCurvesAreDrawn) {
+    store_.record(20).flow = 5000;
+    store_.record(20).flow2 = 8000;
+    store_.record(20).fdev = 500;
+    store_.record(30).fdev = 5000; // limited to 130 pixels above the zero line
+    DiagramView view;
+    diagram_.DrawBitmapSchedule(view);
+    diagram_.DrawDiagram(100);
+    EXPECT_EQ(At(70, 129), kFlow1);
+    EXPECT_EQ(At(70, 91), QColor(Qt::black)) << "flow 2 is off by default";
+
+    view.flow1 = false;
+    view.flow2 = true;
+    view.deviation = true;
+    diagram_.DrawBitmapSchedule(view);
+    diagram_.DrawDiagram(100);
+    EXPECT_EQ(At(70, 91), QColor(0x00, 0xFF, 0xFF)) << "flow 2";
+    EXPECT_EQ(At(70, 129), QColor(0xFF, 0xFF, 0x00)) << "deviation 500 ps of 1000";
+    EXPECT_EQ(At(80, 63), QColor(0xFF, 0xFF, 0x00)) << "deviation beyond the scale";
+}
+
 TEST_F(DiagramWidgetTest, ShortRunStartsTheWindowAtSlotZeroWithTheRedLine) {
     diagram_.DrawDiagram(100);
     EXPECT_EQ(At(50, 100), kRed);

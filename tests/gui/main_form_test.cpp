@@ -393,6 +393,23 @@ TEST_F(MainFormTest, FlowUnitMenuRelabelsTheScale) {
     EXPECT_TRUE(form_->action("MIFU_lmin")->isChecked());
 }
 
+TEST_F(MainFormTest, ScaleFieldsTakeNumbersWithinTheirLimits) {
+    auto* maxFlow = form_->findChild<QLineEdit*>("EMaxFlow");
+    auto* maxStDev = form_->findChild<QLineEdit*>("EMaxStDev");
+    EXPECT_TRUE(maxStDev->isHidden()) << "shown with the deviation curve only";
+    form_->action("MIShowStDev")->trigger();
+    EXPECT_FALSE(maxStDev->isHidden());
+    const std::tuple<QLineEdit*, const char*, const char*> entries[] = {
+        {maxFlow, "abc", "10"},    {maxFlow, "0.001", "0.01"}, {maxFlow, "2.5", "2.5"},
+        {maxStDev, "abc", "1000"}, {maxStDev, "50", "100"},    {maxStDev, "2000", "2000"},
+    };
+    for (const auto& [field, typed, shown] : entries) {
+        field->setText(typed);
+        emit field->editingFinished();
+        EXPECT_EQ(field->text(), shown) << typed;
+    }
+}
+
 TEST_F(MainFormTest, PasswordDialogSwitchesTheAccessMode) {
     auto* dialog = form_->findChild<QWidget*>("TPWForm");
     ASSERT_NE(dialog, nullptr);

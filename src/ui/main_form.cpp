@@ -5,7 +5,6 @@
 #include "core/paths.h"
 #include "measurement/date_time.h"
 #include "measurement/text_export.h"
-#include "service/sensor_power.h"
 #include "ui/boot_page_view.h"
 #include "ui/commands.h"
 #include "ui/ident_page.h"
@@ -13,6 +12,7 @@
 #include "ui/monitor_page.h"
 #include "ui/pw_form.h"
 #include "ui/state_form.h"
+#include "ui/zero_power_panel.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -107,6 +107,12 @@ void TMainForm::FormCreate() {
     monitor_ = new MonitorPage(page("TSMonitor"), page("TSTable"), store_, settings_, texts_,
                                {action("ALStart"), action("ALStop"), action("ALClear")});
     store_.setListener(monitor_);
+    zeroPower_ =
+        new ZeroPowerPanel({link_, prompts_, settings_, types_, cycle_}, texts_,
+                           {action("ALGetZero"), action("ALSetZero"), action("ALSetZeroAbs"),
+                            action("ALSetZeroRel"), action("ALPowerOn")},
+                           page("TSMonitor"));
+    monitor_->AddRow(zeroPower_);
 
     for (const std::string& port : options_.ports) {
         interfaces_.AddNamed({InterfaceKind::Serial, port, 0, port});
@@ -119,7 +125,7 @@ void TMainForm::FormCreate() {
     link_.StopRequest = true;
     Reset_COM_USB();
     // The converter supplies the sensor from the start.
-    SensorPower(link_, settings_, ConverterSerialNumber(link_)).SwitchSensorPower(true);
+    zeroPower_->SwitchSensorPower(true);
 
     types_.StartUp(settings_, prompts_, [this] {
         ReadConfigFromFile(FindFileNoCase(options_.home, kConfigFileName), settings_, texts_,
@@ -375,6 +381,7 @@ void TMainForm::UpdateCaptions() {
     }
     stateForm_->UpdateCaptions();
     monitor_->UpdateCaptions();
+    zeroPower_->UpdateCaptions();
     if (pwForm_ != nullptr) {
         pwForm_->UpdateCaptions();
     }
@@ -449,6 +456,7 @@ void TMainForm::MIFUClick(int tag) {
     DiagramView view = monitor_->view();
     view.unit = &FlowUnitByTag(settings_.flowUnitTag);
     monitor_->UpdateView(view);
+    zeroPower_->UpdateDialog();
 }
 
 void TMainForm::MIShowDiagramClick() {
@@ -543,9 +551,7 @@ void TMainForm::UpdateVersion() {
     action("MITest")->setVisible(effects.manufacturer);
     menus_.at("MIBootMenu")->menuAction()->setVisible(effects.manufacturer);
     store_.log().setHeaderInfo({types_.CurrentType.TextTy, types_.CurrentType.TextV});
-    monitor_->setFloatValues(
-        ((static_cast<std::uint32_t>(types_.CurrentType.Flag) >> TypeFlag::FloatGeneration) & 1U) !=
-        0);
+    monitor_->setFloatValues(HasTypeFlag(types_.CurrentType, TypeFlag::FloatGeneration));
     cycle_.setSensorInfo({static_cast<std::uint32_t>(types_.CurrentType.Flag),
                           effects.timeResolution, std::nullopt});
     UpdateCaptions();
@@ -594,6 +600,7 @@ void TMainForm::Timer2Timer() {
 
 void TMainForm::Reset_COM_USB() {
     interfaces_.Reset_COM_USB();
+    zeroPower_->InterfaceChanged();
     RebuildInterfaceMenu();
     action("ALStart")->setEnabled(link_.InterfaceName() != kNoInterface);
     action("ALStop")->setEnabled(false);
@@ -615,7 +622,10 @@ void TMainForm::RebuildInterfaceMenu() {
         entry->setCheckable(true);
         entry->setChecked(interfaces_.checked() == i);
         group->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, i] { interfaces_.NewComX(i); });
+        connect(entry, &QAction::triggered, this, [this, i] {
+            interfaces_.NewComX(i);
+            zeroPower_->InterfaceChanged();
+        });
     }
 }
 

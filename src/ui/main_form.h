@@ -37,6 +37,7 @@ class IdentPage;
 class MonitorPage;
 class TPWForm;
 class TStateForm;
+class ZeroPowerPanel;
 
 // What the command line gives the desktop program.
 struct StartOptions {
@@ -122,6 +123,7 @@ private:
 
     TStateForm* stateForm_ = nullptr;
     MonitorPage* monitor_ = nullptr;
+    ZeroPowerPanel* zeroPower_ = nullptr;
     IdentPage* ident_ = nullptr;
     BootPageView* boot_ = nullptr;
     TPWForm* pwForm_ = nullptr;

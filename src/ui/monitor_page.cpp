@@ -73,10 +73,10 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
       maxFlow_(new QLineEdit(diagram_)), maxStDev_(new QLineEdit(diagram_)),
       measTime_(new QComboBox(monitorPage)), serialMode_(new QComboBox(monitorPage)),
       volAutoReset_(new QCheckBox(monitorPage)), controls_(new QHBoxLayout),
-      flow1_(new QLineEdit(monitorPage)), flow2_(new QLineEdit(monitorPage)),
-      temperature_(new QLineEdit(monitorPage)), table_(new QTableView(tablePage)),
-      model_(new MeasTableModel(store, this)), help_(new QPlainTextEdit(tablePage)),
-      helpButton_(new QPushButton(tablePage)) {
+      layout_(new QVBoxLayout(monitorPage)), flow1_(new QLineEdit(monitorPage)),
+      flow2_(new QLineEdit(monitorPage)), temperature_(new QLineEdit(monitorPage)),
+      table_(new QTableView(tablePage)), model_(new MeasTableModel(store, this)),
+      help_(new QPlainTextEdit(tablePage)), helpButton_(new QPushButton(tablePage)) {
     const std::pair<QObject*, const char*> names[] = {
         {scrollBar_, "ScrollBar"},
         {mouse_, "LMouse"},
@@ -116,13 +116,13 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     maxFlow_->setGeometry(kScaleFieldMargin, kScaleFieldTop, kScaleFieldWidth, kScaleFieldHeight);
     maxStDev_->setGeometry(Diagram::kWidth - kScaleFieldWidth - kScaleFieldMargin, kScaleFieldTop,
                            kScaleFieldWidth, kScaleFieldHeight);
-    auto* layout = new QVBoxLayout(monitorPage);
-    layout->addLayout(controls_);
-    layout->addLayout(values);
-    layout->addWidget(diagram_);
-    layout->addWidget(scrollBar_);
-    layout->addWidget(mouse_);
-    layout->addStretch();
+
+    layout_->addLayout(controls_);
+    layout_->addLayout(values);
+    layout_->addWidget(diagram_);
+    layout_->addWidget(scrollBar_);
+    layout_->addWidget(mouse_);
+    layout_->addStretch();
 
     table_->setModel(model_);
     table_->horizontalHeader()->hide();
@@ -246,6 +246,10 @@ void MonitorPage::setFloatValues(bool on) {
 
 void MonitorPage::AddControl(QWidget* control) {
     controls_->insertWidget(controls_->count() - 1, control);
+}
+
+void MonitorPage::AddRow(QWidget* row) {
+    layout_->insertWidget(2, row);
 }
 
 void MonitorPage::Loaded() {

@@ -11,6 +11,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,6 +50,8 @@ public:
     void setFloatValues(bool on);
     // Adds a control of another part of the window to the row of measurement controls.
     void AddControl(QWidget* control);
+    // Adds a row of controls of another part of the window under the live values.
+    void AddRow(QWidget* row);
     // An import filled the table and the store: show it and let the cursor move.
     void Loaded();
     // Unit, scales or curve choices changed.
@@ -77,6 +80,7 @@ private:
     QComboBox* serialMode_;
     QCheckBox* volAutoReset_;
     QHBoxLayout* controls_;
+    QVBoxLayout* layout_;
     QLineEdit* flow1_;
     QLineEdit* flow2_;
     QLineEdit* temperature_;

@@ -410,6 +410,31 @@ TEST_F(MainFormTest, ScaleFieldsTakeNumbersWithinTheirLimits) {
     }
 }
 
+TEST_F(MainFormTest, ZeroPointAndPowerTalkToTheSimulatedSensor) {
+    auto* offset = form_->findChild<QLineEdit*>("EAbsOffset");
+    auto* memo = form_->findChild<QPlainTextEdit*>("MemoStatus");
+    ASSERT_NE(offset, nullptr);
+    EXPECT_EQ(offset->text(), "0");
+    offset->setText("0,5"); // ml/s, with a decimal comma
+    emit offset->editingFinished();
+    EXPECT_EQ(offset->text(), "0.5");
+    form_->action("ALSetZeroAbs")->trigger();
+    EXPECT_TRUE(memo->toPlainText().endsWith("Zero = 500 \u00b5l/s | Warn = 0"))
+        << memo->toPlainText().toStdString();
+    form_->action("MIFU_uls")->trigger();
+    EXPECT_EQ(offset->text(), "500");
+    form_->action("ALGetZero")->trigger();
+    EXPECT_EQ(offset->text(), "500") << "the sensor keeps the offset it was given";
+
+    QAction* power = form_->action("ALPowerOn");
+    EXPECT_TRUE(power->isChecked()) << "switched on at start-up";
+    power->trigger();
+    EXPECT_FALSE(power->isChecked());
+    EXPECT_TRUE(memo->toPlainText().endsWith("Sensor: Power off"));
+    power->trigger();
+    EXPECT_TRUE(power->isChecked());
+}
+
 TEST_F(MainFormTest, PasswordDialogSwitchesTheAccessMode) {
     auto* dialog = form_->findChild<QWidget*>("TPWForm");
     ASSERT_NE(dialog, nullptr);

@@ -581,6 +581,7 @@ void TMainForm::ALStartClick() {
 void TMainForm::ALStopExecute() {
     cycle_.ALStopExecute();
     Timer2->stop();
+    monitor_->Stopped();
     UpdateMeasActions();
 }
 
@@ -592,6 +593,7 @@ void TMainForm::Timer2Timer() {
     action("MILogReport")->setChecked(store_.log().logging());
     if (!cycle_.running()) {
         Timer2->stop();
+        monitor_->Stopped();
         UpdateMeasActions();
     } else if (Timer2->interval() != cycle_.TimerInterval()) {
         Timer2->setInterval(cycle_.TimerInterval());

@@ -252,6 +252,10 @@ void MonitorPage::AddRow(QWidget* row) {
     layout_->insertWidget(2, row);
 }
 
+void MonitorPage::Stopped() {
+    ShowIndex(store_.index());
+}
+
 void MonitorPage::Loaded() {
     model_->AllChanged();
     displayed_ = true;

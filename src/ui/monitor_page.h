@@ -52,6 +52,8 @@ public:
     void AddControl(QWidget* control);
     // Adds a row of controls of another part of the window under the live values.
     void AddRow(QWidget* row);
+    // The measurement ended: the diagram shows the records stored since its last refresh too.
+    void Stopped();
     // An import filled the table and the store: show it and let the cursor move.
     void Loaded();
     // Unit, scales or curve choices changed.

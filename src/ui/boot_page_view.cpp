@@ -2,6 +2,7 @@
 
 #include "device/boot_loader.h"
 #include "device/download.h"
+#include "ui/qt_text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,10 +39,6 @@ enum BootText {
     kHexFilter = 211,
     kSaveHexTitle = 212,
 };
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text).replace('\r', '\n');
-}
 
 } // namespace
 
@@ -164,14 +161,14 @@ bool BootPageView::fastProgramming() const {
 
 void BootPageView::UpdateCaptions() {
     for (const auto& [widget, id] : captions_) {
-        const QString text = Q(link_.texts().LangText(id));
+        const QString text = QtText(link_.texts().LangText(id));
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             button->setText(text);
         } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
             group->setTitle(text);
         }
     }
-    fast_->setToolTip(Q(link_.texts().LangText(kFastHint)));
+    fast_->setToolTip(QtText(link_.texts().LangText(kFastHint)));
     fast_->setVisible(types_.effects.manufacturer);
 }
 

@@ -1,5 +1,7 @@
 #include "ui/briefing_panel.h"
 
+#include "ui/qt_text.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -68,7 +70,7 @@ BriefingPanel::BriefingPanel(QWidget* parent)
 void BriefingPanel::Show(const Briefing& briefing, const BriefingLayout& layout,
                          const Texts& texts) {
     title_->setText(QString::fromStdString(briefing.title));
-    notAvailable_->setText(QString::fromStdString(texts.LangText(kTextNotAvailable)));
+    notAvailable_->setText(QtText(texts.LangText(kTextNotAvailable)));
     for (std::size_t i = 0; i < left_.size(); ++i) {
         left_[i]->setText(Lines(briefing.left[i]));
         right_[i]->setText(Lines(briefing.right[i]));

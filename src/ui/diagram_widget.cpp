@@ -1,6 +1,7 @@
 #include "ui/diagram_widget.h"
 
 #include "measurement/date_time.h"
+#include "ui/qt_text.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -41,10 +42,6 @@ QColor StripColour(Diagram::StripColour colour) {
     return kGrey;
 }
 
-QString Q(const std::string& text) {
-    return QString::fromStdString(text);
-}
-
 } // namespace
 
 DiagramWidget::DiagramWidget(const MeasStore& store, const Texts& texts, QWidget* parent)
@@ -69,21 +66,22 @@ void DiagramWidget::DrawBitmapSchedule(const DiagramView& view) {
     }
     p.setPen(kYellow);
     for (const auto& label : Diagram::FlowAxisLabels(view.flowFullScale, *view.unit)) {
-        p.drawText(kFlowLabelX, label.y + p.fontMetrics().ascent(), Q(label.text));
+        p.drawText(kFlowLabelX, label.y + p.fontMetrics().ascent(), QtText(label.text));
     }
     if (view.deviation) {
         for (const auto& label : Diagram::DeviationAxisLabels(view.deviationFullScale)) {
-            p.drawText(kDeviationLabelX, label.y + p.fontMetrics().ascent(), Q(label.text));
+            p.drawText(kDeviationLabelX, label.y + p.fontMetrics().ascent(), QtText(label.text));
         }
-        const QString title = Q(texts_.LangText(kTextDeviationTitle));
+        const QString title = QtText(texts_.LangText(kTextDeviationTitle));
         p.drawText(Diagram::kWidth - kTitleRightMargin - p.fontMetrics().horizontalAdvance(title),
                    47, title);
     }
-    p.drawText(kFlowLabelX, Diagram::kStripTop, Q(texts_.LangText(kTextError)));
+    p.drawText(kFlowLabelX, Diagram::kStripTop, QtText(texts_.LangText(kTextError)));
     p.drawText(kTimeTitle, "T[s]");
     p.setPen(kGreen);
     p.drawText(kFlowLabelX, 47,
-               Q(texts_.LangText(kTextFlow)) + QString::fromUtf8(view.unit->flowAxisText.data()));
+               QtText(texts_.LangText(kTextFlow)) +
+                   QString::fromUtf8(view.unit->flowAxisText.data()));
 }
 
 void DiagramWidget::DrawDiagram(int writeIndex) {
@@ -98,7 +96,7 @@ void DiagramWidget::DrawDiagram(int writeIndex) {
             if (line.slot == windowStart_ || record.recordNumber != 0) {
                 p.setPen(kYellow);
                 p.drawText(line.x - 10, Diagram::kTimeLabelY + p.fontMetrics().ascent(),
-                           Q(TimeText(record.timeStamp)));
+                           QtText(TimeText(record.timeStamp)));
             }
         }
     }
@@ -138,8 +136,8 @@ void DiagramWidget::paintEvent(QPaintEvent* /*event*/) {
 
 void DiagramWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
-    emit mouseText(Q(Diagram::MouseText(at.x(), at.y(), windowStart_, view_.flowFullScale,
-                                        view_.deviationFullScale, *view_.unit, texts_)));
+    emit mouseText(QtText(Diagram::MouseText(at.x(), at.y(), windowStart_, view_.flowFullScale,
+                                             view_.deviationFullScale, *view_.unit, texts_)));
 }
 
 } // namespace flow::ui

@@ -1,5 +1,7 @@
 #include "ui/dialogs.h"
 
+#include "ui/qt_text.h"
+
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -8,11 +10,6 @@
 namespace flow::ui {
 
 namespace {
-
-QString FromText(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
-        .replace(QChar('\r'), QChar('\n'));
-}
 
 struct ButtonAnswer {
     QMessageBox::StandardButton button;
@@ -53,7 +50,7 @@ QMessageBox::Icon IconOf(PromptKind kind) {
 } // namespace
 
 PromptAnswer MessageBoxPrompts::Ask(PromptKind kind, std::string_view text, PromptButtons buttons) {
-    QMessageBox box(IconOf(kind), QCoreApplication::applicationName(), FromText(text),
+    QMessageBox box(IconOf(kind), QCoreApplication::applicationName(), QtText(text),
                     QMessageBox::NoButton, parent_);
     const auto choices = ButtonsOf(buttons);
     for (const ButtonAnswer& choice : choices) {
@@ -69,7 +66,7 @@ PromptAnswer MessageBoxPrompts::Ask(PromptKind kind, std::string_view text, Prom
 }
 
 QString QtFileFilter(std::string_view filter) {
-    const QString text = FromText(filter);
+    const QString text = QtText(filter);
     if (!text.contains('|')) {
         return text;
     }
@@ -87,7 +84,7 @@ std::optional<std::filesystem::path>
 DialogFileChooser::OpenFileName(std::string_view title, std::string_view filter,
                                 const std::filesystem::path& dir) {
     const QString name = QFileDialog::getOpenFileName(
-        parent_, FromText(title), QString::fromStdString(dir.string()), QtFileFilter(filter));
+        parent_, QtText(title), QString::fromStdString(dir.string()), QtFileFilter(filter));
     if (name.isEmpty()) {
         return std::nullopt;
     }
@@ -99,7 +96,7 @@ DialogFileChooser::SaveFileName(std::string_view title, std::string_view filter,
                                 const std::filesystem::path& dir, std::string_view suggestedName) {
     const std::filesystem::path start = dir / std::string(suggestedName);
     const QString name = QFileDialog::getSaveFileName(
-        parent_, FromText(title), QString::fromStdString(start.string()), QtFileFilter(filter));
+        parent_, QtText(title), QString::fromStdString(start.string()), QtFileFilter(filter));
     if (name.isEmpty()) {
         return std::nullopt;
     }

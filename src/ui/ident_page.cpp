@@ -2,6 +2,7 @@
 
 #include "sensor/ident_view.h"
 #include "ui/briefing_panel.h"
+#include "ui/qt_text.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,10 +26,6 @@ constexpr int kTextSetAddress = 168;
 constexpr int kTextAddressLabel = 173;
 constexpr int kTextAddressGroup = 174;
 constexpr int kAddresses = 13;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text).replace('\r', '\n');
-}
 
 QStringList AddressItems() {
     QStringList items{"#00 (all)"};
@@ -121,15 +118,15 @@ QComboBox* IdentPage::CreateDeviceAddressBox(QWidget* parent) {
 }
 
 void IdentPage::UpdateCaptions() {
-    cmdIdent_->setText(Q(texts_.LangText(kTextCmdIdent)));
-    setIdent_->setText(Q(texts_.LangText(kTextSet)));
-    setDevAddress_->setText(Q(texts_.LangText(kTextSetAddress)));
-    devAddress_->setToolTip(Q(texts_.LangText(kTextAddressLabel)));
-    addressLabel_->setText(Q(texts_.LangText(kTextAddressLabel)));
-    addressGroup_->setTitle(Q(texts_.LangText(kTextAddressGroup)));
-    setDevAddress_->setToolTip(Q(texts_.LangText(kTextSetAddress + 1)));
-    setIdent_->setToolTip(Q(texts_.LangText(kTextSet + 1)));
-    cmdIdent_->setToolTip(Q(texts_.LangText(kTextCmdIdent + 1)));
+    cmdIdent_->setText(QtText(texts_.LangText(kTextCmdIdent)));
+    setIdent_->setText(QtText(texts_.LangText(kTextSet)));
+    setDevAddress_->setText(QtText(texts_.LangText(kTextSetAddress)));
+    devAddress_->setToolTip(QtText(texts_.LangText(kTextAddressLabel)));
+    addressLabel_->setText(QtText(texts_.LangText(kTextAddressLabel)));
+    addressGroup_->setTitle(QtText(texts_.LangText(kTextAddressGroup)));
+    setDevAddress_->setToolTip(QtText(texts_.LangText(kTextSetAddress + 1)));
+    setIdent_->setToolTip(QtText(texts_.LangText(kTextSet + 1)));
+    cmdIdent_->setToolTip(QtText(texts_.LangText(kTextCmdIdent + 1)));
     const bool manufacturer = context_.types.effects.manufacturer;
     for (QWidget* control : {static_cast<QWidget*>(cmdIdent_), static_cast<QWidget*>(setIdent_),
                              static_cast<QWidget*>(scratchPad_)}) {
@@ -157,7 +154,7 @@ void IdentPage::UpdateIdent() {
         const IdentRow& row = view.rows[r];
         const std::array<const std::string*, 3> cells{&row.name, &row.value, &row.meaning};
         for (std::size_t c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(Q(*cells[c]));
+            auto* item = new QTableWidgetItem(QtText(*cells[c]));
             const bool editable = c == 1 && manufacturer && IdentRowEditable(static_cast<int>(r));
             item->setFlags(editable ? item->flags() | Qt::ItemIsEditable
                                     : item->flags() & ~Qt::ItemIsEditable);
@@ -165,7 +162,7 @@ void IdentPage::UpdateIdent() {
         }
     }
     grid_->setFixedHeight(view.gridHeight);
-    scratchPad_->setText(Q(view.scratchPad));
+    scratchPad_->setText(QtText(view.scratchPad));
     filling_ = false;
 }
 

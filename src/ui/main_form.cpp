@@ -11,6 +11,7 @@
 #include "ui/main_menu.h"
 #include "ui/monitor_page.h"
 #include "ui/pw_form.h"
+#include "ui/qt_text.h"
 #include "ui/state_form.h"
 #include "ui/zero_power_panel.h"
 
@@ -51,10 +52,6 @@ constexpr std::string_view kGermanTag = "MILDt";
 constexpr std::string_view kEnglishTag = "MILEn";
 constexpr std::array<std::string_view, 7> kFlowUnitNames{"uls",  "mls", "ls",  "mlmin",
                                                          "lmin", "lhr", "m3hr"};
-
-QString Text(const std::string& text) {
-    return QString::fromStdString(text).replace('\r', '\n');
-}
 
 QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -214,7 +211,7 @@ void TMainForm::ShowProgress(std::int64_t done, std::int64_t total) {
 
 void TMainForm::ShowPanel(int panel, const std::string& text) {
     if (panel >= 0 && panel < static_cast<int>(panels_.size())) {
-        panels_[static_cast<std::size_t>(panel)]->setText(Text(text));
+        panels_[static_cast<std::size_t>(panel)]->setText(QtText(text));
     }
 }
 
@@ -345,7 +342,7 @@ void TMainForm::ApplyQtTranslation() {
 void TMainForm::UpdateCaptions() {
     ApplyQtTranslation();
     auto caption = [this](TextTable table, int id) {
-        return Text(table == TextTable::Main ? texts_.LangText(id) : texts_.LangTestText(id));
+        return QtText(table == TextTable::Main ? texts_.LangText(id) : texts_.LangTestText(id));
     };
     setWindowTitle(QString::fromStdString(types_.effects.caption));
     for (const CommandSpec& spec : kCommands) {

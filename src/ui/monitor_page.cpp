@@ -1,8 +1,8 @@
 #include "ui/monitor_page.h"
 
 #include "measurement/diagram.h"
-#include "ui/comma_text.h"
 #include "ui/meas_table_model.h"
+#include "ui/qt_text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -42,10 +42,6 @@ constexpr int kTextHelpOn = 223;
 constexpr int kTextHelpOff = 224;
 constexpr int kColumnWidth = 60;
 constexpr int kRowHeight = 15;
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text).replace('\r', '\n');
-}
 
 QToolButton* CommandButton(QAction* command, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -189,20 +185,20 @@ void MonitorPage::UpdateCaptions() {
     serialMode_->addItems(protocols);
     serialMode_->setCurrentIndex(std::clamp(index, 0, static_cast<int>(protocols.size()) - 1));
     serialMode_->blockSignals(false);
-    measTime_->setToolTip(Q(texts_.LangText(kTextIntervalLabel)));
+    measTime_->setToolTip(QtText(texts_.LangText(kTextIntervalLabel)));
     serialMode_->setToolTip(
-        Q(texts_.LangText(kTextProtocolLabel) + ": " + texts_.LangText(kTextProtocolHint)));
-    volAutoReset_->setText(Q(texts_.LangText(kTextVolAutoReset)));
-    maxFlow_->setToolTip(Q(texts_.LangText(kTextFlowScaleHint)));
-    maxStDev_->setToolTip(Q(texts_.LangText(kTextDeviationScaleHint)));
+        QtText(texts_.LangText(kTextProtocolLabel) + ": " + texts_.LangText(kTextProtocolHint)));
+    volAutoReset_->setText(QtText(texts_.LangText(kTextVolAutoReset)));
+    maxFlow_->setToolTip(QtText(texts_.LangText(kTextFlowScaleHint)));
+    maxStDev_->setToolTip(QtText(texts_.LangText(kTextDeviationScaleHint)));
     QString notes;
     for (int id = kTextNotesFirst; id <= kTextNotesLast; ++id) {
         if (id != kTextHelpOn && id != kTextHelpOff && !texts_.LangText(id).empty()) {
-            notes += Q(texts_.LangText(id)) + '\n';
+            notes += QtText(texts_.LangText(id)) + '\n';
         }
     }
     help_->setPlainText(notes);
-    helpButton_->setText(Q(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
+    helpButton_->setText(QtText(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
     diagram_->DrawBitmapSchedule(view_);
     diagram_->DrawDiagram(store_.index());
 }
@@ -289,7 +285,7 @@ void MonitorPage::StGReadSelectCell(int row) {
 void MonitorPage::BTStGridHelpClick() {
     help_->setVisible(!!help_->isHidden());
     help_->raise();
-    helpButton_->setText(Q(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
+    helpButton_->setText(QtText(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
 }
 
 } // namespace flow::ui

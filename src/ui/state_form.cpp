@@ -1,5 +1,7 @@
 #include "ui/state_form.h"
 
+#include "ui/qt_text.h"
+
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 
@@ -28,9 +30,8 @@ TStateForm::TStateForm(Reporter& reporter, const Texts& texts, QWidget* parent)
 }
 
 void TStateForm::UpdateCaptions() {
-    setWindowTitle(QString::fromStdString(texts_.LangText(kTextMessagesCaption)));
-    memo_->setToolTip(
-        QString::fromStdString(texts_.LangText(kTextMessagesHint)).replace('\r', '\n'));
+    setWindowTitle(QtText(texts_.LangText(kTextMessagesCaption)));
+    memo_->setToolTip(QtText(texts_.LangText(kTextMessagesHint)));
 }
 
 void TStateForm::PanelChanged(int panel, const std::string& text) {

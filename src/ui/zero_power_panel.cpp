@@ -2,6 +2,7 @@
 
 #include "core/flow_units.h"
 #include "parameters/input_checks.h"
+#include "ui/qt_text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -21,10 +22,6 @@ constexpr int kTextZeroPoint = 516;
 constexpr int kTextOffset = 519;
 constexpr int kTextFloat = 521;
 constexpr double kOffsetLimit = 1e9; // display units either way
-
-QString Q(const std::string& text) {
-    return QString::fromStdString(text).replace('\r', '\n');
-}
 
 QToolButton* Button(QAction* command, const char* name, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -77,9 +74,9 @@ ZeroPowerPanel::ZeroPowerPanel(Context context, const Texts& texts, Commands com
 }
 
 void ZeroPowerPanel::UpdateCaptions() {
-    group_->setTitle(Q(texts_.LangText(kTextZeroPoint)));
-    offsetLabel_->setText(Q(texts_.LangText(kTextOffset)));
-    zeroFloat_->setText(Q(texts_.LangText(kTextFloat)));
+    group_->setTitle(QtText(texts_.LangText(kTextZeroPoint)));
+    offsetLabel_->setText(QtText(texts_.LangText(kTextOffset)));
+    zeroFloat_->setText(QtText(texts_.LangText(kTextFloat)));
     zeroFloat_->setVisible(context_.types.effects.manufacturer);
     UpdateDialog();
 }

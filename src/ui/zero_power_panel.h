@@ -53,8 +53,6 @@ public:
     // SwitchSensorPower: also at start-up.
     void SwitchSensorPower(bool on);
 
-    float zeroValue() const { return zero_.ZeroValue(); }
-
 private:
     ZeroSetup Setup() const;
     void RunZero(ZeroMode mode);

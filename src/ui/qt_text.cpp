@@ -1,6 +1,11 @@
-#include "ui/comma_text.h"
+#include "ui/qt_text.h"
 
 namespace flow::ui {
+
+QString QtText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+        .replace(QChar('\r'), QChar('\n'));
+}
 
 QStringList CommaTextItems(std::string_view text) {
     QStringList items;

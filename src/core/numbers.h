@@ -16,6 +16,9 @@ std::uint32_t HexStrToInt(std::string_view text);
 // A whole decimal number in 32 bits (optional sign, digits only), or nothing.
 std::optional<std::int32_t> ParseDecimal(std::string_view text);
 
+// A finite real number with a decimal point or comma (the whole text), or nothing.
+std::optional<double> ParseReal(std::string_view text);
+
 // The integer after `key` at the very start of `line`, with the first "]" that follows removed.
 // Returns false and leaves `value` alone when the line does not start with the key; returns false
 // with `value` = -1 when the rest is not a number.

@@ -18,6 +18,9 @@ std::string ToWindows1252(std::string_view utf8);
 // cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);
 
+// Takes the first line off `text` and returns it; a line ends at CR LF, CR or LF.
+std::string_view TakeLine(std::string_view& text);
+
 // Writes `lines` (UTF-8) as Windows-1252 with CR LF after each; false on any failure.
 bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
 

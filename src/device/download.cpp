@@ -1,7 +1,8 @@
-#include "core/numbers.h"
 #include "device/download.h"
+#include "core/numbers.h"
 
 #include "core/format.h"
+#include "core/text_codec.h"
 #include "device/intel_hex.h"
 #include "device/mem_commands.h"
 #include "device/parameter_transfer.h"
@@ -67,16 +68,8 @@ std::optional<CodeRange> DownloadRange(std::int32_t acb, bool fastProgramming) {
 std::optional<HexFlaw> FindFirmwareFlaw(std::string_view content) {
     std::size_t number = 0;
     while (!content.empty()) {
-        const std::size_t lineEnd = content.find_first_of("\r\n");
-        const std::string_view line = content.substr(0, lineEnd);
+        const std::string_view line = TakeLine(content);
         ++number;
-        if (lineEnd == std::string_view::npos) {
-            content = {};
-        } else {
-            const bool crlf = content[lineEnd] == '\r' && lineEnd + 1 < content.size() &&
-                              content[lineEnd + 1] == '\n';
-            content.remove_prefix(lineEnd + (crlf ? 2 : 1));
-        }
         if (line.find_first_not_of(" \t") == std::string_view::npos ||
             line.find('[') != std::string_view::npos) {
             continue;

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/numbers.h"
+#include "core/text_codec.h"
 
 #include <algorithm>
 #include <array>
@@ -111,9 +112,7 @@ bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,
         std::clamp(highest, -1, static_cast<std::int32_t>(kImageSize - 1)));
     bool asked = false;
     while (!content.empty()) {
-        const std::size_t lineEnd = content.find_first_of("\r\n");
-        const std::string_view line = content.substr(0, lineEnd);
-        content.remove_prefix(lineEnd == std::string_view::npos ? content.size() : lineEnd + 1);
+        const std::string_view line = TakeLine(content);
 
         if (line.find('[') != std::string_view::npos) {
             if (!asked) {

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/numbers.h"
+#include "core/text_codec.h"
 #include "device/intel_hex.h"
 #include "parameters/block_layout.h"
 
@@ -107,15 +108,7 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
     std::uint32_t highest = 0;
     std::uint32_t base = 0;
     while (!content.empty()) {
-        const std::size_t lineEnd = content.find_first_of("\r\n");
-        std::string_view line = content.substr(0, lineEnd);
-        if (lineEnd == std::string_view::npos) {
-            content = {};
-        } else {
-            const bool crlf = content[lineEnd] == '\r' && lineEnd + 1 < content.size() &&
-                              content[lineEnd + 1] == '\n';
-            content.remove_prefix(lineEnd + (crlf ? 2 : 1));
-        }
+        const std::string_view line = TakeLine(content);
 
         if (line.find('[') != std::string_view::npos) {
             ReadKeyValue("[IDENTCODE=", line, identCode);

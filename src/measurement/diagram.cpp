@@ -1,10 +1,10 @@
 #include "measurement/diagram.h"
 
 #include "core/format.h"
+#include "core/numbers.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace flow::Diagram {
@@ -26,17 +26,6 @@ int Scaled(double value, double fullScale, int low, int high) {
     const double pixels = RoundHalfEven(value * kUnitPixels / fullScale);
     return static_cast<int>(
         std::clamp(pixels, static_cast<double>(low), static_cast<double>(high)));
-}
-
-std::optional<double> Number(std::string_view text) {
-    std::string copy(text);
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
 }
 
 } // namespace
@@ -111,7 +100,7 @@ std::string MouseText(int x, int y, int windowStart, double flowFullScale,
 }
 
 std::optional<double> ParseFlowScale(std::string_view text, const FlowUnit& unit) {
-    const auto value = Number(text);
+    const auto value = ParseReal(text);
     if (!value) {
         return std::nullopt;
     }
@@ -121,7 +110,7 @@ std::optional<double> ParseFlowScale(std::string_view text, const FlowUnit& unit
 }
 
 std::optional<int> ParseDeviationScale(std::string_view text) {
-    const auto value = Number(text);
+    const auto value = ParseReal(text);
     if (!value || *value != std::floor(*value)) {
         return std::nullopt;
     }

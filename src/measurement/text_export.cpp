@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 
@@ -36,18 +34,6 @@ std::optional<std::uint32_t> ParseHex(std::string_view text) {
     return HexStrToInt(text);
 }
 
-// A float with a decimal point or comma.
-std::optional<double> ParseFloat(std::string_view text) {
-    std::string copy(text);
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 template <typename T> bool SetInt(T& field, std::string_view cell) {
     const std::optional<std::int32_t> value = ParseDecimal(cell);
     field = static_cast<T>(value.value_or(0));
@@ -62,7 +48,7 @@ template <typename T> bool SetHex(T& field, std::string_view cell) {
 
 // A float column that also feeds an integer field.
 bool SetFloat(std::string_view cell, double scale, float* asFloat, std::int32_t& asInt) {
-    const std::optional<double> value = ParseFloat(cell);
+    const std::optional<double> value = ParseReal(cell);
     const double scaled = value.value_or(0.0) * scale;
     if (asFloat != nullptr) {
         *asFloat = static_cast<float>(scaled);

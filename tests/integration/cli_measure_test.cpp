@@ -144,13 +144,7 @@ TEST(FlowmonMeasure, CtrlCStopsTheMeasurement) {
         freopen(errFile.c_str(), "w", stderr);
         std::vector<std::string> argv = Flowmon(sim.path());
         argv.push_back("measure");
-        std::vector<char*> args;
-        for (std::string& a : argv) {
-            args.push_back(a.data());
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        ExecOrExit(std::move(argv));
     }
     close(out[1]);
     // Wait for the titles and two records, then press Ctrl+C.

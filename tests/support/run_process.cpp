@@ -13,6 +13,16 @@ bool Says(const ProcessResult& result, const std::string& line) {
     return result.err.find(line + "\n") != std::string::npos;
 }
 
+void ExecOrExit(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (std::string& a : argv) {
+        args.push_back(a.data());
+    }
+    args.push_back(nullptr);
+    execv(args[0], args.data());
+    _exit(127);
+}
+
 ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs) {
     ProcessResult result;
     int outPipe[2];
@@ -26,13 +36,7 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs) {
         dup2(errPipe[1], STDERR_FILENO);
         close(outPipe[0]);
         close(errPipe[0]);
-        std::vector<char*> args;
-        for (const std::string& a : argv) {
-            args.push_back(const_cast<char*>(a.c_str()));
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        ExecOrExit(argv);
     }
     close(outPipe[1]);
     close(errPipe[1]);

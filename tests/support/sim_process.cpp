@@ -1,5 +1,7 @@
 #include "sim_process.h"
 
+#include "run_process.h"
+
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,13 +19,7 @@ SimProcess::SimProcess(const std::string& executable, const std::vector<std::str
         close(out[0]);
         std::vector<std::string> argv{executable};
         argv.insert(argv.end(), options.begin(), options.end());
-        std::vector<char*> args;
-        for (std::string& a : argv) {
-            args.push_back(a.data());
-        }
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
+        ExecOrExit(std::move(argv));
     }
     close(out[1]);
     char c = 0;

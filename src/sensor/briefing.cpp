@@ -2,9 +2,9 @@
 
 #include "core/format.h"
 #include "core/paths.h"
+#include "core/text_codec.h"
 #include "sensor/comma_list.h"
 #include "sensor/file_names.h"
-#include "core/text_codec.h"
 
 #include <algorithm>
 
@@ -83,23 +83,11 @@ std::optional<std::string> BriefingFileName(std::string_view brief, Language lan
 }
 
 bool ParseBriefing(const std::vector<std::string>& lines, Briefing& briefing) {
-    bool reading = false;
     bool found = false;
-    for (const std::string& line : lines) {
-        if (line.starts_with("[IDENT BRIEFING]")) {
-            reading = true;
-            continue;
-        }
-        if (line.starts_with("//")) {
-            reading = false;
-            continue;
-        }
-        if (!reading || line.empty()) {
-            continue;
-        }
+    for (const std::string_view line : SectionLines(lines, "[IDENT BRIEFING]")) {
         const std::vector<std::string> fields = SplitCommaList(line);
         const auto contains = [&](std::string_view key) {
-            return line.find(key) != std::string::npos;
+            return line.find(key) != std::string_view::npos;
         };
         for (const SingleItem& item : kSingleItems) {
             if (contains(item.key)) {

@@ -68,4 +68,20 @@ std::string QuoteField(std::string_view text) {
     return out;
 }
 
+std::vector<std::string_view> SectionLines(const std::vector<std::string>& lines,
+                                           std::string_view header) {
+    std::vector<std::string_view> section;
+    bool reading = false;
+    for (const std::string& line : lines) {
+        if (line.starts_with(header)) {
+            reading = true;
+        } else if (line.starts_with("//")) {
+            reading = false;
+        } else if (reading && !line.empty()) {
+            section.emplace_back(line);
+        }
+    }
+    return section;
+}
+
 } // namespace flow

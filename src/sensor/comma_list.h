@@ -12,6 +12,11 @@ namespace flow {
 // empty last field.
 std::vector<std::string> SplitCommaList(std::string_view line);
 
+// The non-empty lines of a list file's section: those after a line that starts with `header`,
+// until a line that starts with "//" (the next header line starts the section again).
+std::vector<std::string_view> SectionLines(const std::vector<std::string>& lines,
+                                           std::string_view header);
+
 // The field quoted for such a list: in double quotes, inner quotes doubled.
 std::string QuoteField(std::string_view text);
 

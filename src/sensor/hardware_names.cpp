@@ -2,8 +2,8 @@
 
 #include "core/format.h"
 #include "core/paths.h"
-#include "sensor/comma_list.h"
 #include "core/text_codec.h"
+#include "sensor/comma_list.h"
 
 #include <algorithm>
 #include <cctype>
@@ -61,23 +61,10 @@ bool ReadHwIdentFile(const std::filesystem::path& dir, std::string_view name,
         reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(kTextReadError) + file);
         return false;
     }
-    bool reading = false;
-    bool any = false;
-    for (const std::string& line : *lines) {
-        if (line.starts_with("[HW VERSIONS]")) {
-            reading = true;
-            continue;
-        }
-        if (line.starts_with("//")) {
-            reading = false;
-            continue;
-        }
-        if (!reading || line.empty()) {
-            continue;
-        }
-        any = true;
+    const std::vector<std::string_view> section = SectionLines(*lines, "[HW VERSIONS]");
+    for (const std::string_view line : section) {
         for (int n = 0; n < kHardwareNameCount; ++n) {
-            if (line.find(Format("[#HW_%2.2d]", n)) == std::string::npos) {
+            if (line.find(Format("[#HW_%2.2d]", n)) == std::string_view::npos) {
                 continue;
             }
             const std::vector<std::string> fields = SplitCommaList(line);
@@ -85,7 +72,7 @@ bool ReadHwIdentFile(const std::filesystem::path& dir, std::string_view name,
         }
     }
     reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(kTextReadOk) + file);
-    return any;
+    return !section.empty();
 }
 
 } // namespace flow

@@ -1,7 +1,7 @@
 #include "device/boot_loader.h"
 
 #include "frames.h"
-#include "scripted_transport.h"
+#include "scripted_link_test.h"
 
 #include <gtest/gtest.h>
 
@@ -18,21 +18,8 @@ Bytes BootIdentReply(std::uint8_t address, Bytes fields) {
     return reply;
 }
 
-class BootLoaderTest : public ::testing::Test {
+class BootLoaderTest : public test::ScriptedLinkTest {
 protected:
-    BootLoaderTest() {
-        auto transport = std::make_unique<test::ScriptedTransport>(waiter_);
-        transport_ = transport.get();
-        link_.Attach(std::move(transport), InterfaceKind::Serial, "ttyUSB0");
-    }
-
-    const std::vector<std::string>& Lines() const { return reporter_.messages().lines(); }
-
-    Texts texts_{Language::English};
-    Reporter reporter_{texts_};
-    VirtualWaiter waiter_;
-    Link link_{texts_, reporter_, waiter_};
-    test::ScriptedTransport* transport_ = nullptr;
     DeviceMemory memory_;
     int stops_ = 0;
     StopAction stop_ = [this] { ++stops_; };

@@ -1,8 +1,8 @@
 #include "device/boot_page.h"
 
 #include "frames.h"
+#include "scripted_link_test.h"
 #include "scripted_prompts.h"
-#include "scripted_transport.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +20,13 @@ std::string FfLine(const std::string& address) {
     return address + ":" + kFfLine + " ";
 }
 
-class BootPageTest : public ::testing::Test {
+class BootPageTest : public test::ScriptedLinkTest {
 protected:
-    BootPageTest() {
-        auto transport = std::make_unique<test::ScriptedTransport>(waiter_);
-        transport_ = transport.get();
-        link_.Attach(std::move(transport), InterfaceKind::Serial, "ttyUSB0");
-    }
     void TearDown() override {
         std::error_code ignored;
         std::filesystem::remove(file_, ignored);
     }
-    const std::string& LastLine() const { return reporter_.messages().lines().back(); }
 
-    Texts texts_{Language::English};
-    Reporter reporter_{texts_};
-    VirtualWaiter waiter_;
-    Link link_{texts_, reporter_, waiter_};
-    test::ScriptedTransport* transport_ = nullptr;
     test::ScriptedPrompts prompts_;
     DeviceMemory memory_;
     BootPage page_{link_, memory_, prompts_};

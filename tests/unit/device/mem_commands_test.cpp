@@ -1,7 +1,7 @@
 #include "device/mem_commands.h"
 
 #include "frames.h"
-#include "scripted_transport.h"
+#include "scripted_link_test.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +29,8 @@ Bytes Pattern(int count, int first) {
     return bytes;
 }
 
-class MemCommandsTest : public ::testing::Test {
+class MemCommandsTest : public test::ScriptedLinkTest {
 protected:
-    MemCommandsTest() {
-        auto transport = std::make_unique<test::ScriptedTransport>(waiter_);
-        transport_ = transport.get();
-        link_.Attach(std::move(transport), InterfaceKind::Serial, "ttyUSB0");
-    }
-
-    const std::vector<std::string>& Lines() const { return reporter_.messages().lines(); }
-    const std::string& LastLine() const { return Lines().back(); }
-
-    Texts texts_{Language::English};
-    Reporter reporter_{texts_};
-    VirtualWaiter waiter_;
-    Link link_{texts_, reporter_, waiter_};
-    test::ScriptedTransport* transport_ = nullptr;
     DeviceMemory memory_;
 };
 

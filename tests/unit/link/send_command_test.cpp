@@ -1,30 +1,17 @@
 #include "link/send_command.h"
 
-#include "scripted_transport.h"
+#include "scripted_link_test.h"
 
 #include <gtest/gtest.h>
 
 namespace flow {
 namespace {
 
-class SendCommandTest : public ::testing::Test {
+class SendCommandTest : public test::ScriptedLinkTest {
 protected:
-    SendCommandTest() {
-        auto transport = std::make_unique<test::ScriptedTransport>(waiter_);
-        transport_ = transport.get();
-        link_.Attach(std::move(transport), InterfaceKind::Serial, "ttyUSB0");
-    }
-
     std::string Line(int textId, const std::string& suffix = {}) {
         return "Ping: " + texts_.LangText(textId) + suffix;
     }
-    const std::string& LastLine() { return reporter_.messages().lines().back(); }
-
-    Texts texts_{Language::English};
-    Reporter reporter_{texts_};
-    VirtualWaiter waiter_;
-    Link link_{texts_, reporter_, waiter_};
-    test::ScriptedTransport* transport_ = nullptr;
 };
 
 TEST_F(SendCommandTest, PingAcknowledges) {

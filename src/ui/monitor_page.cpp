@@ -235,11 +235,6 @@ void MonitorPage::Cleared() {
     ShowIndex(0);
 }
 
-void MonitorPage::setFloatValues(bool on) {
-    floatValues_ = on;
-    UpdateCaptions();
-}
-
 void MonitorPage::AddControl(QWidget* control) {
     controls_->insertWidget(controls_->count() - 1, control);
 }

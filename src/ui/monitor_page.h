@@ -46,8 +46,9 @@ public:
     void Cleared() override;
 
     void UpdateCaptions();
-    // The sensor type has float values: the dialog protocol list offers type 11 only.
-    void setFloatValues(bool on);
+    // The sensor type has float values: from the next UpdateCaptions the dialog protocol list
+    // offers type 11 only.
+    void setFloatValues(bool on) { floatValues_ = on; }
     // Adds a control of another part of the window to the row of measurement controls.
     void AddControl(QWidget* control);
     // Adds a row of controls of another part of the window under the live values.

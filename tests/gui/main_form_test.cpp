@@ -31,6 +31,13 @@
 namespace flow::ui {
 namespace {
 
+// Lets the running measurement store `count` records in the table; false if they do not come.
+bool WaitForRecords(const TMainForm& form, int count) {
+    const QAbstractItemModel* model = form.findChild<QTableView*>("StGRead")->model();
+    return QTest::qWaitFor(
+        [model, count] { return !model->index(count, 0).data().toString().isEmpty(); }, 30000);
+}
+
 TEST_F(MainFormTest, CommandsCarryTheirShortcuts) {
     const std::pair<const char*, const char*> shortcuts[] = {
         {"ALStart", "F3"},
@@ -225,7 +232,7 @@ TEST_F(MainFormTest, MeasuresTheSimulatedSensorIntoDiagramAndTable) {
     form_->action("ALStart")->trigger();
     EXPECT_FALSE(form_->action("ALStart")->isEnabled());
     EXPECT_TRUE(form_->action("ALStop")->isEnabled());
-    QTest::qWait(1500);
+    ASSERT_TRUE(WaitForRecords(*form_, 5));
     form_->action("ALStop")->trigger();
     EXPECT_TRUE(form_->action("ALStart")->isEnabled());
 
@@ -266,7 +273,7 @@ TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {
     form_->action("MILogReport")->trigger();
     files_.Script(home_ / "run");
     form_->action("ALStart")->trigger();
-    QTest::qWait(800);
+    ASSERT_TRUE(WaitForRecords(*form_, 2));
     form_->action("ALStop")->trigger();
     std::ifstream logFile(home_ / "run.txt");
     std::vector<std::string> log;
@@ -303,7 +310,7 @@ TEST_F(MainFormTest, ScrollBarAndTableSelectionMoveTheCursorOnceSomethingWasShow
     EXPECT_FALSE(table->currentIndex().isValid()) << "nothing shown yet";
 
     form_->action("ALStart")->trigger();
-    QTest::qWait(600);
+    ASSERT_TRUE(WaitForRecords(*form_, 4));
     form_->action("ALStop")->trigger();
     scrollBar->setValue(3);
     EXPECT_EQ(table->currentIndex().row(), 4);

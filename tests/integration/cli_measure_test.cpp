@@ -46,20 +46,19 @@ int FlowOf(const std::string& line) {
 TEST(FlowmonMeasure, FastestStreamLosesNoRecordAtLineSpeed) {
     // Auto mode 3 with the shortest output interval: the densest record stream there is, paced
     // at 115200 baud; every record carries its running number as the flow.
+    // The count, not a time, ends the run, so a loaded machine makes it slower, not shorter.
     SimProcess sim(FLOWSENSOR_SIM_PATH, {"--pace", "--serial-mode", "3", "--serial-time", "1",
-                                         "--counting-flow", "--seconds", "60"});
+                                         "--counting-flow", "--seconds", "600"});
     ASSERT_FALSE(sim.path().empty());
     const auto log = TempLog("fast");
     std::vector<std::string> argv = Flowmon(sim.path());
-    argv.insert(argv.end(), {"measure", "--seconds", "30", "--log", log.string()});
-    const ProcessResult result = RunProcess(argv, 60000);
+    argv.insert(argv.end(), {"measure", "--count", "20000", "--log", log.string()});
+    const ProcessResult result = RunProcess(argv, 240000);
     ASSERT_EQ(result.exitCode, 0) << result.err;
 
     const std::vector<std::string> rows = Lines(result.out);
-    ASSERT_GT(rows.size(), 2u);
+    ASSERT_EQ(rows.size(), 20001u) << "the titles and every record asked for";
     EXPECT_EQ(rows[0], "date        \ttime        \tflow        \t");
-    // At one record per millisecond, 30 s give nearly 30000 records.
-    EXPECT_GT(rows.size(), 28000u) << result.err;
     int gaps = 0;
     for (std::size_t i = 2; i < rows.size(); ++i) {
         if (FlowOf(rows[i]) != (FlowOf(rows[i - 1]) + 1) % 30000) {

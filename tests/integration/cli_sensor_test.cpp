@@ -13,9 +13,8 @@
 namespace flow::test {
 namespace {
 
-// The shipped data files, beside the tests in the source tree.
-const std::filesystem::path kData =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+// The shipped data files in the source tree.
+const std::filesystem::path kData = FLOW_DATA_DIR;
 
 // A program directory with the shipped type table, hardware names and briefings, and
 // optionally a MONITOR.INI.

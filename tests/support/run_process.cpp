@@ -10,7 +10,7 @@
 namespace flow::test {
 
 bool Says(const ProcessResult& result, const std::string& line) {
-    return result.err.find(line + "\n") != std::string::npos;
+    return ("\n" + result.err).find("\n" + line + "\n") != std::string::npos;
 }
 
 void ExecOrExit(std::vector<std::string> argv) {

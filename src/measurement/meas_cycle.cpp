@@ -1,5 +1,7 @@
 #include "measurement/meas_cycle.h"
 
+#include "core/bits.h"
+#include "core/device_address.h"
 #include "link/frame.h"
 #include "link/send_command.h"
 #include "measurement/date_time.h"
@@ -57,6 +59,13 @@ bool IsAutoMode(int mode) {
 
 } // namespace
 
+std::span<const int> OfferedProtocolTypes(std::uint32_t typeFlags) {
+    if (BitIsSet(MeasCycle::kFloatValuesFlagBit, typeFlags)) {
+        return std::span<const int>(kProtocolTypes).last(1);
+    }
+    return kProtocolTypes;
+}
+
 MeasCycle::MeasCycle(Link& link, Settings& settings, MeasStore& store, Prompts& prompts,
                      FileChooser& chooser)
     : link_(link), settings_(settings), store_(store), prompts_(prompts), chooser_(chooser),
@@ -65,14 +74,18 @@ MeasCycle::MeasCycle(Link& link, Settings& settings, MeasStore& store, Prompts& 
 }
 
 int MeasCycle::ProtocolType() const {
-    if (((sensor_.typeFlags >> kFloatValuesFlagBit) & 1U) != 0) {
-        return 11;
-    }
-    return LayoutOf(settings_.serialProtocolType) ? settings_.serialProtocolType : 1;
+    const std::span<const int> offered = OfferedProtocolTypes(sensor_.typeFlags);
+    return std::ranges::find(offered, settings_.serialProtocolType) != offered.end()
+               ? settings_.serialProtocolType
+               : offered.front();
+}
+
+std::uint8_t MeasCycle::Address() const {
+    return CurrentDeviceAddress(settings_.deviceAddress, sensor_.typeFlags);
 }
 
 std::uint8_t MeasCycle::StartByte() const {
-    return static_cast<std::uint8_t>(kRequestStart + settings_.deviceAddress);
+    return static_cast<std::uint8_t>(kRequestStart + Address());
 }
 
 int MeasCycle::ValuesPerRefresh() const {
@@ -126,20 +139,24 @@ bool MeasCycle::ALStartClick() {
 }
 
 void MeasCycle::ALStopExecute() {
-    link_.StopRequest = true;
+    EndRun();
     if (store_.index() < MeasStore::kLastIndex) {
         link_.reporter().AddMessage(link_.texts().LangText(CycleText::Cancelled));
     }
+}
+
+void MeasCycle::EndRun() {
+    link_.StopRequest = true;
     actions_ = MeasActions{true, false, true, true};
 }
 
 bool MeasCycle::ALResetSensorExecute() {
-    return SendCommand(link_, settings_.deviceAddress, Cmd::Restart, kShortFrameSize, 0,
+    return SendCommand(link_, Address(), Cmd::Restart, kShortFrameSize, 0,
                        link_.texts().LangText(StatusText::Restart));
 }
 
 bool MeasCycle::ALResetVolExecute() {
-    return SendCommand(link_, settings_.deviceAddress, Cmd::ResetVolume, kShortFrameSize, 0,
+    return SendCommand(link_, Address(), Cmd::ResetVolume, kShortFrameSize, 0,
                        link_.texts().LangText(StatusText::ResetVolume));
 }
 
@@ -168,7 +185,7 @@ bool MeasCycle::CheckSerialProtocol() {
                 serialMode_ = ModeOfCode(code);
             }
         }
-    } else if (SendCommand(link_, settings_.deviceAddress, Cmd::Ping, kShortFrameSize, 1,
+    } else if (SendCommand(link_, Address(), Cmd::Ping, kShortFrameSize, 1,
                            link_.texts().LangText(StatusText::Ping))) {
         serialMode_ = 0;
     }
@@ -247,7 +264,7 @@ void MeasCycle::ReadDialog() {
             R = Type11Length(n);
         }
     }
-    if (!SendCommand(link_, settings_.deviceAddress, layout.code, L, R,
+    if (!SendCommand(link_, Address(), layout.code, L, R,
                      link_.texts().LangText(StatusText::MeasuringData))) {
         return;
     }

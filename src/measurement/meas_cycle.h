@@ -12,10 +12,18 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace flow {
+
+// The dialog protocol types of CBSerialModeDialog, in the order of its items.
+inline constexpr std::array<int, 8> kProtocolTypes{1, 2, 3, 4, 5, 9, 10, 11};
+
+// The protocol types a sensor type offers: all, or type 11 alone where the type has float
+// values (type flag bit 20).
+std::span<const int> OfferedProtocolTypes(std::uint32_t typeFlags);
 
 // What the measurement needs to know of the sensor type and its parameters.
 struct MeasSensorInfo {
@@ -57,6 +65,8 @@ public:
     bool ALStartClick();
     // STOP; "Cancelled" unless the store stopped itself at its last slot.
     void ALStopExecute();
+    // STOP for a run that has come to the end it was started for: nothing was cancelled.
+    void EndRun();
     void ALClearExecute() { store_.ResetValues(); }
     bool ALResetSensorExecute();
     bool ALResetVolExecute();
@@ -88,6 +98,8 @@ private:
     void ReportOnce(int state, int textId);
     void Report(const std::string& text);
     std::string AutoPrefix() const;
+    // The address of every request, and of the records the stream must carry.
+    std::uint8_t Address() const;
     std::uint8_t StartByte() const;
     int ValuesPerRefresh() const;
     int DialogIntervalMs() const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/device_address.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -44,7 +46,7 @@ inline constexpr int LongLinTables = 18;
 inline constexpr int RefTime = 19;
 inline constexpr int FloatGeneration = 20;
 inline constexpr int CombinedZero = 21;
-inline constexpr int Rs485 = 22;
+inline constexpr int Rs485 = kRs485TypeFlag;
 } // namespace TypeFlag
 
 bool HasTypeFlag(const tSensorType& type, int bit);

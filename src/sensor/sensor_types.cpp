@@ -128,7 +128,7 @@ std::string SensorTypes::SensorVersionLine() const {
 }
 
 std::uint8_t CurrentDeviceAddress(const Settings& settings, const tSensorType& type) {
-    return HasTypeFlag(type, TypeFlag::Rs485) ? settings.deviceAddress : std::uint8_t{1};
+    return CurrentDeviceAddress(settings.deviceAddress, static_cast<std::uint32_t>(type.Flag));
 }
 
 std::uint8_t NewDeviceAddress(const Settings& settings, const tSensorType& type) {
@@ -141,6 +141,17 @@ std::uint8_t NewDeviceAddress(const Settings& settings, const tSensorType& type)
 void ChooseNewDeviceAddress(Settings& settings, int itemIndex) {
     settings.newDeviceAddress =
         static_cast<std::uint8_t>(std::clamp(itemIndex, 1, static_cast<int>(kMaxDeviceAddress)));
+}
+
+TransferType TransferTypeOf(const tSensorType& type) {
+    TransferType t;
+    t.id = type.Id;
+    t.type = type.Type;
+    t.subTy = type.SubTy;
+    t.fw = type.FW;
+    t.block = BlockType{static_cast<std::uint32_t>(type.Flag), type.ACP, type.PSize};
+    t.acb = type.ACB;
+    return t;
 }
 
 } // namespace flow

@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "core/reporter.h"
 #include "core/settings.h"
+#include "device/transfer_type.h"
 #include "sensor/briefing.h"
 #include "sensor/hardware_names.h"
 #include "sensor/ident_record.h"
@@ -99,5 +100,8 @@ std::uint8_t CurrentDeviceAddress(const Settings& settings, const tSensorType& t
 std::uint8_t NewDeviceAddress(const Settings& settings, const tSensorType& type);
 // A choice in CBNewDevAddress: "#00 (all)" gives 1.
 void ChooseNewDeviceAddress(Settings& settings, int itemIndex);
+
+// What parameter transfers, parameter files and the download need of a type.
+TransferType TransferTypeOf(const tSensorType& type);
 
 } // namespace flow

@@ -2,6 +2,7 @@
 
 #include "core/bits.h"
 #include "link/send_command.h"
+#include "sensor/sensor_types.h"
 
 namespace flow {
 
@@ -14,13 +15,13 @@ constexpr int kGetReplySize = 6;
 
 bool DebugBreaks::ALSetBreakExecute() {
     link_.TxBuf[4] = G_BreakPoint;
-    return SendCommand(link_, settings_.deviceAddress, Cmd::SetBreaks, kSetFrameSize, 1,
-                       link_.texts().LangTestText(kTestTextSetBreaks));
+    return SendCommand(link_, CurrentDeviceAddress(settings_, type_), Cmd::SetBreaks, kSetFrameSize,
+                       1, link_.texts().LangTestText(kTestTextSetBreaks));
 }
 
 bool DebugBreaks::ALGetBreakExecute() {
-    if (!SendCommand(link_, settings_.deviceAddress, Cmd::GetBreaks, kShortFrameSize, kGetReplySize,
-                     link_.texts().LangTestText(kTestTextGetBreaks))) {
+    if (!SendCommand(link_, CurrentDeviceAddress(settings_, type_), Cmd::GetBreaks, kShortFrameSize,
+                     kGetReplySize, link_.texts().LangTestText(kTestTextGetBreaks))) {
         return false;
     }
     G_BreakPoint = link_.RxBuf[4];

@@ -2,15 +2,18 @@
 
 #include "core/settings.h"
 #include "link/link.h"
+#include "sensor/sensor_type.h"
 
 #include <cstdint>
 
 namespace flow {
 
-// The firmware's breakpoint byte G_BreakPoint: bit i halts measuring stage i.
+// The firmware's breakpoint byte G_BreakPoint: bit i halts measuring stage i. The sensor is the
+// one that `settings` and the selected `type` address.
 class DebugBreaks {
 public:
-    DebugBreaks(Link& link, const Settings& settings) : link_(link), settings_(settings) {}
+    DebugBreaks(Link& link, const Settings& settings, const tSensorType& type)
+        : link_(link), settings_(settings), type_(type) {}
 
     // ALSetBreakExecute: sends the byte, acknowledged.
     bool ALSetBreakExecute();
@@ -26,6 +29,7 @@ public:
 private:
     Link& link_;
     const Settings& settings_;
+    const tSensorType& type_;
 };
 
 } // namespace flow

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "device/mem_commands.h"
+#include "sensor/sensor_types.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,18 +99,20 @@ M0Grid BuildM0Grid(const M0Words& ch1, const M0Words& ch2, const M0Gains& gains,
 std::string M0ClipboardText(const M0Grid& grid) {
     std::string text;
     for (const auto& row : grid) {
-        for (std::size_t c = 0; c < row.size(); ++c) {
+        for (std::size_t c = 0; c < kM0ClipboardColumns; ++c) {
             text += row[c];
-            text += c + 1 < row.size() ? "\t" : "\r\n";
+            text += c + 1 < kM0ClipboardColumns ? "\t" : "\r\n";
         }
     }
     return text;
 }
 
 std::optional<M0Grid> ALReadM0TabExecute(Link& link, DeviceMemory& memory, const Settings& settings,
-                                         std::int32_t addressCh1, std::int32_t addressCh2,
-                                         const M0Gains& gains, double timeResolution) {
+                                         const tSensorType& type, std::int32_t addressCh1,
+                                         std::int32_t addressCh2, const M0Gains& gains,
+                                         double timeResolution) {
     const std::string label = link.texts().LangTestText(kTestTextReadSram);
+    const std::uint8_t device = CurrentDeviceAddress(settings, type);
     for (std::int32_t address : {addressCh1, addressCh2}) {
         if (!M0WordsAt(memory.SramImage(), address)) {
             link.reporter().ShowStatus(Reporter::kResultPanel,
@@ -117,8 +120,8 @@ std::optional<M0Grid> ALReadM0TabExecute(Link& link, DeviceMemory& memory, const
                                            Format(" %8.8x", static_cast<std::uint32_t>(address)));
             return std::nullopt;
         }
-        if (!ReadMem(link, memory, settings.deviceAddress, address, address + kM0TableBytes - 1,
-                     label, MemSpace::Sram)) {
+        if (!ReadMem(link, memory, device, address, address + kM0TableBytes - 1, label,
+                     MemSpace::Sram)) {
             return std::nullopt;
         }
     }

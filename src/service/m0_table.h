@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "device/mem_images.h"
 #include "link/link.h"
+#include "sensor/sensor_type.h"
 
 #include <array>
 #include <cstdint>
@@ -38,14 +39,18 @@ struct M0Gains {
 M0Grid BuildM0Grid(const M0Words& ch1, const M0Words& ch2, const M0Gains& gains,
                    double timeResolution = kDefaultTimeResolution);
 
+// The clipboard takes the index, the gain and channel 1's columns.
+inline constexpr std::size_t kM0ClipboardColumns = 4;
+
 // Clipboard text of the grid: cells TAB-separated, rows ended by CR LF.
 std::string M0ClipboardText(const M0Grid& grid);
 
-// Reads both channels' tables from SRAM into the image (status text "Read SRAM: ") and builds
-// the grid; nothing when a read fails or an address lies outside the SRAM.
+// Reads both channels' tables from the SRAM of the sensor that `settings` and the selected `type`
+// address into the image (status text "Read SRAM: ") and builds the grid; nothing when a read
+// fails or an address lies outside the SRAM.
 std::optional<M0Grid> ALReadM0TabExecute(Link& link, DeviceMemory& memory, const Settings& settings,
-                                         std::int32_t addressCh1, std::int32_t addressCh2,
-                                         const M0Gains& gains,
+                                         const tSensorType& type, std::int32_t addressCh1,
+                                         std::int32_t addressCh2, const M0Gains& gains,
                                          double timeResolution = kDefaultTimeResolution);
 
 // Scale of the diagram in ns (entered in µs).

@@ -3,6 +3,7 @@
 #include "core/bits.h"
 #include "core/format.h"
 #include "link/send_command.h"
+#include "sensor/sensor_types.h"
 
 #include <algorithm>
 #include <limits>
@@ -88,8 +89,8 @@ bool OutputCalibration::TransferCalOut(bool write, CalChannel channel, std::uint
     PutLe16(link_, 9, static_cast<std::uint16_t>(out.TmpCal20));
     PutLe16(link_, 11, out.TestSetpoint);
     const std::string label = link_.texts().LangText(write ? kTextWriteCal : kTextReadCal);
-    if (!SendCommand(link_, settings_.deviceAddress, Cmd::CalOut, kCalFrameSize, kCalFrameSize,
-                     label)) {
+    if (!SendCommand(link_, CurrentDeviceAddress(settings_, type_), Cmd::CalOut, kCalFrameSize,
+                     kCalFrameSize, label)) {
         return false;
     }
     if (isSwitch) {

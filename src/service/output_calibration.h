@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "link/link.h"
+#include "sensor/sensor_type.h"
 
 #include <array>
 #include <cstdint>
@@ -41,10 +42,12 @@ inline constexpr std::uint8_t kCalOutputWriteConfig = 2;
 inline constexpr std::uint8_t kSwitchConfigMask = 0x19;
 
 // The output calibration of the test page: temporary values of both outputs and the switching
-// output under test, exchanged with command 0x2D.
+// output under test, exchanged with command 0x2D with the sensor that `settings` and the
+// selected `type` address.
 class OutputCalibration {
 public:
-    OutputCalibration(Link& link, const Settings& settings) : link_(link), settings_(settings) {}
+    OutputCalibration(Link& link, const Settings& settings, const tSensorType& type)
+        : link_(link), settings_(settings), type_(type) {}
 
     bool TransferCalOut(bool write, CalChannel channel, std::uint8_t config);
     // One of the GET/SET buttons, with its summary line.
@@ -66,6 +69,7 @@ public:
 private:
     Link& link_;
     const Settings& settings_;
+    const tSensorType& type_;
 };
 
 } // namespace flow

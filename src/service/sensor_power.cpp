@@ -110,11 +110,12 @@ bool SensorPower::SetTestInput(bool high) {
 }
 
 bool SensorPower::ALTestInputExecute() {
-    if (!SetTestInput(false)) {
-        return false;
-    }
+    // The pulse always ends with the command for high, so a low step that failed half-way
+    // cannot leave the input low; each step reports for itself.
+    const bool low = SetTestInput(false);
     link_.waiter().Wait(settings_.testInputPulseMs);
-    return SetTestInput(true);
+    const bool high = SetTestInput(true);
+    return low && high;
 }
 
 } // namespace flow

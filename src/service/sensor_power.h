@@ -42,7 +42,7 @@ public:
     bool SetTestInput(bool high);
     // PanTestInputClick.
     bool PanTestInputClick() { return SetTestInput(!testInputHigh_.value_or(false)); }
-    // ALTestInputExecute: a low pulse of the configured length.
+    // ALTestInputExecute: a low pulse of the configured length; true when both steps worked.
     bool ALTestInputExecute();
 
     bool PowerOn() const { return powerOn_; }

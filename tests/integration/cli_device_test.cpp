@@ -1,3 +1,4 @@
+#include "cli_home.h"
 #include "link/frame.h"
 #include "pty_peer.h"
 #include "run_process.h"
@@ -113,6 +114,30 @@ TEST_F(FlowmonDevice, EraseSendsOneRequestPerBlock) {
                                       Frame(1, Cmd::EraseCode, {0x00, 0x00, 0x00})));
     EXPECT_TRUE(Says(result, "Erase Code: from 0000 to 007F, okay, has been done successfully"))
         << result.err;
+}
+
+TEST_F(FlowmonDevice, EepromEraseFollowsTheSelectedType) {
+    {
+        // V2.50 keeps its EEPROM erasable by filling the range and writing it.
+        PtyPeer peer({{72, Bytes{0x11}}});
+        const ProcessResult result = Flowmon(peer, {"mem", "erase", "eeprom", "0", "0x3F"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(peer.received(72),
+                  Frame(1, Cmd::WriteEeprom, Concat({0, 0, 0}, Bytes(64, 0xFF))));
+    }
+    // The same type with flag bit 14: no command erases its EEPROM, so nothing goes out.
+    const Home home;
+    const std::filesystem::path types = std::filesystem::path(home.path()) / "TYPE.INI";
+    std::string table = Read(types);
+    table.replace(table.find("007C1FFF"), 8, "007C5FFF");
+    std::ofstream(types, std::ios::binary) << table;
+    PtyPeer peer({});
+    const ProcessResult result =
+        RunProcess({FLOWMON_PATH, "--lang", "en", "--home", home.path(), "--port", peer.path(),
+                    "mem", "erase", "eeprom", "0", "0x3F"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(Says(result, "Erase EEPROM: Illegal call!")) << result.err;
+    EXPECT_TRUE(peer.received().empty());
 }
 
 TEST_F(FlowmonDevice, VerifyAgainstAFileReportsTheFirstDifference) {

@@ -1,3 +1,4 @@
+#include "cli_home.h"
 #include "run_process.h"
 #include "sim_process.h"
 
@@ -81,38 +82,60 @@ TEST(FlowmonMeasure, FastestStreamLosesNoRecordAtLineSpeed) {
     std::filesystem::remove(log);
 }
 
-TEST(FlowmonMeasure, DialogModeStopsAfterTheCount) {
+TEST(FlowmonMeasure, DialogModeEndsAfterTheCountOrTimeWithoutCancelling) {
     // A firmware with integer values answers the dialog type asked for; one with float values
-    // always gets type 11.
-    const auto home = std::filesystem::temp_directory_path() /
-                      ("flow_cli_measure_" + std::to_string(getpid()) + "_v242");
-    std::filesystem::create_directories(home);
-    std::filesystem::copy_file(std::filesystem::path(FLOW_DATA_DIR) / "TYPE.INI", home / "TYPE.INI",
-                               std::filesystem::copy_options::overwrite_existing);
-    std::ofstream(home / "MONITOR.INI")
-        << "[DEVICE]\nIDENTCODE=19\nTYPE=0\nSUBTYPE=0\nFIRMWARE=242\nMODEL=0\n";
-    const std::pair<std::string, std::string> cases[] = {
-        {home.string(), "date        \ttime        \tstate       \tio_flags    \t"},
-        {"/nonexistent", "date        \ttime        \tstate       \tframe_seq   \t"},
+    // offers type 11 only.
+    const Home v242(kV242);
+    struct Case {
+        std::string home;
+        std::vector<std::string> options;
+        std::string titles;
     };
-    for (const auto& [typeHome, titles] : cases) {
+    const Case cases[] = {
+        {v242.path(),
+         {"--count", "3", "--protocol", "9"},
+         "date        \ttime        \tstate       \tio_flags    \t"},
+        {"/nonexistent",
+         {"--count", "3"},
+         "date        \ttime        \tstate       \tframe_seq   \t"},
+        {v242.path(),
+         {"--seconds", "2"},
+         "date        \ttime        \tflow        \ttemp_k      \t"},
+    };
+    for (const Case& c : cases) {
         SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
         ASSERT_FALSE(sim.path().empty());
-        std::vector<std::string> argv = {FLOWMON_PATH, "--lang", "en",      "--home",
-                                         typeHome,     "--port", sim.path()};
-        argv.insert(argv.end(), {"measure", "--count", "3", "--protocol", "9", "--interval", "10"});
+        std::vector<std::string> argv = {FLOWMON_PATH, "--lang",   "en",      "--home",     c.home,
+                                         "--port",     sim.path(), "measure", "--interval", "10"};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
         const ProcessResult result = RunProcess(argv);
         ASSERT_EQ(result.exitCode, 0) << result.err;
         const std::vector<std::string> rows = Lines(result.out);
-        ASSERT_EQ(rows.size(), 4u) << result.out;
-        EXPECT_EQ(rows[0].substr(0, 52), titles) << typeHome;
+        ASSERT_GE(rows.size(), 2u) << result.out;
+        EXPECT_EQ(rows[0].substr(0, 52), c.titles) << c.home;
         const std::vector<std::string> status = Lines(result.err);
         EXPECT_EQ(std::count(status.begin(), status.end(),
                              "Measuring Data: okay, has been done successfully"),
-                  3);
-        EXPECT_EQ(status.back(), "Cancelled");
+                  static_cast<std::ptrdiff_t>(rows.size() - 1));
+        EXPECT_EQ(std::count(status.begin(), status.end(), "Cancelled"), 0) << result.err;
+        if (c.options[0] == "--count") {
+            EXPECT_EQ(rows.size(), 4u) << result.out;
+        }
     }
-    std::filesystem::remove_all(home);
+}
+
+TEST(FlowmonMeasure, ProtocolTheTypeDoesNotOfferIsAUsageError) {
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
+    ASSERT_FALSE(sim.path().empty());
+    std::vector<std::string> argv = Flowmon(sim.path());
+    argv.insert(argv.end(), {"measure", "--count", "3", "--protocol", "2"});
+    const ProcessResult result = RunProcess(argv);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err.find("--protocol 2: the sensor type KXxx.xx V2.50 offers dialog type 11"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.err.find("Measuring Data"), std::string::npos) << "nothing was measured";
 }
 
 TEST(FlowmonMeasure, WithoutSensorStartFails) {

@@ -1,3 +1,4 @@
+#include "cli_home.h"
 #include "pty_peer.h"
 #include "run_process.h"
 #include "sim_process.h"
@@ -12,44 +13,6 @@
 
 namespace flow::test {
 namespace {
-
-// The shipped data files in the source tree.
-const std::filesystem::path kData = FLOW_DATA_DIR;
-
-// A program directory with the shipped type table, hardware names and briefings, and
-// optionally a MONITOR.INI.
-class Home {
-public:
-    explicit Home(const std::string& monitorIni = {}) {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("flow_cli_sensor_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
-        for (const char* name : {"TYPE.INI", "HWIDENT.INI"}) {
-            std::filesystem::copy_file(kData / name, path_ / name);
-        }
-        std::filesystem::copy(kData / "IMG", path_ / "IMG");
-        if (!monitorIni.empty()) {
-            std::ofstream(path_ / "MONITOR.INI") << monitorIni;
-        }
-    }
-    ~Home() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
-// MONITOR.INI lines that select a type by its identity.
-std::string Device(int type, int subType, int firmware, int model) {
-    return "[DEVICE]\nIDENTCODE=19\nTYPE=" + std::to_string(type) +
-           "\nSUBTYPE=" + std::to_string(subType) + "\nFIRMWARE=" + std::to_string(firmware) +
-           "\nMODEL=" + std::to_string(model) + "\n";
-}
 
 ProcessResult Flowmon(const Home& home, std::vector<std::string> args) {
     std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en", "--home", home.path()};
@@ -116,6 +79,43 @@ TEST(FlowmonSensor, SetAddressWithoutRs485SendsNothing) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Has(result.err, "Set Device Address: \n")) << result.err;
     EXPECT_TRUE(peer.received().empty());
+}
+
+TEST(FlowmonSensor, EveryCommandAddressesWhatTheTypeAllows) {
+    const std::string replaced =
+        "--address 3: the sensor type KXxx.xx V2.42 has no RS485 addressing, address 1 is used";
+    // V2.42 has no RS485 addressing, so its sensor answers to address 1 only.
+    const Home v242(kV242);
+    const std::vector<std::vector<std::string>> commands{
+        {"ping"},
+        {"send", "0x29", "--reply", "1"},
+        {"boot-ident"},
+        {"mem", "read", "sram", "0", "0xF"},
+        {"ident", "--cmd"},
+        {"params", "read", v242.path() + "/read.hex"},
+        {"measure", "--count", "1"},
+        {"zero", "get"},
+        {"cal", "get", "1"},
+        {"breaks", "get"},
+        {"m0", "--ch1", "0x400", "--ch2", "0x500"},
+    };
+    for (const std::vector<std::string>& command : commands) {
+        PtyPeer peer({});
+        std::vector<std::string> args{"--port", peer.path(), "--address", "3"};
+        args.insert(args.end(), command.begin(), command.end());
+        const ProcessResult result = Flowmon(v242, args);
+        const std::vector<std::uint8_t> bytes = peer.received(1);
+        ASSERT_FALSE(bytes.empty()) << command[0] << ": " << result.err;
+        EXPECT_EQ(bytes[0], 0xF1) << command[0];
+        EXPECT_TRUE(Says(result, replaced)) << command[0] << ": " << result.err;
+    }
+    // V2.50 has it: the address goes out as given, without a word.
+    const Home v250;
+    PtyPeer peer({{5, std::vector<std::uint8_t>{0x13}}});
+    const ProcessResult result = Flowmon(v250, {"--port", peer.path(), "--address", "3", "ping"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(peer.received(1)[0], 0xF3);
+    EXPECT_FALSE(Has(result.err, "RS485")) << result.err;
 }
 
 TEST(FlowmonSensor, SetIdentWritesVerifiesAndRestarts) {

@@ -1,3 +1,6 @@
+#include "cli_home.h"
+#include "link/frame.h"
+#include "pty_peer.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +44,26 @@ TEST(FlowmonService, OlderZeroCommandIsNotAnsweredByTheNewerSensor) {
     const ProcessResult result = Simulated({"zero", "get", "--older"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(Says(result, "Set Zero (directly): No or uncompleted answer!")) << result.err;
+}
+
+TEST(FlowmonService, ZeroCommandFollowsTheSelectedType) {
+    // V2.42 lacks the combined command: GET is a relative move by nothing.
+    const Home v242(kV242);
+    std::vector<std::uint8_t> request(10, 0);
+    request[4] = 1;
+    BuildFrame(request, 1, Cmd::ZeroDirect, 10);
+    std::vector<std::uint8_t> reply{0x01, 0x00, 0x0D, 0x34, 5, 0, 0, 0, 0xF9, 0xFF, 0xFF, 0xFF, 0};
+    PtyPeer peer({{10, reply}});
+    const ProcessResult result = RunProcess({FLOWMON_PATH, "--lang", "en", "--home", v242.path(),
+                                             "--port", peer.path(), "zero", "get"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(peer.received(10), request);
+    EXPECT_EQ(result.out, "5\t-7\n");
+    EXPECT_TRUE(Says(result, "Get Zero Offset: [1] 5 µl/s | [2] -7 µl/s ")) << result.err;
+
+    const ProcessResult usage = RunProcess(
+        {FLOWMON_PATH, "--home", v242.path(), "--simulate", "zero", "set", "1", "--float"});
+    EXPECT_EQ(usage.exitCode, 2) << "no float form without the combined command";
 }
 
 TEST(FlowmonService, UsageErrors) {
@@ -116,6 +139,30 @@ TEST(FlowmonService, M0TablesOfBothChannels) {
     EXPECT_TRUE(lines[55].starts_with("Time 1;;")) << lines[55];
     EXPECT_TRUE(Says(result, "Read SRAM: from 0500 to 05DB, okay, has been done successfully"))
         << result.err;
+}
+
+TEST(FlowmonService, M0GainsComeFromTheParameterRecord) {
+    struct Case {
+        std::vector<std::string> options;
+        std::string row1;
+        std::string row2;
+    };
+    const Case cases[] = {
+        {{}, "0;4000;", "1;3920;"}, // the standard values of V2.50
+        {{"--max-gain", "1000"}, "0;1000;", "1;920;"},
+        {{"--read-params"}, "0;1600;", "1;1570;"}, // as the simulated sensor holds them
+        {{"--read-params", "--gain-step", "100"}, "0;1600;", "1;1500;"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"m0", "--csv", "--ch1", "0x400", "--ch2", "0x500"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProcessResult result = Simulated(args);
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        const std::size_t first = result.out.find('\n') + 1;
+        EXPECT_EQ(result.out.substr(first, c.row1.size()), c.row1) << result.out.substr(0, 80);
+        const std::size_t second = result.out.find('\n', first) + 1;
+        EXPECT_EQ(result.out.substr(second, c.row2.size()), c.row2) << result.out.substr(0, 80);
+    }
 }
 
 TEST(FlowmonService, M0RefusesUnknownTableAddresses) {

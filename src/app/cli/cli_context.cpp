@@ -1,6 +1,7 @@
 #include "cli/cli_context.h"
 
 #include "core/config_file.h"
+#include "core/format.h"
 #include "core/paths.h"
 
 #include <iostream>
@@ -41,18 +42,20 @@ Context::Context(const GlobalOptions& globalOptions)
       home(globalOptions.home ? std::filesystem::path(*globalOptions.home) : ExecutableDir()),
       out(std::cout), err(std::cerr) {
     settings.language = texts.language();
-    settings.deviceAddress = options.address;
+    settings.deviceAddress = options.address.value_or(1);
     reporter.setListener(&listener);
 }
 
 bool Context::ReadConfig() {
-    const bool ok =
-        ReadConfigFromFile(FindFileNoCase(home, kConfigFileName), settings, texts, reporter);
-    if (options.language) {
-        settings.language = *options.language;
-        texts.setLanguage(*options.language);
+    if (!configRead_) {
+        configRead_ =
+            ReadConfigFromFile(FindFileNoCase(home, kConfigFileName), settings, texts, reporter);
+        if (options.language) {
+            settings.language = *options.language;
+            texts.setLanguage(*options.language);
+        }
     }
-    return ok;
+    return *configRead_;
 }
 
 const Interfaces& Context::ScanInterfaces() {
@@ -76,7 +79,33 @@ const Interfaces& Context::ScanInterfaces() {
 
 Link* Context::OpenLink() {
     ScanInterfaces();
-    return link.IsOpen() ? &link : nullptr;
+    if (!link.IsOpen()) {
+        return nullptr;
+    }
+    DeviceAddress();
+    return &link;
+}
+
+SensorTypes& Context::Types() {
+    if (!types_) {
+        types_.emplace(texts, reporter, home);
+        types_->StartUp(settings, prompts, [this] { ReadConfig(); });
+    }
+    return *types_;
+}
+
+std::uint8_t Context::DeviceAddress() {
+    const tSensorType& type = Types().CurrentType;
+    const std::uint8_t address = CurrentDeviceAddress(settings, type);
+    if (options.address && *options.address != address && !addressReplacedSaid_) {
+        addressReplacedSaid_ = true;
+        reporter.ShowStatus(Reporter::kResultPanel,
+                            Format("--address %d: the sensor type %s %s has no RS485 addressing, "
+                                   "address %d is used",
+                                   int{*options.address}, type.TextTy.c_str(), type.TextV.c_str(),
+                                   int{address}));
+    }
+    return address;
 }
 
 int Context::Usage(std::string_view message) {

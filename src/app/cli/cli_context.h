@@ -8,9 +8,11 @@
 #include "link/interfaces.h"
 #include "link/link.h"
 #include "link/system_interfaces.h"
+#include "sensor/sensor_types.h"
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,14 +59,26 @@ struct Context {
     Link link{texts, reporter, waiter};
     Interfaces interfaces{link, prompts, backends};
 
-    // Reads MONITOR.INI from the home directory; --lang overrides its language.
+    // Reads MONITOR.INI from the home directory once; --lang overrides its language.
     bool ReadConfig();
     // The interfaces the options name, or with none named, those of the machine.
     const Interfaces& ScanInterfaces();
     // Opens the first interface of the scan; nothing when there is none or it fails to open.
+    // The type table is loaded then, and a --address that its selected type replaces is said.
     Link* OpenLink();
+    // The type table as the program loads it at start-up, with its selected type; loaded on
+    // first use.
+    SensorTypes& Types();
+    // The address every frame carries: --address where the selected type has RS485 addressing,
+    // else 1. Says once when it replaces the address given.
+    std::uint8_t DeviceAddress();
     // Prints a usage error and gives the usage exit code.
     int Usage(std::string_view message);
+
+private:
+    std::optional<bool> configRead_;
+    std::optional<SensorTypes> types_;
+    bool addressReplacedSaid_ = false;
 };
 
 struct Command {

@@ -14,7 +14,7 @@ struct GlobalOptions {
     std::vector<std::string> ports; // --port NAME|PATH, may repeat
     std::optional<int> usb;         // --usb N (1-based converter index)
     bool simulate = false;
-    std::uint8_t address = 1;
+    std::optional<std::uint8_t> address; // --address N; the sensor type may replace it
     std::optional<Language> language;
     std::optional<std::string> home;
     bool yes = false;

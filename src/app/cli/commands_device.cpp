@@ -22,7 +22,7 @@ int RunBootIdent(Context& context, const std::vector<std::string>& args) {
         return kExitFailed;
     }
     DeviceMemory memory;
-    return BootIdent(*link, memory, context.options.address) ? kExitOk : kExitFailed;
+    return BootIdent(*link, memory, context.DeviceAddress()) ? kExitOk : kExitFailed;
 }
 
 enum class MemOp { Read, Write, Erase, Verify };
@@ -117,7 +117,7 @@ int RunMem(Context& context, const std::vector<std::string>& args) {
     page.checked = mem->space;
     memory.StartAddr(mem->space) = mem->start;
     memory.EndAddr(mem->space) = mem->end;
-    const std::uint8_t address = context.options.address;
+    const std::uint8_t address = context.DeviceAddress();
 
     if ((mem->op == MemOp::Write || mem->op == MemOp::Verify) && mem->file &&
         !page.BTOpenFileHexClick(*mem->file)) {
@@ -132,8 +132,8 @@ int RunMem(Context& context, const std::vector<std::string>& args) {
         ok = page.BTMemWriteClick(address);
         break;
     case MemOp::Erase:
-        // The sensor type is not known here; its EEPROM is erased by filling and writing.
-        ok = page.BTMemEraseClick(address, 0);
+        ok = page.BTMemEraseClick(address,
+                                  static_cast<std::uint32_t>(context.Types().CurrentType.Flag));
         break;
     case MemOp::Verify:
         ok = page.BTMemVerifyClick(address);

@@ -21,7 +21,7 @@ int Simple(Context& context, const std::vector<std::string>& args, std::uint8_t 
     if (link == nullptr) {
         return kExitFailed;
     }
-    const bool ok = SendCommand(*link, context.options.address, command, kShortFrameSize, R,
+    const bool ok = SendCommand(*link, context.DeviceAddress(), command, kShortFrameSize, R,
                                 context.texts.LangText(statusText));
     return ok ? kExitOk : kExitFailed;
 }
@@ -100,7 +100,7 @@ int RunSend(Context& context, const std::vector<std::string>& args) {
     std::copy(payload.begin(), payload.end(), link->TxBuf.begin() + kFrameHeaderSize);
     const auto command = static_cast<std::uint8_t>(*code);
     const int R = static_cast<int>(*reply);
-    if (!SendCommand(*link, context.options.address, command, L, R, Format("%2.2x: ", command))) {
+    if (!SendCommand(*link, context.DeviceAddress(), command, L, R, Format("%2.2x: ", command))) {
         return kExitFailed;
     }
     for (int i = 0; i < R; ++i) {

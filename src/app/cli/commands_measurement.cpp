@@ -33,7 +33,7 @@ private:
 };
 
 // Prints every stored record as the log writes it, titles first and again whenever they change;
-// stops the measurement once `count` records are out.
+// ends the run once `count` records are out.
 class RowPrinter final : public MeasStore::Listener {
 public:
     RowPrinter(std::ostream& out, const MeasStore& store, MeasCycle& cycle,
@@ -48,7 +48,7 @@ public:
         out_ << FromWindows1252(LogLine(store_.row(index + 1))) << '\n';
         ++printed_;
         if (count_ && printed_ >= *count_ && cycle_.running()) {
-            cycle_.ALStopExecute();
+            cycle_.EndRun();
         }
     }
 
@@ -170,19 +170,34 @@ std::optional<std::string> ParseMeasureOptions(const std::vector<std::string>& a
     return std::nullopt;
 }
 
+// "1, 2, 3, 4, 5, 9, 10, 11"
+std::string ListOf(std::span<const int> numbers) {
+    std::string list;
+    for (int n : numbers) {
+        list += (list.empty() ? "" : ", ") + std::to_string(n);
+    }
+    return list;
+}
+
 int RunMeasure(Context& context, const std::vector<std::string>& args) {
     MeasureOptions o;
     if (const std::optional<std::string> error = ParseMeasureOptions(args, o)) {
         return context.Usage(*error);
+    }
+    // The selected sensor type decides how records decode and names the sensor in the log.
+    const SensorTypes& types = context.Types();
+    const auto typeFlags = static_cast<std::uint32_t>(types.CurrentType.Flag);
+    const std::span<const int> offered = OfferedProtocolTypes(typeFlags);
+    if (o.protocol && std::ranges::find(offered, *o.protocol) == offered.end()) {
+        return context.Usage("--protocol " + std::to_string(*o.protocol) + ": the sensor type " +
+                             types.CurrentType.TextTy + " " + types.CurrentType.TextV +
+                             " offers dialog type " + ListOf(offered));
     }
     Link* link = context.OpenLink();
     if (link == nullptr) {
         return kExitFailed;
     }
     Settings& settings = context.settings;
-    // The selected sensor type decides how records decode and names the sensor in the log.
-    SensorTypes types(context.texts, context.reporter, context.home);
-    types.StartUp(settings, context.prompts, [] {});
     // The options override what MONITOR.INI and the type say.
     settings.serialProtocolType = o.protocol.value_or(settings.serialProtocolType);
     settings.measIntervalIndex = o.intervalIndex.value_or(settings.measIntervalIndex);
@@ -194,8 +209,7 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
     store.log().setHeaderInfo({types.CurrentType.TextTy, types.CurrentType.TextV});
     NamedFileChooser chooser(o.log);
     MeasCycle cycle(*link, settings, store, context.prompts, chooser);
-    cycle.setSensorInfo({static_cast<std::uint32_t>(types.CurrentType.Flag),
-                         types.effects.timeResolution, std::nullopt});
+    cycle.setSensorInfo({typeFlags, types.effects.timeResolution, std::nullopt});
     RowPrinter printer(context.out, store, cycle, o.count);
     store.setListener(&printer);
     store.log().setLogging(o.log.has_value());
@@ -211,7 +225,12 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
             ? std::optional<std::int64_t>(start + static_cast<std::int64_t>(*o.seconds * 1000))
             : std::nullopt;
     std::int64_t nextTick = start;
-    while (cycle.running() && !interrupt.Interrupted()) {
+    bool interrupted = false;
+    while (cycle.running()) {
+        if (interrupt.Interrupted()) {
+            interrupted = true;
+            break;
+        }
         const std::int64_t now = waiter.NowMs();
         if (end && now >= *end) {
             break;
@@ -224,8 +243,13 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
         cycle.Timer2Timer();
         context.out.flush();
     }
+    // Only Ctrl+C cancels; a run that reached its time ends as its count does.
     if (cycle.running()) {
-        cycle.ALStopExecute();
+        if (interrupted) {
+            cycle.ALStopExecute();
+        } else {
+            cycle.EndRun();
+        }
     }
     context.out.flush();
     return link->IsOpen() ? kExitOk : kExitFailed;

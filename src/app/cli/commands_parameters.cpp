@@ -19,31 +19,13 @@ namespace flow::cli {
 
 namespace {
 
-// The parameter side of the selected type.
-TransferType TransferTypeOf(const tSensorType& t) {
-    TransferType type;
-    type.id = t.Id;
-    type.type = t.Type;
-    type.subTy = t.SubTy;
-    type.fw = t.FW;
-    type.block = BlockType{static_cast<std::uint32_t>(t.Flag), t.ACP, t.PSize};
-    type.acb = t.ACB;
-    return type;
-}
-
 // What the parameter commands work with: the type table with its selected type, the memory
 // images and the three parameter records.
 struct ParameterSession {
-    explicit ParameterSession(Context& context)
-        : types(context.texts, context.reporter, context.home) {}
+    explicit ParameterSession(Context& context) : types(context.Types()) {}
 
-    // Loads the type table; `configRead`: opening the link has read MONITOR.INI already.
-    void Load(Context& context, bool configRead) {
-        types.StartUp(context.settings, context.prompts, [&] {
-            if (!configRead) {
-                context.ReadConfig();
-            }
-        });
+    // The selected type and its built-in standard values.
+    void Load() {
         type = TransferTypeOf(types.CurrentType);
         SetStandardValues(state, type.block);
     }
@@ -92,7 +74,7 @@ struct ParameterSession {
         NormaliseDialogParameters(state.DialogParameters, type.block, context.texts);
     }
 
-    SensorTypes types;
+    SensorTypes& types;
     TransferType type;
     DeviceMemory memory;
     ParameterState state;
@@ -139,14 +121,14 @@ int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer
         return kExitFailed;
     }
     ParameterSession session(context);
-    session.Load(context, true);
+    session.Load();
     // The file holds the block as it was read and is written as it stands: no page draws it.
     if (kind != Transfer::Read && !session.Open(context, *file)) {
         return kExitFailed;
     }
     ParameterTransfer transfer(*link, session.memory, session.state, context.prompts);
     transfer.type = session.type;
-    transfer.address = CurrentDeviceAddress(context.settings, session.types.CurrentType);
+    transfer.address = context.DeviceAddress();
     switch (kind) {
     case Transfer::Read:
         if (!transfer.ALReadParameterExecute()) {
@@ -213,7 +195,7 @@ int RunShow(Context& context, const std::vector<std::string>& args) {
         return context.Usage("params show takes at most one parameter file");
     }
     ParameterSession session(context);
-    session.Load(context, false);
+    session.Load();
     session.StandardValues(context);
     if (!args.empty() && !session.Open(context, args[0])) {
         return kExitFailed;
@@ -228,7 +210,7 @@ int RunSave(Context& context, const std::vector<std::string>& args) {
         return context.Usage("params save needs a parameter file");
     }
     ParameterSession session(context);
-    session.Load(context, false);
+    session.Load();
     session.StandardValues(context);
     session.UpdateDialog(context);
     return session.Save(context, args[0]) ? kExitOk : kExitFailed;
@@ -240,7 +222,7 @@ int RunSet(Context& context, const std::vector<std::string>& args) {
     }
     const std::filesystem::path file = args.back();
     ParameterSession session(context);
-    session.Load(context, false);
+    session.Load();
     session.StandardValues(context);
     if (std::filesystem::exists(file) && !session.Open(context, file)) {
         return kExitFailed;
@@ -323,12 +305,12 @@ int RunDownload(Context& context, const std::vector<std::string>& args) {
         return kExitFailed;
     }
     ParameterSession session(context);
-    session.Load(context, true);
+    session.Load();
     PassListener passes(context.listener);
     context.reporter.setListener(&passes);
     session.memory.HexFileName = *file;
     Download download(*link, session.memory, context.prompts);
-    download.address = CurrentDeviceAddress(context.settings, session.types.CurrentType);
+    download.address = context.DeviceAddress();
     download.acb = session.type.acb;
     download.ChBBootFastProg = fast;
     const bool ok = download.DownLoad();

@@ -18,16 +18,6 @@ namespace {
 
 constexpr int kTextScratchPad = 177;
 
-// The type table as the program loads it at start-up. With `configRead` the configuration was
-// read already (opening the link reads it).
-void LoadTypes(Context& context, SensorTypes& types, bool configRead) {
-    types.StartUp(context.settings, context.prompts, [&] {
-        if (!configRead) {
-            context.ReadConfig();
-        }
-    });
-}
-
 void PrintIdent(Context& context, const SensorTypes& types) {
     const IdentView view =
         UpdateIdent(types.ident, types.identEntry, types.HardwareNames, context.texts, true);
@@ -46,8 +36,7 @@ int RunTypes(Context& context, const std::vector<std::string>& args) {
             return context.Usage("types takes only --write FILE");
         }
     }
-    SensorTypes types(context.texts, context.reporter, context.home);
-    LoadTypes(context, types, false);
+    const SensorTypes& types = context.Types();
     if (target) {
         return WriteTypeFile(*target, types.table, context.texts, context.reporter) ? kExitOk
                                                                                     : kExitFailed;
@@ -68,15 +57,6 @@ int RunTypes(Context& context, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
-// The link, the images and the type table that an identification command works with.
-struct IdentSession {
-    explicit IdentSession(Context& context)
-        : types(context.texts, context.reporter, context.home) {}
-
-    DeviceMemory memory;
-    SensorTypes types;
-};
-
 // Opens the link and runs `operation` with the identification context of the loaded type table;
 // without a link the command fails.
 template <typename Operation> int WithIdent(Context& context, Operation operation) {
@@ -84,11 +64,10 @@ template <typename Operation> int WithIdent(Context& context, Operation operatio
     if (link == nullptr) {
         return kExitFailed;
     }
-    IdentSession session(context);
-    LoadTypes(context, session.types, true);
-    IdentContext ident{*link,           session.memory, session.types, context.settings,
-                       context.prompts, [] {}};
-    return operation(ident, session.types);
+    DeviceMemory memory;
+    SensorTypes& types = context.Types();
+    IdentContext ident{*link, memory, types, context.settings, context.prompts, [] {}};
+    return operation(ident, types);
 }
 
 int RunIdent(Context& context, const std::vector<std::string>& args) {

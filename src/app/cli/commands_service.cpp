@@ -2,7 +2,9 @@
 
 #include "core/format.h"
 #include "device/mem_images.h"
-#include "flowsim/bus.h"
+#include "device/parameter_file.h"
+#include "device/parameter_transfer.h"
+#include "parameters/standard_values.h"
 #include "sensor/identification.h"
 #include "sensor/sensor_types.h"
 #include "service/debug_breaks.h"
@@ -45,13 +47,14 @@ std::optional<double> ParseReal(const std::string& text) {
 int RunZero(Context& context, const std::vector<std::string>& args) {
     std::optional<ZeroMode> mode;
     std::optional<float> value;
-    ZeroSetup setup{.address = context.options.address, .combined = true};
+    ZeroSetup setup;
+    bool older = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--float") {
             setup.asFloat = true;
         } else if (arg == "--older") {
-            setup.combined = false;
+            older = true;
         } else if (!mode && (arg == "get" || arg == "auto")) {
             mode = arg == "get" ? ZeroMode::Read : ZeroMode::Automatic;
         } else if (!mode && (arg == "set" || arg == "rel") && i + 1 < args.size()) {
@@ -68,6 +71,8 @@ int RunZero(Context& context, const std::vector<std::string>& args) {
     if (!mode) {
         return context.Usage("zero get|auto|set V|rel V [--float] [--older]");
     }
+    // The selected type names the firmware generation, as in the window.
+    setup.combined = !older && HasTypeFlag(context.Types().CurrentType, TypeFlag::CombinedZero);
     if (setup.asFloat && !setup.combined) {
         return context.Usage("--float needs the combined zero command of the newer firmware");
     }
@@ -75,6 +80,7 @@ int RunZero(Context& context, const std::vector<std::string>& args) {
     if (link == nullptr) {
         return kExitFailed;
     }
+    setup.address = context.DeviceAddress();
     ZeroPoint zero(*link, context.prompts);
     if (value) {
         zero.SetZeroValue(*value);
@@ -199,7 +205,7 @@ int RunCal(Context& context, const std::vector<std::string>& args) {
     if (link == nullptr) {
         return kExitFailed;
     }
-    OutputCalibration cal(*link, context.settings);
+    OutputCalibration cal(*link, context.settings, context.Types().CurrentType);
     // A write sends every value of the channel: what is not given stays as the sensor has it.
     if (!cal.BTtmpSetGetCalOutClick(target->get)) {
         return kExitFailed;
@@ -241,7 +247,7 @@ int RunBreaks(Context& context, const std::vector<std::string>& args) {
     if (link == nullptr) {
         return kExitFailed;
     }
-    DebugBreaks breaks(*link, context.settings);
+    DebugBreaks breaks(*link, context.settings, context.Types().CurrentType);
     if (set) {
         breaks.G_BreakPoint = static_cast<std::uint8_t>(*byte);
         return breaks.ALSetBreakExecute() ? kExitOk : kExitFailed;
@@ -254,13 +260,12 @@ int RunBreaks(Context& context, const std::vector<std::string>& args) {
 }
 
 constexpr std::string_view kM0Usage =
-    "m0 [--csv] [--ch1 ADDR --ch2 ADDR] [--max-gain N] [--gain-step N]";
+    "m0 [--csv] [--read-params] [--ch1 ADDR --ch2 ADDR] [--max-gain N] [--gain-step N]";
 
 // The table addresses as the sensor's ident record names them.
 bool ReadTableAddresses(Context& context, Link& link, DeviceMemory& memory, std::int32_t& ch1,
                         std::int32_t& ch2) {
-    SensorTypes types(context.texts, context.reporter, context.home);
-    types.StartUp(context.settings, context.prompts, [] {});
+    SensorTypes& types = context.Types();
     IdentContext ident{link, memory, types, context.settings, context.prompts, [] {}};
     if (!BTCmdIdentClick(ident)) {
         return false;
@@ -270,14 +275,47 @@ bool ReadTableAddresses(Context& context, Link& link, DeviceMemory& memory, std:
     return true;
 }
 
+// M0_max_gain and M0_gain_step of the parameter record as the pages hold it: read from the
+// sensor, or the standard values of the selected type.
+std::optional<M0Gains> RecordGains(Context& context, Link& link, bool fromSensor) {
+    const tSensorType& selected = context.Types().CurrentType;
+    const TransferType type = TransferTypeOf(selected);
+    ParameterState state;
+    DeviceMemory memory;
+    SetStandardValues(state, type.block);
+    if (fromSensor) {
+        ParameterTransfer transfer(link, memory, state, context.prompts);
+        transfer.type = type;
+        transfer.address = context.DeviceAddress();
+        if (!transfer.ALReadParameterExecute()) {
+            return std::nullopt;
+        }
+    } else {
+        ParameterFile file(context.texts, context.reporter, context.prompts);
+        ALSetStandardExecute(
+            state, type.block, selected.ParDef, context.home,
+            [&](const std::filesystem::path& path) {
+                return file.ImportHexParameter(path, memory.CodeImage(), type);
+            },
+            memory.CodeImage(), context.texts, context.reporter);
+    }
+    return M0Gains{state.DialogParameters.M0_max_gain, state.DialogParameters.M0_gain_step};
+}
+
 int RunM0(Context& context, const std::vector<std::string>& args) {
     bool csv = false;
+    bool readParams = false;
     std::optional<std::int32_t> ch1;
     std::optional<std::int32_t> ch2;
-    M0Gains gains;
+    std::optional<int> maxGain;
+    std::optional<int> gainStep;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--csv") {
             csv = true;
+            continue;
+        }
+        if (args[i] == "--read-params") {
+            readParams = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -293,9 +331,9 @@ int RunM0(Context& context, const std::vector<std::string>& args) {
         } else if (args[i] == "--ch2") {
             ch2 = v;
         } else if (args[i] == "--max-gain") {
-            gains.maxGain = v;
+            maxGain = v;
         } else if (args[i] == "--gain-step") {
-            gains.gainStep = v;
+            gainStep = v;
         } else {
             return context.Usage(kM0Usage);
         }
@@ -318,18 +356,29 @@ int RunM0(Context& context, const std::vector<std::string>& args) {
         ch1 = a1;
         ch2 = a2;
     }
-    const auto grid = ALReadM0TabExecute(*link, memory, context.settings, *ch1, *ch2, gains);
-    if (!grid) {
+    const SensorTypes& types = context.Types();
+    const double timeResolution = types.effects.timeResolution;
+    if (!ALReadM0TabExecute(*link, memory, context.settings, types.CurrentType, *ch1, *ch2, {},
+                            timeResolution)) {
         return kExitFailed;
     }
+    // Reading the parameters restarts the sensor, so it comes after the tables.
+    std::optional<M0Gains> gains = RecordGains(context, *link, readParams);
+    if (!gains) {
+        return kExitFailed;
+    }
+    gains->maxGain = maxGain.value_or(gains->maxGain);
+    gains->gainStep = gainStep.value_or(gains->gainStep);
+    const M0Grid grid = BuildM0Grid(*M0WordsAt(memory.SramImage(), *ch1),
+                                    *M0WordsAt(memory.SramImage(), *ch2), *gains, timeResolution);
     if (csv) {
-        for (const auto& row : *grid) {
+        for (const auto& row : grid) {
             for (std::size_t c = 0; c < row.size(); ++c) {
                 context.out << row[c] << (c + 1 < row.size() ? ";" : "\n");
             }
         }
     } else {
-        for (const auto& row : *grid) {
+        for (const auto& row : grid) {
             for (std::size_t c = 0; c < row.size(); ++c) {
                 context.out << Format(c == 0 ? "%-7s" : "%8s", row[c].c_str());
             }
@@ -342,8 +391,9 @@ int RunM0(Context& context, const std::vector<std::string>& args) {
 constexpr std::array kCommands{
     Command{"zero",
             "zero get|auto|set V|rel V [--float] [--older]\n"
-            "                        read or adjust the zero offset (V in µl/s); --older for\n"
-            "                        firmware without the combined zero command",
+            "                        read or adjust the zero offset (V in µl/s) with the command\n"
+            "                        of the selected type's firmware; --older: the two commands\n"
+            "                        of firmware without the combined one",
             RunZero},
     Command{"power", "power on|off          switch the sensor's supply through the converter",
             RunPower},
@@ -359,9 +409,12 @@ constexpr std::array kCommands{
     Command{"breaks", "breaks get|set BYTE   read or write the firmware's breakpoint byte",
             RunBreaks},
     Command{"m0",
-            "m0 [--csv] [--ch1 ADDR --ch2 ADDR] [--max-gain N] [--gain-step N]\n"
+            "m0 [--csv] [--read-params] [--ch1 ADDR --ch2 ADDR] [--max-gain N] [--gain-step N]\n"
             "                        read the M0 tables of both channels from SRAM (addresses\n"
-            "                        from the ident record unless given)",
+            "                        from the ident record unless given); the gains from the\n"
+            "                        selected type's standard values, or with --read-params\n"
+            "                        from the sensor's parameters (after the tables: the read\n"
+            "                        restarts the sensor)",
             RunM0},
 };
 

@@ -122,9 +122,12 @@ TEST_F(MeasCycleTest, ShiftedStreamResynchronisesOnceWithOneShortRead) {
     }
 }
 
+constexpr std::uint32_t kRs485Flag = 1U << 22;
+
 TEST_F(MeasCycleTest, AddressTwoRecordsCheckTheirChecksumFromF2) {
     AddSensor(2, 2);
     Attach();
+    cycle_.setSensorInfo({kRs485Flag, kDefaultTimeResolution, {}});
     settings_.deviceAddress = 2;
     settings_.valuesPerRefresh = 5;
     ASSERT_TRUE(cycle_.ALStartClick());
@@ -140,6 +143,29 @@ TEST_F(MeasCycleTest, AddressTwoRecordsCheckTheirChecksumFromF2) {
     EXPECT_GE(store_.recordCount(), stored + 10) << "a checksum error keeps the records";
     EXPECT_EQ(store_.row(0)[2], "flow");
     EXPECT_EQ(store_.row(0).size(), 17u);
+}
+
+TEST_F(MeasCycleTest, TypeWithoutRs485AddressingMeasuresAtAddressOne) {
+    // Two sensors on the bus; the chosen address 2 counts only for a type with RS485 addressing.
+    AddSensor(0, 1);
+    AddSensor(0, 2);
+    Attach();
+    settings_.deviceAddress = 2;
+    for (const auto& [flags, address] : {std::pair{0U, 1}, std::pair{kRs485Flag, 2}}) {
+        cycle_.setSensorInfo({flags, kDefaultTimeResolution, {}});
+        const flowsim::Sensor& addressed = bus_->sensor(address - 1);
+        const flowsim::Sensor& other = bus_->sensor(2 - address);
+        const std::size_t before = addressed.RequestsAccepted();
+        const std::size_t otherBefore = other.RequestsAccepted();
+        ASSERT_TRUE(cycle_.ALStartClick()) << address;
+        cycle_.Timer2Timer();
+        cycle_.ALStopExecute();
+        EXPECT_EQ(addressed.LastRequestCode(), 0x36) << address;
+        EXPECT_TRUE(cycle_.ALResetVolExecute());
+        EXPECT_EQ(addressed.LastRequestCode(), 0x39) << address;
+        EXPECT_EQ(addressed.RequestsAccepted(), before + 3) << "ping, measured data, reset volume";
+        EXPECT_EQ(other.RequestsAccepted(), otherBefore) << address;
+    }
 }
 
 TEST_F(MeasCycleTest, ByteLostInsideABlockStoresNoGarbage) {
@@ -198,6 +224,15 @@ TEST_F(MeasCycleTest, StopPolicyStopsWithoutCancelledAndUserStopCancels) {
     EXPECT_EQ(Says(kCancelled), 1);
     EXPECT_FALSE(cycle_.running());
 
+    // A run that reached the end it was started for stops as STOP does, but cancelled nothing.
+    ASSERT_TRUE(cycle_.ALStartClick());
+    cycle_.Timer2Timer();
+    cycle_.EndRun();
+    EXPECT_FALSE(cycle_.running());
+    EXPECT_TRUE(cycle_.actions().start);
+    EXPECT_TRUE(cycle_.actions().parameters);
+    EXPECT_EQ(Says(kCancelled), 1);
+
     ASSERT_TRUE(cycle_.ALStartClick());
     store_.setIndex(MeasStore::kLastIndex);
     cycle_.Timer2Timer();
@@ -243,6 +278,11 @@ TEST_F(MeasCycleTest, DialogTypesPollTheSensor) {
     }
     EXPECT_EQ(cycle_.requestCounter(), 2) << "types 9 and 10 count their requests";
     EXPECT_EQ(Says("Measuring Data: okay, has been done successfully"), 7);
+}
+
+TEST(OfferedProtocolTypes, FloatTypesOfferTypeElevenOnly) {
+    EXPECT_TRUE(std::ranges::equal(OfferedProtocolTypes(0x00001FFF), kProtocolTypes));
+    EXPECT_TRUE(std::ranges::equal(OfferedProtocolTypes(0x007C1FFF), std::array{11}));
 }
 
 TEST_F(MeasCycleTest, DialogTypeElevenAsksForTheSelectedVariables) {

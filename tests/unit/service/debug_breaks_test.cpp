@@ -7,7 +7,7 @@ namespace {
 
 class DebugBreaksTest : public ServiceTest {
 protected:
-    DebugBreaks breaks{link, settings};
+    DebugBreaks breaks{link, settings, type};
 };
 
 TEST_F(DebugBreaksTest, ItemsMakeTheByte) {

@@ -55,12 +55,15 @@ TEST(M0Grid, WordsAreTakenLittleEndianWhereTheyFit) {
     EXPECT_FALSE(M0WordsAt(sram, -1)) << "an ident record never read";
 }
 
-TEST(M0Grid, ClipboardHoldsEveryColumn) {
-    const M0Grid grid = BuildM0Grid(Ramp(0), Ramp(100), {0, 0});
+TEST(M0Grid, ClipboardHoldsTheFirstFourColumns) {
+    const M0Grid grid = BuildM0Grid(Ramp(0), Ramp(100), {1000, 30});
     const std::string text = M0ClipboardText(grid);
-    EXPECT_TRUE(text.starts_with("Ix\tGain\tT1 b\tT1 f\tT2 b\tT2 f\r\n0\t0\t0\t105\t190\t295\r\n"))
+    EXPECT_TRUE(text.starts_with("Ix\tGain\tT1 b\tT1 f\r\n0\t1000\t0\t105\r\n1\t970\t2\t107\r\n"))
         << text.substr(0, 80);
+    EXPECT_TRUE(text.ends_with("Time 1\t\t" + grid[55][2] + "\t" + grid[55][3] + "\r\n"))
+        << text.substr(text.size() - 40);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), kM0GridRows);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\t'), 3 * kM0GridRows);
 }
 
 TEST(M0Diagram, BarHeights) {
@@ -127,7 +130,7 @@ TEST_F(M0ReadTest, ReadsBothChannelsFromTheSimulatedSensor) {
     waiter.Wait(2000); // the signal search has filled its tables
     link.LinkPurge();
     DeviceMemory memory;
-    const auto grid = ALReadM0TabExecute(link, memory, settings, 0x400, 0x500, {1000, 30});
+    const auto grid = ALReadM0TabExecute(link, memory, settings, type, 0x400, 0x500, {1000, 30});
     ASSERT_TRUE(grid) << Messages();
     const auto sram = bus->sensor(0).Sram();
     EXPECT_TRUE(std::equal(sram.begin() + 0x400, sram.begin() + 0x400 + 220,
@@ -141,10 +144,10 @@ TEST_F(M0ReadTest, ReadsBothChannelsFromTheSimulatedSensor) {
 TEST_F(M0ReadTest, RefusesAnAddressOutsideTheSram) {
     ScriptedTransport& wire = AttachScripted();
     DeviceMemory memory;
-    EXPECT_FALSE(ALReadM0TabExecute(link, memory, settings, -1, 0x500, {1000, 30}));
+    EXPECT_FALSE(ALReadM0TabExecute(link, memory, settings, type, -1, 0x500, {1000, 30}));
     EXPECT_TRUE(wire.written.empty());
     EXPECT_TRUE(Reported("Read SRAM: Illegal call! Check addresses! FFFFFFFF")) << Messages();
-    EXPECT_FALSE(ALReadM0TabExecute(link, memory, settings, 0x400, 0x500, {1000, 30}))
+    EXPECT_FALSE(ALReadM0TabExecute(link, memory, settings, type, 0x400, 0x500, {1000, 30}))
         << "nobody answers";
 }
 

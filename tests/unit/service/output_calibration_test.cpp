@@ -7,7 +7,7 @@ namespace {
 
 class OutputCalibrationTest : public ServiceTest {
 protected:
-    OutputCalibration cal{link, settings};
+    OutputCalibration cal{link, settings, type};
 };
 
 TEST_F(OutputCalibrationTest, CalculatedValuesRoundHalfToEven) {

@@ -24,7 +24,8 @@ public:
     }
     int SetPinByte(std::uint8_t mask, std::uint8_t mode) override {
         sets.push_back({mask, mode});
-        if (failSet) {
+        if (failingSets > 0) {
+            --failingSets;
             return kFtIoError;
         }
         pins = mask;
@@ -36,7 +37,7 @@ public:
     std::uint8_t pins;
     int reads = 0;
     bool failRead = false;
-    bool failSet = false;
+    int failingSets = 0; // the next set pin commands that fail
     std::vector<std::pair<std::uint8_t, std::uint8_t>> sets;
 };
 
@@ -128,7 +129,7 @@ TEST_F(SensorPowerTest, UnsupportedInterfacesAndPinFailures) {
     {
         // The display keeps the old state when the first-generation pins did not switch.
         PinConverter& converter = Attach("X9007", 0);
-        converter.failSet = true;
+        converter.failingSets = 1;
         SensorPower power(link, settings, ConverterSerialNumber(link));
         EXPECT_FALSE(power.SwitchSensorPower(true));
         EXPECT_FALSE(power.PowerOn());
@@ -158,6 +159,20 @@ TEST_F(SensorPowerTest, TestInputLevelsAndPulse) {
 
     EXPECT_TRUE(power.PanTestInputClick());
     EXPECT_EQ(power.TestInputHigh(), false);
+}
+
+TEST_F(SensorPowerTest, PulseWhoseLowStepFailedStillEndsHigh) {
+    PinConverter& converter = Attach("UCX9013", 0x0F);
+    converter.failingSets = 1;
+    settings.testInputPulseMs = 120;
+    SensorPower power(link, settings, ConverterSerialNumber(link));
+    const std::int64_t before = waiter.NowMs();
+    EXPECT_FALSE(power.ALTestInputExecute());
+    ASSERT_EQ(converter.sets.size(), 2U);
+    EXPECT_EQ(converter.sets[1].first, 0x87) << "the high step went out after the failed low one";
+    EXPECT_EQ(waiter.NowMs() - before, 120);
+    EXPECT_EQ(Messages(), "USB: I/O Error\nTest Input: H\n");
+    EXPECT_EQ(power.TestInputHigh(), true);
 }
 
 TEST_F(SensorPowerTest, SwitchesTheSimulatedSensor) {

@@ -11,6 +11,7 @@
 #include "link/sim_transport.h"
 #include "scripted_prompts.h"
 #include "scripted_transport.h"
+#include "sensor/sensor_type.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,8 @@ protected:
     Reporter reporter{texts};
     VirtualWaiter waiter;
     Settings settings;
+    // V2.50, a type with RS485 addressing.
+    tSensorType type = BuiltInType(1);
     ScriptedPrompts prompts;
     Link link{texts, reporter, waiter};
 };

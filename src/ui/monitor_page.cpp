@@ -1,6 +1,7 @@
 #include "ui/monitor_page.h"
 
 #include "measurement/diagram.h"
+#include "measurement/meas_cycle.h"
 #include "ui/meas_table_model.h"
 #include "ui/qt_text.h"
 
@@ -23,7 +24,6 @@ namespace flow::ui {
 
 namespace {
 
-constexpr std::array<int, 8> kProtocolTypes{1, 2, 3, 4, 5, 9, 10, 11};
 constexpr int kScaleFieldTop = 59;
 constexpr int kScaleFieldMargin = 2;
 constexpr int kScaleFieldWidth = 44;

@@ -148,6 +148,7 @@ constexpr TextEntry kEntries[] = {
     {149, "Sensor: Versorgung aus", "Sensor: Power off"},
     {150, "Volumenzähler bei jeder Anforderung zurücksetzen (Dialog Typ 9, 10, 11)", "Reset the volume counter with every request (Dialog Type 9, 10, 11)"},
     {151, "Variablen für Auto Protokoll 11 auswählen", "Select the variables of Auto Protocol 11"}, // BTserVarSelection hint
+    {152, "Sortieren", "Sort"}, // BTF_LinTabSort
     {155, R"~("1 (AUS)","2","4","8","16","32","64","125","250","500","1000","2000","4000","8000","16000")~", R"~("1 (OFF)","2","4","8","16","32","64","125","250","500","1000","2000","4000","8000","16000")~"},
     {156, "Mittelung", "Averaging"}, // CBF_FlowAvg label
     {157, "Anzahl der Messungen, über die der Durchfluss gemittelt wird", "Count of measurings over which the flow is averaged"},

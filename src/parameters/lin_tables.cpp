@@ -4,6 +4,7 @@
 #include "parameters/input_checks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace flow {
@@ -67,6 +68,18 @@ void F_LinTabMakeSameChart(ParameterRecord& record, LinTableId from) {
     }
 }
 
+bool LinTablesDisplayable(const ParameterRecord& record, int lastRow) {
+    const std::size_t count = RowCount(lastRow);
+    for (const LinTable* table : {&record.F_linTabPos, &record.F_linTabNeg}) {
+        for (std::size_t row = 0; row < count; ++row) {
+            if (!std::isfinite(table->meas[row]) || !std::isfinite(table->real[row])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 LinGridRows LinGridText(const ParameterRecord& record, LinTableId id, int lastRow,
                         const DisplayContext& context) {
     const LinTable& table = LinTableOf(record, id);
@@ -116,11 +129,14 @@ void PasteIntoLinGrid(LinGridRows& rows, std::string_view text) {
             }
             cell.clear();
             ++col;
-        } else if (c == '\r') {
+        } else if (c == '\r' || c == '\n') {
+            // CR LF ends a line here; text from other systems ends its lines in LF alone.
             cell.clear();
             ++row;
             col = 0;
-            ++i;
+            if (c == '\r') {
+                ++i;
+            }
         } else {
             cell += c;
         }

@@ -25,6 +25,9 @@ void F_LinTabSortChart(ParameterRecord& record, int lastRow);
 // "= Pos" (copy the positive table over the negative one) or "= Neg" (the reverse); all 32 rows.
 void F_LinTabMakeSameChart(ParameterRecord& record, LinTableId from);
 
+// Every value of rows 0..lastRow of both tables is a finite number, so the grids can show them.
+bool LinTablesDisplayable(const ParameterRecord& record, int lastRow);
+
 // The data rows of a linearisation grid: "Flow Meas" and "Flow Real" per table row.
 using LinGridRows = std::vector<std::array<std::string, 2>>;
 

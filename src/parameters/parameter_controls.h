@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/flow_units.h"
 #include "core/texts.h"
 #include "parameters/block_type.h"
 #include "parameters/parameter_record.h"
@@ -74,12 +75,36 @@ struct Limit {
     DisplayUnit unit = DisplayUnit::One;
 };
 
+// Where the page builder puts a control and what it says: its group box, the row and column
+// in that group's grid (a column holds a label and a field), the caption (the label of an edit,
+// selection or check list, the text of a check box or button; 0: none) and the hint. Captions
+// and hints of flow and volume fields end in the unit's text.
+struct Place {
+    std::string_view group;
+    int row = 0;
+    int column = 0;
+    int caption = 0;
+    int hint = 0;
+};
+
+// A group box of the parameter pages: its page, caption and place in the page's grid.
+struct ParameterGroupBox {
+    std::string_view name;
+    std::string_view page;
+    int caption = 0;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+};
+
 // One control of the parameter pages: its field, how the field is shown and how an entry is
-// checked and stored. The pages, the command line and the tests all use this one table.
+// checked and stored, and where it stands. The pages, the command line and the tests all use
+// this one table.
 struct ParameterControl {
     std::string_view name;
     ControlKind kind;
     FieldRef field;
+    Place place{};
     TypeScope scope = TypeScope::All;
     Enabling enabling = Enabling::Always;
     // Edits: shown = stored x displayFactor x unit, printf format; stored = entered x
@@ -101,9 +126,6 @@ struct ParameterControl {
     // Panels: captions for a set and a clear bit.
     std::string_view setCaption{};
     std::string_view clearCaption{};
-    // Label and hint texts that get the unit text appended (0: none).
-    int labelText = 0;
-    int hintText = 0;
 };
 
 // The display context of the pages.
@@ -115,6 +137,15 @@ struct DisplayContext {
 
 std::span<const ParameterControl> ParameterControls();
 const ParameterControl* FindParameterControl(std::string_view name);
+// The group boxes of the parameter pages, in page order.
+std::span<const ParameterGroupBox> ParameterGroupBoxes();
+const ParameterGroupBox* FindParameterGroupBox(std::string_view name);
+
+// The caption and hint of a control as the page shows them: flow and volume fields append the
+// text of their unit.
+std::string ControlCaption(const ParameterControl& control, const Texts& texts,
+                           const FlowUnit& unit);
+std::string ControlHint(const ParameterControl& control, const Texts& texts, const FlowUnit& unit);
 
 // The items of a selection list text (comma text of quoted items).
 std::vector<std::string> SplitItems(std::string_view text);
@@ -134,6 +165,10 @@ bool IsEnabled(const ParameterControl& control, const ParameterRecord& record,
 // their item index, check boxes 0 or 1, check lists one 0/1 per item, panels their caption.
 std::string DisplayText(const ParameterControl& control, const ParameterRecord& record,
                         const DisplayContext& context, const Texts& texts);
+// False when a real field holds a value without a display form (a single that is NaN or
+// infinite): the pages stop drawing there and ask for other data.
+bool Displayable(const ParameterControl& control, const ParameterRecord& record,
+                 const DisplayContext& context);
 int SelectedItem(const ParameterControl& control, const ParameterRecord& record,
                  const Texts& texts);
 

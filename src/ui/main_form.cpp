@@ -10,6 +10,9 @@
 #include "ui/ident_page.h"
 #include "ui/main_menu.h"
 #include "ui/monitor_page.h"
+#include "ui/p11_selection_view.h"
+#include "ui/parameter_commands_view.h"
+#include "ui/parameter_pages.h"
 #include "ui/pw_form.h"
 #include "ui/qt_text.h"
 #include "ui/state_form.h"
@@ -173,6 +176,7 @@ void TMainForm::FormCreate() {
     boot_ = new BootPageView(
         page("TSBoot"), link_, memory_, prompts_, files_, types_, settings_,
         [this] { ALStopExecute(); }, action("ALDownload"));
+    CreateParameterPages();
     connect(ident_, &IdentPage::typeChanged, this, [this] {
         RebuildVersionMenu();
         UpdateVersion();
@@ -180,6 +184,28 @@ void TMainForm::FormCreate() {
     RebuildVersionMenu();
     UpdateVersion();
     reporter_.AddMessage("Sensor: " + types_.CurrentType.TextTy);
+}
+
+void TMainForm::CreateParameterPages() {
+    parameterPages_ =
+        new ParameterPages([this](std::string_view name) { return page(name); },
+                           {parameters_, types_, settings_, texts_, reporter_, prompts_}, this);
+    parameterCommands_ =
+        new ParameterCommandsView(page("TSSet"), *parameterPages_,
+                                  {link_, memory_, parameters_, prompts_, files_, types_, settings_,
+                                   options_.home, [this] { ALStopExecute(); }},
+                                  {action("ALReadParameter"), action("ALWriteParameter"),
+                                   action("ALVerifyParameter"), action("ALSetStandard")});
+    p11Selection_ =
+        new P11SelectionView(page("TSMonSettings"), serialVarSlots_, parameters_, texts_);
+    connect(parameterPages_, &ParameterPages::showPage, this,
+            [this](const QString& name) { ShowPage(name.toStdString()); });
+    connect(p11Selection_, &P11SelectionView::listChanged, this, [this] {
+        ShowPage("TSOut2");
+        parameterPages_->UpdateDialog();
+    });
+    // The pages never show an empty block.
+    parameterCommands_->ALSetStandardExecute();
 }
 
 void TMainForm::CreateStatusBar() {
@@ -382,6 +408,11 @@ void TMainForm::UpdateCaptions() {
     if (pwForm_ != nullptr) {
         pwForm_->UpdateCaptions();
     }
+    if (parameterPages_ != nullptr) {
+        parameterCommands_->UpdateCaptions();
+        parameterPages_->UpdateCaptions();
+        p11Selection_->UpdateCaptions();
+    }
     if (ident_ != nullptr) {
         ident_->UpdateCaptions();
         boot_->UpdateCaptions();
@@ -454,6 +485,9 @@ void TMainForm::MIFUClick(int tag) {
     view.unit = &FlowUnitByTag(settings_.flowUnitTag);
     monitor_->UpdateView(view);
     zeroPower_->UpdateDialog();
+    if (parameterPages_ != nullptr) {
+        parameterPages_->UpdateDialog();
+    }
 }
 
 void TMainForm::MIShowDiagramClick() {

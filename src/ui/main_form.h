@@ -10,6 +10,7 @@
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
 #include "measurement/serial_vars.h"
+#include "parameters/parameter_state.h"
 #include "sensor/sensor_types.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop_waiter.h"
@@ -35,6 +36,9 @@ namespace flow::ui {
 class BootPageView;
 class IdentPage;
 class MonitorPage;
+class P11SelectionView;
+class ParameterCommandsView;
+class ParameterPages;
 class TPWForm;
 class TStateForm;
 class ZeroPowerPanel;
@@ -63,6 +67,8 @@ public:
     void Reset_COM_USB();
     // Brings the page of that name to the front; false when there is none.
     bool ShowPage(std::string_view name);
+    // The built-in simulated sensor behind the interface "SIM".
+    flowsim::Bus& SimulatedBus() { return *backends_.SimulatedBus(); }
 
 public slots:
     void ALShowMonitorExecute();
@@ -88,6 +94,7 @@ protected:
 private:
     void FormCreate();
     void CreatePages();
+    void CreateParameterPages();
     void CreateCommands();
     void CreateMenu();
     void CreateStatusBar();
@@ -120,6 +127,7 @@ private:
     SerialVarSlots serialVarSlots_;
     MeasStore store_{texts_, reporter_, settings_, serialVarSlots_};
     MeasCycle cycle_{link_, settings_, store_, prompts_, files_};
+    ParameterState parameters_;
 
     TStateForm* stateForm_ = nullptr;
     MonitorPage* monitor_ = nullptr;
@@ -127,6 +135,9 @@ private:
     IdentPage* ident_ = nullptr;
     BootPageView* boot_ = nullptr;
     TPWForm* pwForm_ = nullptr;
+    ParameterPages* parameterPages_ = nullptr;
+    ParameterCommandsView* parameterCommands_ = nullptr;
+    P11SelectionView* p11Selection_ = nullptr;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::map<std::string, QMenu*, std::less<>> menus_;
     std::map<std::string, QTabWidget*, std::less<>> pageControls_;

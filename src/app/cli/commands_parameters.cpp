@@ -2,12 +2,11 @@
 
 #include "core/flow_units.h"
 #include "device/download.h"
-#include "device/parameter_file.h"
 #include "device/parameter_transfer.h"
-#include "parameters/block_layout.h"
 #include "parameters/lin_tables.h"
 #include "parameters/parameter_controls.h"
 #include "parameters/standard_values.h"
+#include "sensor/parameter_commands.h"
 #include "sensor/sensor_types.h"
 
 #include <array>
@@ -33,40 +32,18 @@ struct ParameterSession {
         const FlowUnit& unit = FlowUnitByTag(context.settings.flowUnitTag);
         return DisplayContext{type.block, unit.flowFactor, unit.volumeFactor};
     }
-    ParameterFile File(Context& context) {
-        return ParameterFile(context.texts, context.reporter, context.prompts);
+    ParameterFileCommands Commands(Context& context) {
+        return ParameterFileCommands(context.texts, context.reporter, context.prompts, memory,
+                                     state);
     }
-    // The file into the dialog, as the page's Open button does.
     bool Open(Context& context, const std::filesystem::path& name) {
-        const std::string label = context.texts.LangText(ParameterFileText::Import);
-        context.reporter.ShowStatus(Reporter::kResultPanel, label + name.filename().string());
-        if (!File(context).ImportHexParameter(name, memory.CodeImage(), type)) {
-            return false;
-        }
-        context.reporter.ShowStatus(Reporter::kResultPanel,
-                                    label + context.texts.LangText(TransferText::Okay));
-        MoveMvP(state.DialogParameters, kUnpack, memory.CodeImage(), type.block);
-        return true;
+        return Commands(context).OpenParameterFile(name, type);
     }
-    // The dialog into the file, as the page's Save button does.
     bool Save(Context& context, const std::filesystem::path& name) {
-        const std::string label = context.texts.LangText(ParameterFileText::Export);
-        context.reporter.ShowStatus(Reporter::kResultPanel, label + name.filename().string());
-        if (!File(context).ExportHexParameter(name, state.DialogParameters, memory.CodeImage(),
-                                              type)) {
-            return false;
-        }
-        context.reporter.ShowStatus(Reporter::kResultPanel,
-                                    label + context.texts.LangText(TransferText::Okay));
-        return true;
+        return Commands(context).SaveParameterFile(name, type);
     }
     void StandardValues(Context& context) {
-        ALSetStandardExecute(
-            state, type.block, types.CurrentType.ParDef, context.home,
-            [&](const std::filesystem::path& path) {
-                return File(context).ImportHexParameter(path, memory.CodeImage(), type);
-            },
-            memory.CodeImage(), context.texts, context.reporter);
+        Commands(context).SetStandard(types.CurrentType, context.home);
     }
     // What drawing the pages does to the dialog record.
     void UpdateDialog(Context& context) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace flow {
 namespace {
 
@@ -70,6 +72,21 @@ TEST(LinTables, ClipboardOutAndIn) {
     EXPECT_EQ(r.F_linTabPos.meas[2], 500.0F);
     EXPECT_EQ(r.F_linTabPos.meas[3], 0.0F);
     EXPECT_EQ(r.F_linTabPos.meas[4], 1e9F);
+}
+
+TEST(LinTables, PastedLinesMayEndInLFAlone) {
+    LinGridRows rows(3);
+    PasteIntoLinGrid(rows, "1\t2\t\n3\t4\t\r\n5\t6\t\n");
+    EXPECT_EQ(rows, (LinGridRows{{"1", "2"}, {"3", "4"}, {"5", "6"}}));
+}
+
+TEST(LinTables, ValuesWithoutANumberCannotBeShown) {
+    ParameterRecord r = BuiltInStandardValues(kIntegerType);
+    EXPECT_TRUE(LinTablesDisplayable(r, kLast));
+    r.F_linTabNeg.real[kLast + 1] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(LinTablesDisplayable(r, kLast)) << "beyond the rows in use";
+    r.F_linTabNeg.real[kLast] = std::numeric_limits<float>::infinity();
+    EXPECT_FALSE(LinTablesDisplayable(r, kLast));
 }
 
 } // namespace

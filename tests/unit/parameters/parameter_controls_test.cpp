@@ -179,6 +179,29 @@ TEST_F(Controls, TestFlowOffTextAndButton) {
     EXPECT_EQ(record.F_flowtest.bits, 0x58635FA9u);
 }
 
+TEST_F(Controls, OnlyRealValuesWithoutANumberCannotBeShown) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    record.F_Factor = nan;
+    EXPECT_FALSE(Displayable(Control("EF_Factor"), record, floating));
+    EXPECT_TRUE(Displayable(Control("EM_hits"), record, floating));
+    record.F_flowtest = Dual32::FromSingle(nan);
+    EXPECT_TRUE(Displayable(Control("EF_flowtest"), record, floating)) << "shows OFF";
+    record.C_VolTime = 0;
+    EXPECT_TRUE(Displayable(Control("EC_PulseVol"), record, integer)) << "shows 0";
+}
+
+TEST_F(Controls, FlowAndVolumeCaptionsEndInTheirUnit) {
+    const FlowUnit& lmin = FlowUnitByTag(4);
+    EXPECT_EQ(ControlCaption(Control("EC_FlowMax"), texts, lmin), "Flow max. l/min");
+    EXPECT_EQ(ControlHint(Control("ESw_Vol"), texts, lmin),
+              "Volume threshold of the dosing, 0 .. l");
+    EXPECT_EQ(ControlCaption(Control("EM_hits"), texts, lmin), "Hits");
+    EXPECT_EQ(ControlCaption(Control("CBC1_Config"), texts, lmin), "");
+    for (const ParameterControl& control : ParameterControls()) {
+        EXPECT_NE(FindParameterGroupBox(control.place.group), nullptr) << control.name;
+    }
+}
+
 TEST_F(Controls, SelectionsMapToTheirFields) {
     record.F_exponent = 255;
     EXPECT_EQ(Shown("CBF_exponent", integer), "0");

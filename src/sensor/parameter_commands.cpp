@@ -1,0 +1,59 @@
+#include "sensor/parameter_commands.h"
+
+#include "device/parameter_file.h"
+#include "device/parameter_transfer.h"
+#include "parameters/block_layout.h"
+#include "parameters/standard_values.h"
+
+namespace flow {
+
+TransferType TransferTypeOf(const tSensorType& t) {
+    TransferType type;
+    type.id = t.Id;
+    type.type = t.Type;
+    type.subTy = t.SubTy;
+    type.fw = t.FW;
+    type.block = BlockType{static_cast<std::uint32_t>(t.Flag), t.ACP, t.PSize};
+    type.acb = t.ACB;
+    return type;
+}
+
+bool ParameterFileCommands::OpenParameterFile(const std::filesystem::path& name,
+                                              const TransferType& type) {
+    const std::string label = texts_.LangText(ParameterFileText::Import);
+    reporter_.ShowStatus(Reporter::kResultPanel, label + name.filename().string());
+    if (!ParameterFile(texts_, reporter_, prompts_)
+             .ImportHexParameter(name, memory_.CodeImage(), type)) {
+        return false;
+    }
+    reporter_.ShowStatus(Reporter::kResultPanel, label + texts_.LangText(TransferText::Okay));
+    MoveMvP(state_.DialogParameters, kUnpack, memory_.CodeImage(), type.block);
+    return true;
+}
+
+bool ParameterFileCommands::SaveParameterFile(const std::filesystem::path& name,
+                                              const TransferType& type) {
+    const std::string label = texts_.LangText(ParameterFileText::Export);
+    reporter_.ShowStatus(Reporter::kResultPanel, label + name.filename().string());
+    if (!ParameterFile(texts_, reporter_, prompts_)
+             .ExportHexParameter(name, state_.DialogParameters, memory_.CodeImage(), type)) {
+        return false;
+    }
+    reporter_.ShowStatus(Reporter::kResultPanel, label + texts_.LangText(TransferText::Okay));
+    return true;
+}
+
+void ParameterFileCommands::SetStandard(const tSensorType& type,
+                                        const std::filesystem::path& home) {
+    const TransferType transfer = TransferTypeOf(type);
+    SetStandardValues(state_, transfer.block);
+    ALSetStandardExecute(
+        state_, transfer.block, type.ParDef, home,
+        [&](const std::filesystem::path& path) {
+            return ParameterFile(texts_, reporter_, prompts_)
+                .ImportHexParameter(path, memory_.CodeImage(), transfer);
+        },
+        memory_.CodeImage(), texts_, reporter_);
+}
+
+} // namespace flow

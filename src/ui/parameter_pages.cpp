@@ -1,0 +1,582 @@
+#include "ui/parameter_pages.h"
+
+#include "core/flow_units.h"
+#include "sensor/parameter_commands.h"
+#include "ui/qt_text.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+namespace flow::ui {
+
+namespace {
+
+enum PageText {
+    kTextPositive = 132,
+    kTextLinHeaders = 134,
+    kTextSamePosHint = 135,
+    kTextSameNegHint = 136,
+    kTextLinHint = 137,
+    kTextSortHint = 138,
+    kTextSerVarSelectionHint = 151,
+    kTextSort = 152,
+    kTextSerVarSelection = 160,
+    kTextDataNotValid = 271,
+    kTextWarning = 487,
+    kTextP11Vars = 574,
+    kTextP11VarsHint = 575,
+};
+
+// The pages the control table fills, and the one among them that warns first.
+constexpr std::array<std::string_view, 5> kParameterPages{"TSOut1", "TSOut2", "TTFlow", "TTSpecial",
+                                                          "TSCal"};
+constexpr std::string_view kWarningPage = "TTSpecial";
+constexpr int kLinGridWidth = 200;
+constexpr int kLinGridRowsShown = 14;
+constexpr int kP11Rows = 8;
+// Grid row 0 holds the headers; the table's rows start at grid row 2.
+constexpr int kLinFirstRow = 2;
+
+QString Name(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The label of a control: its name with the control prefix replaced by "L"
+// (CBF_exponent -> LF_exponent).
+QString LabelName(std::string_view name) {
+    for (std::string_view prefix : {"CLB", "ChB", "CB", "Pan", "E"}) {
+        if (name.starts_with(prefix)) {
+            return "L" + Name(name.substr(prefix.size()));
+        }
+    }
+    return "L" + Name(name);
+}
+
+// Panels show whether they can be clicked by the colour of their caption.
+void ColourPanel(QPushButton* panel, bool enabled) {
+    panel->setStyleSheet(enabled ? "color: #000080" : "color: #808080");
+}
+
+QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
+    QTableWidgetItem* item = grid->item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        grid->setItem(row, column, item);
+    }
+    return item;
+}
+
+} // namespace
+
+ParameterPages::ParameterPages(const PageLookup& page, Context context, QObject* parent)
+    : QObject(parent), context_(context) {
+    BuildGroups(page);
+    for (const ParameterControl& control : ParameterControls()) {
+        BuildControl(control);
+    }
+    BuildCalibrationExtras();
+    BuildP11List();
+}
+
+QWidget* ParameterPages::widget(std::string_view name) const {
+    const auto found = widgets_.find(name);
+    return found == widgets_.end() ? nullptr : found->second;
+}
+
+QGroupBox* ParameterPages::group(std::string_view name) const {
+    const auto found = groups_.find(name);
+    return found == groups_.end() ? nullptr : found->second;
+}
+
+void ParameterPages::BuildGroups(const PageLookup& page) {
+    std::map<std::string_view, QGridLayout*> grids;
+    for (std::string_view name : kParameterPages) {
+        QWidget* target = page(name);
+        auto* outer = new QVBoxLayout(target);
+        outer->setContentsMargins(0, 0, 0, 0);
+        // Small screens scroll rather than squeeze the fields.
+        auto* scroll = new QScrollArea(target);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        outer->addWidget(scroll);
+        auto* content = new QWidget(scroll);
+        scroll->setWidget(content);
+        auto* column = new QVBoxLayout(content);
+        if (name == kWarningPage) {
+            warning_ = new QLabel(content);
+            warning_->setObjectName("LWarning");
+            warning_->setWordWrap(true);
+            warning_->setStyleSheet("color: #C00000; font-weight: bold");
+            column->addWidget(warning_);
+            widgets_.emplace("LWarning", warning_);
+        }
+        auto* grid = new QGridLayout;
+        column->addLayout(grid);
+        column->addStretch();
+        grids.emplace(name, grid);
+    }
+    for (const ParameterGroupBox& spec : ParameterGroupBoxes()) {
+        QGridLayout* grid = grids.at(spec.page);
+        auto* box = new QGroupBox(grid->parentWidget());
+        box->setObjectName(Name(spec.name));
+        auto* layout = new QGridLayout(box);
+        layout->setColumnStretch(1, 1);
+        grid->addWidget(box, spec.row, spec.column, spec.rowSpan, 1, Qt::AlignTop);
+        groups_.emplace(std::string(spec.name), box);
+        widgets_.emplace(std::string(spec.name), box);
+    }
+    for (const auto& [name, grid] : grids) {
+        grid->setColumnStretch(grid->columnCount(), 1);
+    }
+}
+
+void ParameterPages::BuildControl(const ParameterControl& control) {
+    QGroupBox* box = group(control.place.group);
+    auto* layout = static_cast<QGridLayout*>(box->layout());
+    QWidget* field = nullptr;
+    QLabel* label = nullptr;
+    switch (control.kind) {
+    case ControlKind::IntegerEdit:
+    case ControlKind::RealEdit: {
+        auto* edit = new QLineEdit(box);
+        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { EditChange(edit); });
+        field = edit;
+        break;
+    }
+    case ControlKind::Selection: {
+        auto* combo = new QComboBox(box);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { EditChange(combo); });
+        field = combo;
+        break;
+    }
+    case ControlKind::CheckBox: {
+        auto* check = new QCheckBox(box);
+        connect(check, &QCheckBox::toggled, this, [this, check] { EditChange(check); });
+        field = check;
+        break;
+    }
+    case ControlKind::CheckList: {
+        auto* list = new QListWidget(box);
+        connect(list, &QListWidget::itemChanged, this, [this, list] { EditChange(list); });
+        field = list;
+        break;
+    }
+    case ControlKind::Panel:
+    case ControlKind::Button: {
+        auto* button = new QPushButton(box);
+        connect(button, &QPushButton::clicked, this, [this, button] { EditChange(button); });
+        field = button;
+        break;
+    }
+    }
+    field->setObjectName(Name(control.name));
+    const bool ownText =
+        control.kind == ControlKind::CheckBox || control.kind == ControlKind::Button;
+    if (!ownText) {
+        label = new QLabel(box);
+        label->setObjectName(LabelName(control.name));
+        label->setBuddy(field);
+        layout->addWidget(label, control.place.row, 2 * control.place.column);
+        widgets_.emplace(label->objectName().toStdString(), label);
+    }
+    layout->addWidget(field, control.place.row, 2 * control.place.column + 1);
+    widgets_.emplace(std::string(control.name), field);
+    bound_.push_back({&control, field, label});
+}
+
+void ParameterPages::BuildCalibrationExtras() {
+    QGroupBox* box = group("GBLin");
+    auto* layout = static_cast<QGridLayout*>(box->layout());
+    const std::array<std::pair<LinTableId, const char*>, 2> grids{
+        {{LinTableId::Positive, "StF_linTabPos"}, {LinTableId::Negative, "StF_linTabNeg"}}};
+    for (std::size_t i = 0; i < grids.size(); ++i) {
+        const auto [id, name] = grids[i];
+        auto* label = new QLabel(box);
+        label->setObjectName(i == 0 ? "LLinFPos" : "LLinFNeg");
+        auto* grid = new QTableWidget(box);
+        grid->setObjectName(name);
+        grid->setColumnCount(2);
+        grid->horizontalHeader()->hide();
+        grid->verticalHeader()->hide();
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        grid->setMinimumWidth(kLinGridWidth);
+        grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+        grid->setMinimumHeight(kLinGridRowsShown * grid->verticalHeader()->defaultSectionSize());
+        grid->installEventFilter(this);
+        connect(grid, &QTableWidget::itemChanged, this, [this, grid] { EditChange(grid); });
+        const int column = static_cast<int>(i);
+        layout->addWidget(label, 0, column);
+        layout->addWidget(grid, 1, column);
+        widgets_.emplace(label->objectName().toStdString(), label);
+        widgets_.emplace(name, grid);
+        linGrids_.push_back({id, grid, label, kTextPositive + column});
+    }
+    struct Button {
+        const char* name;
+        const char* caption; // the text's own caption when empty
+        std::function<void()> click;
+    };
+    const Button buttons[] = {
+        {"BTF_LinSamePos", "= Pos",
+         [this] { F_LinTabMakeSameChart(Dialog(), LinTableId::Positive); }},
+        {"BTF_LinSameNeg", "= Neg",
+         [this] { F_LinTabMakeSameChart(Dialog(), LinTableId::Negative); }},
+        {"BTF_LinTabSort", "",
+         [this] { F_LinTabSortChart(Dialog(), Display().type.LinTabLastRow()); }},
+    };
+    auto* row = new QHBoxLayout;
+    for (const Button& spec : buttons) {
+        auto* button = new QPushButton(QString::fromUtf8(spec.caption), box);
+        button->setObjectName(spec.name);
+        connect(button, &QPushButton::clicked, this, [this, click = spec.click] {
+            click();
+            UpdateDialog();
+        });
+        row->addWidget(button);
+        widgets_.emplace(spec.name, button);
+    }
+    row->addStretch();
+    layout->addLayout(row, 2, 0, 1, 2);
+}
+
+void ParameterPages::BuildP11List() {
+    QGroupBox* box = group("GBSerial2");
+    auto* layout = static_cast<QGridLayout*>(box->layout());
+    auto* label = new QLabel(box);
+    label->setObjectName("LStGSetP11");
+    p11_ = new QTableWidget(kP11Rows, 2, box);
+    p11_->setObjectName("StGSetP11");
+    p11_->horizontalHeader()->hide();
+    p11_->verticalHeader()->hide();
+    p11_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    p11_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    p11_->verticalHeader()->setDefaultSectionSize(p11_->fontMetrics().height() + 4);
+    p11_->setFixedHeight(kP11Rows * p11_->verticalHeader()->defaultSectionSize() + 4);
+    auto* show = new QPushButton(box);
+    show->setObjectName("BTserVarSelection");
+    connect(show, &QPushButton::clicked, this, [this] { emit showPage("TSMonSettings"); });
+    layout->addWidget(label, 2, 0, 1, 2);
+    layout->addWidget(p11_, 3, 0, 1, 2);
+    layout->addWidget(show, 4, 0, 1, 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{label, p11_, show}) {
+        widgets_.emplace(w->objectName().toStdString(), w);
+    }
+}
+
+DisplayContext ParameterPages::Display() const {
+    const FlowUnit& unit = Unit();
+    return DisplayContext{TransferTypeOf(context_.types.CurrentType).block, unit.flowFactor,
+                          unit.volumeFactor};
+}
+
+const FlowUnit& ParameterPages::Unit() const {
+    return FlowUnitByTag(context_.settings.flowUnitTag);
+}
+
+void ParameterPages::UpdateCaptions() {
+    const Texts& texts = context_.texts;
+    busy_ = true;
+    for (const ParameterGroupBox& spec : ParameterGroupBoxes()) {
+        group(spec.name)->setTitle(QtText(texts.LangText(spec.caption)));
+    }
+    for (const Bound& bound : bound_) {
+        const ParameterControl& control = *bound.control;
+        if (auto* combo = qobject_cast<QComboBox*>(bound.widget)) {
+            combo->clear();
+            combo->addItems(CommaTextItems(texts.LangText(control.itemsText)));
+        } else if (auto* list = qobject_cast<QListWidget*>(bound.widget)) {
+            list->clear();
+            for (const QString& text : CommaTextItems(texts.LangText(control.itemsText))) {
+                auto* item = new QListWidgetItem(text, list);
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+                item->setCheckState(Qt::Unchecked);
+            }
+            list->setFixedHeight(list->count() * list->sizeHintForRow(0) + 2 * list->frameWidth());
+        }
+    }
+    warning_->setText(QtText(texts.LangText(kTextWarning)));
+    const std::array<std::pair<const char*, int>, 3> hints{{
+        {"BTF_LinSamePos", kTextSamePosHint},
+        {"BTF_LinSameNeg", kTextSameNegHint},
+        {"BTF_LinTabSort", kTextSortHint},
+    }};
+    for (const auto& [name, hint] : hints) {
+        widget(name)->setToolTip(QtText(texts.LangText(hint)));
+    }
+    static_cast<QPushButton*>(widget("BTF_LinTabSort"))->setText(QtText(texts.LangText(kTextSort)));
+    static_cast<QLabel*>(widget("LStGSetP11"))->setText(QtText(texts.LangText(kTextP11Vars)));
+    p11_->setToolTip(QtText(texts.LangText(kTextP11VarsHint)));
+    auto* show = static_cast<QPushButton*>(widget("BTserVarSelection"));
+    show->setText(QtText(texts.LangText(kTextSerVarSelection)));
+    show->setToolTip(QtText(texts.LangText(kTextSerVarSelectionHint)));
+    const QStringList headers = CommaTextItems(texts.LangText(kTextLinHeaders));
+    for (const LinGrid& lin : linGrids_) {
+        lin.grid->setRowCount(std::max(lin.grid->rowCount(), kLinFirstRow));
+        for (int column = 0; column < 2 && column < headers.size(); ++column) {
+            QTableWidgetItem* cell = Cell(lin.grid, 0, column);
+            cell->setText(headers[column]);
+            cell->setFlags(Qt::ItemIsEnabled);
+            Cell(lin.grid, 1, column)->setFlags(Qt::ItemIsEnabled);
+        }
+    }
+    busy_ = false;
+    UpdateDialog();
+}
+
+void ParameterPages::ApplyAvailability() {
+    const VersionEffects& effects = context_.types.effects;
+    const std::array<std::pair<const char*, bool>, 4> groups{{
+        {"GBGeneral", effects.GBGeneral},
+        {"GBSpecVol", effects.GBSpecVol},
+        {"GBCalOut1", effects.GBCalOut1},
+        {"GBCalOut2", effects.GBCalOut2},
+    }};
+    for (const auto& [name, enabled] : groups) {
+        group(name)->setEnabled(enabled);
+    }
+}
+
+void ParameterPages::UpdateDialog() {
+    if (busy_) {
+        return;
+    }
+    busy_ = true;
+    const DisplayContext display = Display();
+    ClearAbsentFields(Dialog(), display.type);
+    NormaliseDialogParameters(Dialog(), display.type, context_.texts);
+    ApplyAvailability();
+    bool shown = std::all_of(bound_.begin(), bound_.end(),
+                             [&](const Bound& bound) { return ShowControl(bound, display); });
+    const int lastRow = display.type.LinTabLastRow();
+    if (shown && LinTablesDisplayable(Dialog(), lastRow)) {
+        ShowLinGrids(display, lastRow);
+        ShowP11List();
+    } else {
+        shown = false;
+    }
+    busy_ = false;
+    if (!shown) {
+        DataNotValid();
+    }
+}
+
+bool ParameterPages::ShowControl(const Bound& bound, const DisplayContext& display) {
+    const ParameterControl& control = *bound.control;
+    const ParameterRecord& record = Dialog();
+    if (!Displayable(control, record, display)) {
+        return false;
+    }
+    const Texts& texts = context_.texts;
+    const QString caption = QtText(ControlCaption(control, texts, Unit()));
+    const QString hint = QtText(ControlHint(control, texts, Unit()));
+    const QString text = QString::fromStdString(DisplayText(control, record, display, texts));
+    const bool enabled = IsEnabled(control, record, display.type);
+    bound.widget->setToolTip(hint);
+    bound.widget->setEnabled(enabled);
+    if (bound.label != nullptr) {
+        bound.label->setText(caption);
+        bound.label->setToolTip(hint);
+    }
+    switch (control.kind) {
+    case ControlKind::IntegerEdit:
+    case ControlKind::RealEdit:
+        static_cast<QLineEdit*>(bound.widget)->setText(text);
+        break;
+    case ControlKind::Selection:
+        static_cast<QComboBox*>(bound.widget)
+            ->setCurrentIndex(SelectedItem(control, record, texts));
+        break;
+    case ControlKind::CheckBox: {
+        auto* check = static_cast<QCheckBox*>(bound.widget);
+        check->setText(caption);
+        check->setChecked(text == "1");
+        break;
+    }
+    case ControlKind::CheckList: {
+        auto* list = static_cast<QListWidget*>(bound.widget);
+        for (int i = 0; i < list->count() && i < text.size(); ++i) {
+            list->item(i)->setCheckState(text[i] == '1' ? Qt::Checked : Qt::Unchecked);
+        }
+        break;
+    }
+    case ControlKind::Panel: {
+        auto* panel = static_cast<QPushButton*>(bound.widget);
+        panel->setText(text);
+        ColourPanel(panel, enabled);
+        break;
+    }
+    case ControlKind::Button:
+        static_cast<QPushButton*>(bound.widget)->setText(caption);
+        break;
+    }
+    return true;
+}
+
+void ParameterPages::ShowLinGrids(const DisplayContext& display, int lastRow) {
+    const QString unit = QString::fromUtf8(Unit().flowText.data());
+    for (const LinGrid& lin : linGrids_) {
+        lin.label->setText(QtText(context_.texts.LangText(lin.caption)) + unit);
+        lin.grid->setToolTip(QtText(context_.texts.LangText(kTextLinHint)) + unit);
+        const LinGridRows rows = LinGridText(Dialog(), lin.id, lastRow, display);
+        lin.grid->setRowCount(static_cast<int>(rows.size()) + kLinFirstRow);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (int column = 0; column < 2; ++column) {
+                QTableWidgetItem* cell = Cell(lin.grid, static_cast<int>(r) + kLinFirstRow, column);
+                cell->setText(QString::fromStdString(rows[r][static_cast<std::size_t>(column)]));
+            }
+        }
+    }
+    widget("BTF_LinTabSort")->setEnabled(!F_LinTabTest(Dialog(), lastRow));
+}
+
+void ParameterPages::ShowP11List() {
+    const auto& vars = Dialog().P11_Vars;
+    for (int row = 0; row < kP11Rows; ++row) {
+        Cell(p11_, row, 0)->setText(QString::number(row + 1));
+        Cell(p11_, row, 1)
+            ->setText(QString::asprintf("$%2.2X", vars[static_cast<std::size_t>(row)]));
+    }
+}
+
+void ParameterPages::DataNotValid() {
+    const std::string text = context_.texts.LangText(kTextDataNotValid);
+    context_.reporter.ShowStatus(Reporter::kResultPanel, text);
+    context_.prompts.Ask(PromptKind::Error, text, PromptButtons::Ok);
+}
+
+void ParameterPages::EditChange(QObject* sender) {
+    if (busy_) {
+        return;
+    }
+    const auto bound = std::find_if(bound_.begin(), bound_.end(),
+                                    [sender](const Bound& b) { return b.widget == sender; });
+    const auto lin = std::find_if(linGrids_.begin(), linGrids_.end(),
+                                  [sender](const LinGrid& g) { return g.grid == sender; });
+    const DisplayContext display = Display();
+    if (bound != bound_.end() && HandledFor(*bound->control, display.type)) {
+        const ParameterControl& control = *bound->control;
+        ParameterRecord& record = Dialog();
+        switch (control.kind) {
+        case ControlKind::IntegerEdit:
+        case ControlKind::RealEdit:
+            ApplyText(control, record, static_cast<QLineEdit*>(bound->widget)->text().toStdString(),
+                      display, context_.texts);
+            break;
+        case ControlKind::Selection:
+            ApplySelection(control, record, static_cast<QComboBox*>(bound->widget)->currentIndex());
+            break;
+        case ControlKind::CheckBox:
+            ApplyCheck(control, record, static_cast<QCheckBox*>(bound->widget)->isChecked());
+            break;
+        case ControlKind::CheckList: {
+            auto* list = static_cast<QListWidget*>(bound->widget);
+            std::vector<bool> checked;
+            for (int i = 0; i < list->count(); ++i) {
+                checked.push_back(list->item(i)->checkState() == Qt::Checked);
+            }
+            ApplyCheckList(control, record, checked);
+            break;
+        }
+        case ControlKind::Panel:
+        case ControlKind::Button:
+            ApplyClick(control, record, display.type);
+            break;
+        }
+    } else if (lin != linGrids_.end()) {
+        TakeLinGrid(*lin);
+    }
+    UpdateDialog();
+}
+
+LinGridRows ParameterPages::GridRows(const LinGrid& lin) const {
+    LinGridRows rows;
+    for (int row = kLinFirstRow; row < lin.grid->rowCount(); ++row) {
+        std::array<std::string, 2> cells;
+        for (int column = 0; column < 2; ++column) {
+            const QTableWidgetItem* item = lin.grid->item(row, column);
+            cells[static_cast<std::size_t>(column)] =
+                item != nullptr ? item->text().toStdString() : std::string();
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+void ParameterPages::TakeLinGrid(const LinGrid& lin) {
+    const DisplayContext display = Display();
+    StoreLinGrid(Dialog(), lin.id, GridRows(lin), display.type.LinTabLastRow(), display);
+}
+
+void ParameterPages::CopyLinGrid(const LinGrid& lin) const {
+    QApplication::clipboard()->setText(QString::fromStdString(LinGridClipboardText(GridRows(lin))));
+}
+
+void ParameterPages::PasteLinGrid(const LinGrid& lin) {
+    LinGridRows rows = GridRows(lin);
+    PasteIntoLinGrid(rows, QApplication::clipboard()->text().toStdString());
+    const DisplayContext display = Display();
+    StoreLinGrid(Dialog(), lin.id, rows, display.type.LinTabLastRow(), display);
+    UpdateDialog();
+}
+
+bool ParameterPages::eventFilter(QObject* watched, QEvent* event) {
+    const auto lin = std::find_if(linGrids_.begin(), linGrids_.end(),
+                                  [watched](const LinGrid& g) { return g.grid == watched; });
+    if (lin == linGrids_.end() ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)) {
+        return QObject::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const bool copy = key->matches(QKeySequence::Copy);
+    const bool paste = key->matches(QKeySequence::Paste);
+    if (!copy && !paste) {
+        return QObject::eventFilter(watched, event);
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (copy) {
+        CopyLinGrid(*lin);
+    } else {
+        PasteLinGrid(*lin);
+    }
+    return true;
+}
+
+void ParameterPages::TestFocusChanged() {
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr) {
+        return;
+    }
+    for (const LinGrid& lin : linGrids_) {
+        if (lin.grid->isAncestorOf(focus)) {
+            // Leaving the cell editor hands its text to the grid.
+            focus->clearFocus();
+            EditChange(lin.grid);
+            return;
+        }
+    }
+    if (qobject_cast<QLineEdit*>(focus) != nullptr) {
+        EditChange(focus);
+    }
+}
+
+} // namespace flow::ui

@@ -7,17 +7,6 @@
 
 namespace flow {
 
-TransferType TransferTypeOf(const tSensorType& t) {
-    TransferType type;
-    type.id = t.Id;
-    type.type = t.Type;
-    type.subTy = t.SubTy;
-    type.fw = t.FW;
-    type.block = BlockType{static_cast<std::uint32_t>(t.Flag), t.ACP, t.PSize};
-    type.acb = t.ACB;
-    return type;
-}
-
 bool ParameterFileCommands::OpenParameterFile(const std::filesystem::path& name,
                                               const TransferType& type) {
     const std::string label = texts_.LangText(ParameterFileText::Import);

@@ -6,14 +6,11 @@
 #include "device/mem_images.h"
 #include "device/transfer_type.h"
 #include "parameters/parameter_state.h"
-#include "sensor/sensor_type.h"
+#include "sensor/sensor_types.h"
 
 #include <filesystem>
 
 namespace flow {
-
-// The parameter side of a sensor type: what transfers and parameter files need of it.
-TransferType TransferTypeOf(const tSensorType& type);
 
 // The commands of the settings page that need no sensor, for the window and flowmon alike: the
 // standard values, and a parameter file into or out of DialogParameters, with their status lines.

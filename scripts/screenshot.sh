@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the desktop program under a virtual X display: the monitor
-# page after a few seconds of measuring the simulated sensor, and the identification page.
+# page after a few seconds of measuring the simulated sensor, the identification page and a
+# parameter page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,3 +15,4 @@ shoot() {
 }
 shoot --screenshot docs/monitor.png --measure-seconds "${MEASURE_SECONDS:-20}"
 shoot --page TSIdent --screenshot docs/identification.png
+shoot --page TSOut2 --screenshot docs/parameters.png

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,6 +155,16 @@ TEST_F(MainFormTest, SwitchingTheLanguageAndBackRestoresEveryCaption) {
                 }
             } else if (auto* memo = qobject_cast<QPlainTextEdit*>(w)) {
                 text += "|" + memo->toPlainText();
+            } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                text += "|" + group->title();
+            } else if (auto* list = qobject_cast<QListWidget*>(w)) {
+                for (int i = 0; i < list->count(); ++i) {
+                    text += "|" + list->item(i)->text();
+                }
+            } else if (auto* grid = qobject_cast<QTableWidget*>(w)) {
+                for (int c = 0; c < grid->columnCount() && grid->rowCount() > 0; ++c) {
+                    text += "|" + (grid->item(0, c) ? grid->item(0, c)->text() : QString());
+                }
             }
             texts << text;
         }
@@ -170,6 +181,9 @@ TEST_F(MainFormTest, SwitchingTheLanguageAndBackRestoresEveryCaption) {
     const QStringList german = captions();
     EXPECT_NE(german.filter("CBSerialModeDialog"), english.filter("CBSerialModeDialog"));
     EXPECT_NE(german.filter("MemoHelp"), english.filter("MemoHelp"));
+    for (const char* name : {"GBFlowCal", "CLBG_Config0", "StF_linTabPos", "LF_CreepFlow"}) {
+        EXPECT_NE(german.filter(name), english.filter(name)) << name;
+    }
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen")
         << "Qt's own buttons follow the language";
     form_->action("MIBanner")->trigger();

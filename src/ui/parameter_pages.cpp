@@ -189,14 +189,20 @@ void ParameterPages::BuildControl(const ParameterControl& control) {
     field->setObjectName(Name(control.name));
     const bool ownText =
         control.kind == ControlKind::CheckBox || control.kind == ControlKind::Button;
-    if (!ownText) {
+    const int column = 2 * control.place.column;
+    if (ownText) {
+        layout->addWidget(field, control.place.row, column + 1);
+    } else if (control.place.caption == 0) {
+        // Without a caption the field takes the label's room too.
+        layout->addWidget(field, control.place.row, column, 1, 2);
+    } else {
         label = new QLabel(box);
         label->setObjectName(LabelName(control.name));
         label->setBuddy(field);
-        layout->addWidget(label, control.place.row, 2 * control.place.column);
+        layout->addWidget(label, control.place.row, column);
+        layout->addWidget(field, control.place.row, column + 1);
         widgets_.emplace(label->objectName().toStdString(), label);
     }
-    layout->addWidget(field, control.place.row, 2 * control.place.column + 1);
     widgets_.emplace(std::string(control.name), field);
     bound_.push_back({&control, field, label});
 }

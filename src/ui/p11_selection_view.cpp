@@ -3,6 +3,7 @@
 #include "service/p11_selection.h"
 #include "ui/qt_text.h"
 
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -62,6 +63,11 @@ P11SelectionView::P11SelectionView(QWidget* page, SerialVarSlots& varSlots, Para
         // The spec's widths are a minimum; longer names widen their column.
         grid_->setColumnWidth(static_cast<int>(c), kColumnWidths[c]);
     }
+    QFont header = grid_->font();
+    header.setBold(true);
+    for (int c = 0; c < grid_->columnCount(); ++c) {
+        grid_->item(0, c)->setFont(header);
+    }
     grid_->resizeColumnsToContents();
     grid_->setMinimumWidth(grid_->horizontalHeader()->length() + 30);
     grid_->selectRow(1);
@@ -90,6 +96,7 @@ P11SelectionView::P11SelectionView(QWidget* page, SerialVarSlots& varSlots, Para
     buttons->addStretch();
     slotsBox->addLayout(buttons, SerialVarSlots::kSlotCount + 1, 0, 1, 2);
     slotsBox->setRowStretch(SerialVarSlots::kSlotCount + 2, 1);
+    slotsBox->setColumnStretch(1, 1);
 
     auto* left = new QVBoxLayout;
     left->addWidget(available_);

@@ -629,6 +629,24 @@ constexpr TextEntry kEntries[] = {
     {635, "Verfügbare Variablen", "Available Variables"},         // StGSelectP11
     {636, "Gewählte Variablen", "Selected Variables"},
     {640, R"~("Dialog","Auto Typ 11")~", R"~("Dialog","Auto Type 11")~"},
+
+    // Type table and briefing tools (pages TSTypeOfSensor and TSImage).
+    {680, "Typliste", "Type List"},                               // TSTypeOfSensor
+    {681, "Bild", "Image"},                                       // TSImage
+    {682, "Lesen Datei", "Read File"},                            // BTTReadToSFile
+    {683, "Typtabelle aus einer Datei lesen", "Read the type table from a file"},
+    {684, "Schreiben Datei", "Write File"},                       // BTTWriteToSFile
+    {685, "Typtabelle in eine Datei schreiben", "Write the type table to a file"},
+    {686, "Lesen HW-Text", "Read HW Text"},                       // BTIdReadHWText
+    {687, "Hardwarenamen aus einer HWIDENT-Datei im Programmverzeichnis lesen", "Read the hardware names from a HWIDENT file in the program directory"},
+    {688, "Lesen Text", "Read Text"},                             // BTIdReadText
+    {689, "Briefing aus einer Textdatei in IMG lesen", "Read a briefing from a text file in IMG"},
+    {690, "Gezeigtes Briefing als Textdatei nach IMG_SRC schreiben", "Write the shown briefing as a text file into IMG_SRC"}, // BTIdExport
+    {691, "Briefings und Bilder der Typliste von IMG_SRC nach IMG kopieren", "Copy the briefings and pictures of the type list from IMG_SRC to IMG"}, // BTSetBriefImgDir
+    {692, "Standardwertdateien der Typliste von PARDEF_SRC nach PARDEF kopieren", "Copy the default value files of the type list from PARDEF_SRC to PARDEF"}, // BTSetParDefDir
+    {693, "Alle Dateien in IMG löschen", "Delete every file in IMG"},             // BTDelBriefImgDir
+    {694, "Alle Dateien in PARDEF löschen", "Delete every file in PARDEF"},       // BTDelDefParDir
+    {695, "USB Konv.", "USB Conv"},                               // TSUSBConv
 };
 // clang-format on
 

@@ -108,6 +108,9 @@ void MeasStore::PutDataToMeasArray(const MeasRecord& current) {
     if (listener_ != nullptr) {
         listener_->RecordStored(current, index_);
     }
+    if (NewMeasValue_) {
+        NewMeasValue_(current);
+    }
     if (log_.logging() && !log_.ExportLogAppend(row(0), row(index_ + 1))) {
         log_.SwitchOff();
     }

@@ -9,6 +9,7 @@
 #include "measurement/serial_vars.h"
 #include "measurement/table_rows.h"
 
+#include <functional>
 #include <vector>
 
 namespace flow {
@@ -45,6 +46,10 @@ public:
               SerialVarSlots& slots);
 
     void setListener(Listener* listener) { listener_ = listener; }
+    // Called with every record put into the store, after the listener heard of it.
+    void setNewMeasValue(std::function<void(const MeasRecord&)> hook) {
+        NewMeasValue_ = std::move(hook);
+    }
 
     int index() const { return index_; }
     void setIndex(int index);
@@ -91,6 +96,7 @@ private:
     const Settings& settings_;
     SerialVarSlots& slots_;
     Listener* listener_ = nullptr;
+    std::function<void(const MeasRecord&)> NewMeasValue_;
     MeasLog log_;
     std::vector<MeasRecord> records_;
     std::vector<TableRow> rows_;

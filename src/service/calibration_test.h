@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/texts.h"
+#include "measurement/meas_record.h"
 
 #include <array>
 #include <cstdint>
@@ -14,6 +15,11 @@ struct TestValues {
     std::int32_t volume = 0; // µl
     std::uint32_t time = 0;  // sensor ticks of 16 µs
 };
+
+// The test's values of a stored record: its flow, volume counter and sensor clock.
+inline TestValues TestValuesOf(const MeasRecord& record) {
+    return {record.flow, record.vol, static_cast<std::uint32_t>(record.mtime)};
+}
 
 inline constexpr int kTestGridRows = 7;
 inline constexpr std::int32_t kThresholdLimit = 200000; // µl/s, ±200 ml/s

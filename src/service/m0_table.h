@@ -3,6 +3,7 @@
 #include "core/settings.h"
 #include "device/mem_images.h"
 #include "link/link.h"
+#include "measurement/record_decoder.h"
 #include "sensor/sensor_type.h"
 
 #include <array>
@@ -19,7 +20,6 @@ inline constexpr int kM0TableBytes = 2 * kM0Words;
 inline constexpr int kM0GainSteps = 51;
 inline constexpr int kM0GridRows = 56;
 inline constexpr int kM0GridColumns = 6;
-inline constexpr double kDefaultTimeResolution = 1.905e-12;
 
 using M0Words = std::array<std::uint16_t, kM0Words>;
 using M0Grid = std::array<std::array<std::string, kM0GridColumns>, kM0GridRows>;

@@ -80,9 +80,9 @@ inline constexpr std::array<PageSpec, 19> kPages{{
     {"TSMeas", "PCTest", TextTable::Test, 17},
     {"TSDebug", "PCTest", TextTable::Test, 25},
     {"TSM0Tab", "PCTest", TextTable::Test, 26},
-    {"TSUSBConv", "PCTest", TextTable::Main, -1},
-    {"TSTypeOfSensor", "PCTest", TextTable::Main, -1},
-    {"TSImage", "PCTest", TextTable::Main, -1},
+    {"TSUSBConv", "PCTest", TextTable::Main, 695},
+    {"TSTypeOfSensor", "PCTest", TextTable::Main, 680},
+    {"TSImage", "PCTest", TextTable::Main, 681},
     {"TSTestCal", "PCTest", TextTable::Main, 626},
 }};
 

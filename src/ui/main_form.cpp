@@ -5,8 +5,12 @@
 #include "core/paths.h"
 #include "measurement/date_time.h"
 #include "measurement/text_export.h"
+#include "service/p11_selection.h"
 #include "ui/boot_page_view.h"
+#include "ui/cal_test_tab.h"
 #include "ui/commands.h"
+#include "ui/converter_cal_tabs.h"
+#include "ui/debug_tabs.h"
 #include "ui/ident_page.h"
 #include "ui/main_menu.h"
 #include "ui/monitor_page.h"
@@ -16,6 +20,7 @@
 #include "ui/pw_form.h"
 #include "ui/qt_text.h"
 #include "ui/state_form.h"
+#include "ui/type_image_tabs.h"
 #include "ui/zero_power_panel.h"
 
 #include <QAction>
@@ -181,6 +186,7 @@ void TMainForm::FormCreate() {
         RebuildVersionMenu();
         UpdateVersion();
     });
+    CreateTestTabs();
     RebuildVersionMenu();
     UpdateVersion();
     reporter_.AddMessage("Sensor: " + types_.CurrentType.TextTy);
@@ -206,6 +212,44 @@ void TMainForm::CreateParameterPages() {
     });
     // The pages never show an empty block.
     parameterCommands_->ALSetStandardExecute();
+}
+
+void TMainForm::CreateTestTabs() {
+    calTest_ = new CalTestTab(
+        page("TSMeas"), texts_, {action("ALTestStart"), action("ALTestStop"), action("ALTestSave")},
+        {[this] { BTTestP11PrepareClick(); },
+         [this] { pageControl("PC1")->setCurrentWidget(page("TSMonitor")); }});
+    store_.setNewMeasValue([this](const MeasRecord& record) { calTest_->NewMeasValue(record); });
+    debug_ =
+        new DebugTabs(page("TSDebug"), page("TSM0Tab"),
+                      {link_, memory_, settings_, types_,
+                       [this] {
+                           const ParameterRecord& r = parameters_.DialogParameters;
+                           return M0Gains{r.M0_max_gain, r.M0_gain_step};
+                       }},
+                      texts_, {action("ALSetBreak"), action("ALGetBreak"), action("ALReadM0Tab")});
+    // A new identification brings new M0 table addresses.
+    connect(action("ALIdent"), &QAction::triggered, debug_, &DebugTabs::UpdateDialog);
+    converterCal_ = new ConverterCalTabs(
+        page("TSUSBConv"), page("TSTestCal"),
+        {link_, settings_, types_, [this]() -> SensorPower& { return zeroPower_->power(); }},
+        texts_, {action("ALPowerOn"), action("ALTestInput")});
+    typeImage_ = new TypeImageTabs(page("TSTypeOfSensor"), page("TSImage"), types_, files_, texts_,
+                                   reporter_);
+    connect(typeImage_, &TypeImageTabs::typesChanged, this, [this] {
+        types_.RebuildMenu();
+        types_.TestValidVersion();
+        types_.UpdateVersion(settings_);
+        RebuildVersionMenu();
+        UpdateVersion();
+    });
+    connect(typeImage_, &TypeImageTabs::identChanged, ident_, &IdentPage::UpdateCaptions);
+}
+
+void TMainForm::BTTestP11PrepareClick() {
+    BTTestP11Prepare(serialVarSlots_, settings_);
+    findChild<QComboBox*>("CBMeasTime")->setCurrentIndex(settings_.measIntervalIndex);
+    action("ALStart")->trigger();
 }
 
 void TMainForm::CreateStatusBar() {
@@ -418,6 +462,12 @@ void TMainForm::UpdateCaptions() {
         boot_->UpdateCaptions();
         boot_->UpdateDialog();
     }
+    if (calTest_ != nullptr) {
+        calTest_->UpdateCaptions();
+        debug_->UpdateCaptions();
+        converterCal_->UpdateCaptions();
+        typeImage_->UpdateCaptions();
+    }
 }
 
 void TMainForm::MILClick(int tag) {
@@ -585,6 +635,10 @@ void TMainForm::UpdateVersion() {
     monitor_->setFloatValues(HasTypeFlag(types_.CurrentType, TypeFlag::FloatGeneration));
     cycle_.setSensorInfo({static_cast<std::uint32_t>(types_.CurrentType.Flag),
                           effects.timeResolution, std::nullopt});
+    if (calTest_ != nullptr) {
+        calTest_->setP11Available(effects.EF_RefTime);
+        debug_->UpdateVersion();
+    }
     UpdateCaptions();
 }
 

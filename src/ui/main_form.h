@@ -34,6 +34,9 @@ class QTimer;
 namespace flow::ui {
 
 class BootPageView;
+class CalTestTab;
+class ConverterCalTabs;
+class DebugTabs;
 class IdentPage;
 class MonitorPage;
 class P11SelectionView;
@@ -41,6 +44,7 @@ class ParameterCommandsView;
 class ParameterPages;
 class TPWForm;
 class TStateForm;
+class TypeImageTabs;
 class ZeroPowerPanel;
 
 // What the command line gives the desktop program.
@@ -98,6 +102,9 @@ private:
     void CreateCommands();
     void CreateMenu();
     void CreateStatusBar();
+    // The tabs of the test page.
+    void CreateTestTabs();
+    void BTTestP11PrepareClick();
     void RebuildInterfaceMenu();
     // Enables the measurement commands as the cycle says.
     void UpdateMeasActions();
@@ -138,6 +145,10 @@ private:
     ParameterPages* parameterPages_ = nullptr;
     ParameterCommandsView* parameterCommands_ = nullptr;
     P11SelectionView* p11Selection_ = nullptr;
+    CalTestTab* calTest_ = nullptr;
+    DebugTabs* debug_ = nullptr;
+    ConverterCalTabs* converterCal_ = nullptr;
+    TypeImageTabs* typeImage_ = nullptr;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::map<std::string, QMenu*, std::less<>> menus_;
     std::map<std::string, QTabWidget*, std::less<>> pageControls_;

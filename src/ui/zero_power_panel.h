@@ -52,6 +52,8 @@ public:
     void InterfaceChanged();
     // SwitchSensorPower: also at start-up.
     void SwitchSensorPower(bool on);
+    // The supply and test input of the converter in use.
+    SensorPower& power() { return *power_; }
 
 private:
     ZeroSetup Setup() const;

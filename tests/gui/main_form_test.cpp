@@ -137,8 +137,10 @@ TEST_F(MainFormTest, SwitchingTheLanguageAndBackRestoresEveryCaption) {
         for (QAction* a : form_->findChildren<QAction*>()) {
             texts << a->objectName() + "=" + a->text() + "|" + a->toolTip();
         }
-        for (int i = 0; i < pc1()->count(); ++i) {
-            texts << pc1()->tabText(i);
+        for (QTabWidget* tabs : form_->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < tabs->count(); ++i) {
+                texts << tabs->tabText(i);
+            }
         }
         for (QWidget* w : form_->findChildren<QWidget*>()) {
             if (w->objectName().startsWith("SBar") || w->objectName() == "MemoStatus") {
@@ -164,6 +166,9 @@ TEST_F(MainFormTest, SwitchingTheLanguageAndBackRestoresEveryCaption) {
             } else if (auto* grid = qobject_cast<QTableWidget*>(w)) {
                 for (int c = 0; c < grid->columnCount() && grid->rowCount() > 0; ++c) {
                     text += "|" + (grid->item(0, c) ? grid->item(0, c)->text() : QString());
+                }
+                for (int i = 0; i < grid->rowCount(); ++i) {
+                    text += "|" + (grid->item(i, 0) ? grid->item(i, 0)->text() : QString());
                 }
             }
             texts << text;

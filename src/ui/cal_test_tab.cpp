@@ -1,0 +1,160 @@
+#include "ui/cal_test_tab.h"
+
+#include "core/format.h"
+#include "parameters/input_checks.h"
+#include "ui/control_texts.h"
+#include "ui/qt_text.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace flow::ui {
+
+namespace {
+
+constexpr ControlText kTexts[] = {
+    {"LTestFlow", TextTable::Test, 1},
+    {"LTestVol", TextTable::Test, 2},
+    {"LTestMTime", TextTable::Test, 3},
+    {"ALTestStart", TextTable::Test, 11, 12},
+    {"ALTestStop", TextTable::Test, 13, 14},
+    {"ALTestSave", TextTable::Test, 15, 16},
+    {"BTTestShowMonitor", TextTable::Test, 18, 19},
+    {"CBTestStartautom", TextTable::Test, 20, 22},
+    {"LTestThreshold", TextTable::Test, 21},
+    {"ETestThreshold", TextTable::Test, -1, 22},
+    {"BTTestP11Prepare", TextTable::Test, 47, 48},
+};
+
+constexpr int kGridWidth = 320;
+
+} // namespace
+
+CalTestTab::CalTestTab(QWidget* page, const Texts& texts, Commands commands, Hooks hooks)
+    : QObject(page), texts_(texts), commands_(commands), hooks_(std::move(hooks)),
+      flow_(Named<QLineEdit>(page, "ETestFlow")), volume_(Named<QLineEdit>(page, "ETestVol")),
+      time_(Named<QLineEdit>(page, "ETestMTime")), grid_(Named<QTableWidget>(page, "StGTest")),
+      automatic_(Named<QCheckBox>(page, "CBTestStartautom")),
+      threshold_(Named<QLineEdit>(page, "ETestThreshold")),
+      p11Prepare_(Named<QPushButton>(page, "BTTestP11Prepare")) {
+    for (QLineEdit* live : {flow_, volume_, time_}) {
+        live->setReadOnly(true);
+    }
+    grid_->setRowCount(kTestGridRows);
+    grid_->setColumnCount(2);
+    grid_->horizontalHeader()->hide();
+    grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setStretchLastSection(true);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setColumnWidth(0, kGridWidth / 2);
+    grid_->setFixedWidth(kGridWidth);
+    grid_->setFixedHeight(kTestGridRows * grid_->verticalHeader()->defaultSectionSize() + 4);
+
+    auto* layout = new QGridLayout(page);
+    const std::pair<const char*, QLineEdit*> live[] = {
+        {"LTestFlow", flow_}, {"LTestVol", volume_}, {"LTestMTime", time_}};
+    int row = 0;
+    for (const auto& [label, field] : live) {
+        layout->addWidget(Named<QLabel>(page, label), row, 0);
+        layout->addWidget(field, row, 1);
+        ++row;
+    }
+    layout->addWidget(grid_, row, 0, 1, 2);
+    auto* side = new QVBoxLayout;
+    side->addWidget(CommandButton(commands_.start, "BTTestStart", page));
+    side->addWidget(CommandButton(commands_.stop, "BTTestStop", page));
+    side->addWidget(CommandButton(commands_.save, "BTTestSave", page));
+    side->addSpacing(12);
+    side->addWidget(automatic_);
+    side->addWidget(Named<QLabel>(page, "LTestThreshold"));
+    side->addWidget(threshold_);
+    side->addSpacing(12);
+    side->addWidget(p11Prepare_);
+    auto* monitor = Named<QPushButton>(page, "BTTestShowMonitor");
+    side->addWidget(monitor);
+    side->addStretch();
+    layout->addLayout(side, 0, 2, row + 1, 1);
+    layout->setColumnStretch(3, 1);
+    layout->setRowStretch(row + 1, 1);
+
+    commands_.stop->setEnabled(false);
+    connect(commands_.start, &QAction::triggered, this, &CalTestTab::ALTestStartExecute);
+    connect(commands_.stop, &QAction::triggered, this, &CalTestTab::ALTestStopExecute);
+    connect(commands_.save, &QAction::triggered, this, &CalTestTab::ALTestSaveExecute);
+    connect(automatic_, &QCheckBox::toggled, this, [this](bool on) { test_.automatic = on; });
+    connect(threshold_, &QLineEdit::editingFinished, this, [this] {
+        if (const auto entered = ParseEntryReal(threshold_->text().toStdString())) {
+            test_.SetThresholdMlps(*entered);
+        }
+        ShowThreshold();
+    });
+    connect(p11Prepare_, &QPushButton::clicked, this, [this] { hooks_.P11Prepare(); });
+    connect(monitor, &QPushButton::clicked, this, [this] { hooks_.showMonitor(); });
+    ShowThreshold();
+    UpdateCaptions();
+}
+
+void CalTestTab::UpdateCaptions() {
+    ApplyControlTexts(grid_->window(), kTexts, texts_);
+    ShowGrid();
+}
+
+void CalTestTab::setP11Available(bool available) {
+    p11Prepare_->setEnabled(available);
+}
+
+void CalTestTab::ShowThreshold() {
+    threshold_->setText(QtText(Format("%3.3f", test_.Threshold() / 1000.0)));
+}
+
+void CalTestTab::ShowGrid() {
+    const auto rows = test_.Grid(texts_);
+    for (int r = 0; r < kTestGridRows; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            grid_->setItem(r, c,
+                           new QTableWidgetItem(QtText(
+                               rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])));
+        }
+    }
+    commands_.start->setEnabled(test_.StartEnabled());
+    commands_.stop->setEnabled(test_.StopEnabled());
+}
+
+void CalTestTab::NewMeasValue(const MeasRecord& record) {
+    latest_ = TestValuesOf(record);
+    const auto fields = TestLiveFields(latest_);
+    flow_->setText(QtText(fields[0]));
+    volume_->setText(QtText(fields[1]));
+    time_->setText(QtText(fields[2]));
+    const bool wasRunning = test_.StopEnabled();
+    test_.NewMeasValue(latest_);
+    if (test_.StopEnabled() != wasRunning) {
+        ShowGrid();
+    }
+}
+
+void CalTestTab::ALTestStartExecute() {
+    test_.ALTestStartExecute(latest_);
+    ShowGrid();
+}
+
+void CalTestTab::ALTestStopExecute() {
+    test_.ALTestStopExecute(latest_);
+    ShowGrid();
+}
+
+void CalTestTab::ALTestSaveExecute() {
+    QApplication::clipboard()->setText(QString::fromStdString(test_.SaveText(texts_)));
+}
+
+} // namespace flow::ui

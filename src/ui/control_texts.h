@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/texts.h"
+#include "ui/commands.h"
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <span>
+#include <string_view>
+
+class QAction;
+class QToolButton;
+
+namespace flow::ui {
+
+// The caption, hint and item texts of one control, found by its objectName. A caption id of -1
+// keeps `fixed` in both languages; a hint id of -1 leaves the hint empty. Combo boxes and check
+// lists take their items from the caption's comma text.
+struct ControlText {
+    std::string_view name;
+    TextTable table;
+    int caption;
+    int hint = -1;
+    std::string_view fixed = {};
+};
+
+// A new control of type W under `parent`, named for the tests and the texts.
+template <class W> W* Named(QWidget* parent, const char* name) {
+    auto* control = new W(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
+// A button that shows and triggers `command`.
+QToolButton* CommandButton(QAction* command, const char* name, QWidget* parent);
+
+// Puts the texts of `rows` on the controls and actions below `root` in the language of `texts`.
+void ApplyControlTexts(const QObject* root, std::span<const ControlText> rows, const Texts& texts);
+
+} // namespace flow::ui

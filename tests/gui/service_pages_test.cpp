@@ -1,0 +1,323 @@
+#include "gui_fixture.h"
+
+#include "flowsim/bus.h"
+#include "flowsim/sensor.h"
+#include "ui/m0_diagram_widget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+namespace flow::ui {
+
+namespace {
+
+constexpr const char* kManufacturerConfig =
+    "[SETTINGS]\nLANGUAGE=ENGLISH\nMESSAGEWINDOW=ON\nMODE=MANUFACTURE\n";
+
+class ServicePagesTest : public MainFormTest {
+protected:
+    void SetUp() override {
+        MainFormTest::SetUp();
+        Start(kManufacturerConfig);
+    }
+    template <class W> W* Find(const char* name) {
+        auto* found = form_->findChild<W*>(name);
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QString Memo() { return Find<QPlainTextEdit>("MemoStatus")->toPlainText(); }
+    void Enter(const char* name, const QString& text) {
+        auto* edit = Find<QLineEdit>(name);
+        edit->setText(text);
+        emit edit->editingFinished();
+    }
+    flowsim::Sensor& Sensor() { return form_->SimulatedBus().sensor(0); }
+};
+
+} // namespace
+
+TEST_F(MainFormTest, TestPageAndItsTabsOnlyInManufacturerMode) {
+    struct Case {
+        const char* mode;
+        bool shown;
+    };
+    const Case cases[] = {{"", false}, {"MODE=SERVICE\n", false}, {"MODE=MANUFACTURE\n", true}};
+    for (const Case& c : cases) {
+        Start(std::string(kEnglishConfig) + c.mode);
+        QTabWidget* tabs = form_->findChild<QTabWidget*>("PCTest");
+        ASSERT_NE(tabs, nullptr);
+        EXPECT_EQ(pc1()->isTabVisible(pc1()->indexOf(form_->findChild<QWidget*>("TSTest1"))),
+                  c.shown)
+            << c.mode;
+        EXPECT_EQ(form_->action("MITest")->isVisible(), c.shown) << c.mode;
+        QStringList names;
+        for (int i = 0; i < tabs->count(); ++i) {
+            names << tabs->widget(i)->objectName() + "=" + tabs->tabText(i);
+        }
+        EXPECT_EQ(names.join(","),
+                  "TSMeas=Measuring,TSDebug=Debug,TSM0Tab=M0Tab,TSUSBConv=USB "
+                  "Conv,TSTypeOfSensor=Type List,TSImage=Image,TSTestCal=Test Cal");
+    }
+    form_->action("MITest")->trigger();
+    EXPECT_EQ(currentPage(), "TSTest1");
+}
+
+TEST_F(ServicePagesTest, EveryControlOfTheTestTabsSaysWhatItIs) {
+    QStringList silent;
+    for (QAbstractButton* button : Find<QWidget>("TSTest1")->findChildren<QAbstractButton*>()) {
+        if (qobject_cast<QTabBar*>(button->parentWidget()) != nullptr) {
+            continue; // the tab bar's scroll arrows
+        }
+        if (button->text().isEmpty() && button->toolTip().isEmpty() &&
+            !button->objectName().isEmpty() && button->objectName() != "Up" &&
+            button->objectName() != "Down" && button->objectName() != "PanTestInput") {
+            silent << button->objectName();
+        }
+    }
+    EXPECT_TRUE(silent.isEmpty()) << silent.join(",").toStdString();
+    form_->action("MILDt")->trigger();
+    EXPECT_EQ(Find<QAbstractButton>("BTTReadToSFile")->text(), "Lesen Datei");
+    EXPECT_EQ(Find<QGroupBox>("GBBreakPoint")->title(), "Haltepunkte");
+    EXPECT_EQ(Find<QLabel>("LTestThreshold")->text(), "Schwelle [ml/s]");
+    EXPECT_EQ(Find<QComboBox>("CBSwTypeTest")->itemText(2), "Gegentakt");
+}
+
+TEST_F(ServicePagesTest, CalibrationTestStartsAndStopsAtTheThresholdWhileMeasuring) {
+    flowsim::FlowProfile high;
+    high.mean = 2000.0;
+    high.amplitude = 0.0;
+    high.noise = 0.0;
+    high.zero_drift = 0.0;
+    Sensor().SetFlowProfile(high);
+    Find<QCheckBox>("CBTestStartautom")->setChecked(true);
+    Enter("ETestThreshold", "1,5");
+    EXPECT_EQ(Find<QLineEdit>("ETestThreshold")->text(), "1.500");
+    QAction* stop = form_->action("ALTestStop");
+    form_->action("ALStart")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(stop->isEnabled(), 20000);
+    EXPECT_FALSE(form_->action("ALTestStart")->isEnabled());
+    auto* grid = Find<QTableWidget>("StGTest");
+    EXPECT_FALSE(grid->item(0, 1)->text().isEmpty());
+    EXPECT_TRUE(grid->item(2, 1)->text().isEmpty());
+
+    flowsim::FlowProfile low = high;
+    low.mean = 1300.0; // below 90 % of the threshold
+    Sensor().SetFlowProfile(low);
+    QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), 20000);
+    form_->action("ALStop")->trigger();
+    EXPECT_TRUE(form_->action("ALTestStart")->isEnabled());
+    EXPECT_FALSE(Find<QLineEdit>("ETestFlow")->text().isEmpty());
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_FALSE(grid->item(row, 1)->text().isEmpty()) << row;
+    }
+
+    form_->action("ALTestSave")->trigger();
+    const QStringList lines = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_EQ(lines.size(), 8) << "seven rows, each ended by CR LF";
+    const char* names[] = {"START: Volume [ml]", "START: Time [s]",   "STOP: Volume [ml]",
+                           "STOP: Time [s]",     "DIFF: Volume [ml]", "DIFF: Time [s]",
+                           "--> Flow [ml/s]"};
+    for (int row = 0; row < 7; ++row) {
+        EXPECT_EQ(lines[row], QString(names[row]) + "\t" + grid->item(row, 1)->text());
+    }
+}
+
+TEST_F(ServicePagesTest, BreakpointsGoToTheSensorAndComeBack) {
+    auto* list = Find<QListWidget>("CLBG_BreakPoint");
+    ASSERT_EQ(list->count(), 8);
+    list->item(0)->setCheckState(Qt::Checked);
+    list->item(7)->setCheckState(Qt::Checked);
+    form_->action("ALSetBreak")->trigger();
+    EXPECT_EQ(Sensor().Breaks(), 0x81);
+    EXPECT_TRUE(Memo().contains("Set/ Reset Breaks: ")) << Memo().toStdString();
+
+    list->item(0)->setCheckState(Qt::Unchecked);
+    list->item(7)->setCheckState(Qt::Unchecked);
+    form_->action("ALGetBreak")->trigger();
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(list->item(i)->checkState(), i == 0 || i == 7 ? Qt::Checked : Qt::Unchecked) << i;
+    }
+}
+
+TEST_F(ServicePagesTest, M0TableFillsTheGridTheClipboardAndTheDiagram) {
+    // Where the simulated sensor keeps its tables; typed in hexadecimal, with or without "$".
+    Enter("ETestAddr1", "400");
+    Enter("ETestAddr2", "$500");
+    EXPECT_EQ(Find<QLineEdit>("ETestAddr1")->text(), "$0400");
+    Enter("ET1DiaYmin", "0");
+    Enter("ET1DiaYmax", "1000");
+    Find<QCheckBox>("ChBT1ShowCH2f")->setChecked(false);
+    form_->action("ALReadM0Tab")->trigger();
+
+    auto* grid = Find<QTableWidget>("StGM0Tab");
+    EXPECT_EQ(grid->item(0, 2)->text(), "T1 b");
+    const auto sram = Sensor().Sram();
+    auto word = [&](std::size_t address, int i) {
+        return sram[address + 2 * i] | (sram[address + 2 * i + 1] << 8);
+    };
+    EXPECT_EQ(grid->item(1, 2)->text().toLongLong(), std::llround(word(0x400, 0) * 1.905));
+    EXPECT_EQ(grid->item(1, 5)->text().toLongLong(), std::llround(word(0x500, 55) * 1.905));
+    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Ix\tGain\tT1 b\tT1 f"))
+        << QApplication::clipboard()->text().left(80).toStdString();
+
+    // Bars of a row stand at x = 8 i + a, as high as the cell is above the scale's minimum.
+    const QImage& diagram = Find<M0DiagramWidget>("PBT1")->image();
+    const M0Scale scale{0, 1000000};
+    struct Series {
+        int column;
+        int offset;
+        QColor colour;
+        bool shown;
+    };
+    const Series series[] = {{2, 46, QColor(0, 255, 0), true},
+                             {3, 48, QColor(255, 255, 0), true},
+                             {4, 50, QColor(0, 255, 255), true},
+                             {5, 52, QColor(255, 0, 0), false}};
+    for (const Series& s : series) {
+        int bars = 0;
+        for (int i = 0; i < 51; ++i) {
+            const int h = M0BarHeight(grid->item(i + 1, s.column)->text().toStdString(), scale);
+            if (h < 3) {
+                continue;
+            }
+            ++bars;
+            const QColor pixel = diagram.pixelColor(8 * i + s.offset + 1, 420 - h + 1);
+            EXPECT_EQ(pixel == s.colour, s.shown) << "column " << s.column << " row " << i + 1;
+        }
+        EXPECT_GT(bars, 0) << "column " << s.column;
+    }
+}
+
+TEST_F(ServicePagesTest, TestInputPulseDrivesTheConverterPinLow) {
+    auto* panel = Find<QPushButton>("PanTestInput");
+    panel->click();
+    EXPECT_EQ(panel->text(), "H");
+    EXPECT_TRUE(Sensor().TestInputHigh());
+    panel->click();
+    EXPECT_EQ(panel->text(), "L");
+    EXPECT_FALSE(Sensor().TestInputHigh());
+    panel->click();
+
+    Enter("ETestInputTime", "300");
+    bool sawLow = false;
+    QTimer sampler;
+    QObject::connect(&sampler, &QTimer::timeout, [&] { sawLow |= !Sensor().TestInputHigh(); });
+    sampler.start(5);
+    QElapsedTimer clock;
+    clock.start();
+    form_->action("ALTestInput")->trigger();
+    EXPECT_GE(clock.elapsed(), 300) << "the pin stays low for the entered time";
+    sampler.stop();
+    EXPECT_TRUE(sawLow);
+    EXPECT_TRUE(Sensor().TestInputHigh());
+    EXPECT_EQ(panel->text(), "H");
+    EXPECT_TRUE(Memo().endsWith("Test Input: H")) << Memo().toStdString();
+}
+
+TEST_F(ServicePagesTest, ConverterTabFollowsThePowerCommand) {
+    auto* power = Find<QCheckBox>("ChBPowerUCX907");
+    EXPECT_TRUE(power->isChecked());
+    power->click();
+    EXPECT_FALSE(form_->action("ALPowerOn")->isChecked());
+    EXPECT_FALSE(form_->SimulatedBus().SensorsPowered());
+    form_->action("ALPowerOn")->trigger();
+    EXPECT_TRUE(power->isChecked());
+    EXPECT_TRUE(form_->SimulatedBus().SensorsPowered());
+}
+
+TEST_F(ServicePagesTest, TemporaryCalibrationRoundTripChangesTheOutput) {
+    auto daca = [this] { return Sensor().Measure(form_->SimulatedBus().Now()).daca; };
+    Find<QPushButton>("BTtmpGetCalOut1")->click();
+    EXPECT_TRUE(Memo().endsWith("Read Cal: okay, has been done successfully"))
+        << Memo().toStdString();
+    Enter("ETestCurr1", "10");
+    Enter("EC1_Cal0mAT", "100");
+    Enter("EC1_Cal20mAT", "2000");
+    Find<QPushButton>("BTtmpSetCalOut1")->click();
+    EXPECT_TRUE(Memo().endsWith("Write Cal: cfg = 02h, okay, has been done successfully"))
+        << Memo().toStdString();
+    EXPECT_EQ(daca(), 1050);
+
+    Enter("ECalOutMeas1", "0,12");
+    Find<QPushButton>("BTtmpCalcCalOut01_1")->click();
+    EXPECT_EQ(Find<QLineEdit>("EC1_Cal0mAT")->text(), "96");
+    EXPECT_EQ(daca(), 1050) << "calculating sends nothing";
+    Find<QPushButton>("BTtmpSetCalOut1")->click();
+    EXPECT_EQ(daca(), 1048);
+
+    Find<QWidget>("UDtmpSetCalOut20_1")->findChild<QToolButton*>("Up")->click();
+    EXPECT_EQ(Find<QLineEdit>("EC1_Cal20mAT")->text(), "2001");
+    Find<QPushButton>("BTtmpSetCalOut20_1")->click();
+    EXPECT_EQ(Find<QLineEdit>("ETestCurr1")->text(), "20.00");
+    EXPECT_EQ(daca(), 2001);
+}
+
+TEST_F(ServicePagesTest, TypeTableReadFromAFileAndWrittenAgainIsTheFile) {
+    auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // A file as the program writes it: the sample table with all 51 entries.
+    files_.Script(std::filesystem::path(FLOW_DATA_DIR) / "TYPE.INI");
+    Find<QPushButton>("BTTReadToSFile")->click();
+    files_.Script(home_ / "first.ini");
+    Find<QPushButton>("BTTWriteToSFile")->click();
+    const std::filesystem::path source = home_ / "FIRST.INI";
+    ASSERT_TRUE(std::filesystem::exists(source));
+
+    files_.Script(source);
+    Find<QPushButton>("BTTReadToSFile")->click();
+    EXPECT_EQ(Find<QTableWidget>("StGToS")->item(0, 0)->text().trimmed(), "[Id]");
+    EXPECT_EQ(Find<QTableWidget>("StGToS")->item(2, 13)->text().trimmed(), "KXxx.xx");
+    files_.Script(home_ / "copy.ini");
+    Find<QPushButton>("BTTWriteToSFile")->click();
+    EXPECT_TRUE(Memo().endsWith("Text-Export: okay, has been done successfully"))
+        << Memo().toStdString();
+    EXPECT_EQ(bytes(home_ / "COPY.INI"), bytes(source));
+}
+
+TEST_F(ServicePagesTest, BriefingExportedAsTextReadsBackTheSame) {
+    std::filesystem::copy(std::filesystem::path(FLOW_DATA_DIR) / "IMG", home_ / "IMG");
+    std::filesystem::create_directories(home_ / "IMG_SRC");
+    Start(kManufacturerConfig);
+    const QString textFile = Find<QLabel>("LIdFEx")->text();
+    ASSERT_FALSE(textFile.isEmpty());
+    Find<QPushButton>("BTIdExport")->click();
+    const std::filesystem::path exported = home_ / "IMG_SRC" / textFile.toUpper().toStdString();
+    ASSERT_TRUE(std::filesystem::exists(exported)) << exported;
+    auto bytes = [](const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string first = bytes(exported);
+
+    // The exported text, read back as the briefing, exports to the same bytes.
+    std::filesystem::copy_file(exported, home_ / "IMG" / "BACK.TXT");
+    files_.Script(home_ / "IMG" / "BACK.TXT");
+    Find<QPushButton>("BTIdReadText")->click();
+    EXPECT_EQ(Find<QLabel>("LIdFEx")->text(), textFile);
+    std::filesystem::remove(exported);
+    Find<QPushButton>("BTIdExport")->click();
+    EXPECT_EQ(bytes(exported), first);
+}
+
+} // namespace flow::ui

@@ -182,9 +182,9 @@ void DebugTabs::ALGetBreakExecute() {
 }
 
 void DebugTabs::ALReadM0TabExecute() {
-    const auto grid = flow::ALReadM0TabExecute(context_.link, context_.memory, context_.settings,
-                                               addresses_[0], addresses_[1], context_.gains(),
-                                               context_.types.effects.timeResolution);
+    const auto grid = flow::ALReadM0TabExecute(
+        context_.link, context_.memory, context_.settings, context_.types.CurrentType,
+        addresses_[0], addresses_[1], context_.gains(), context_.types.effects.timeResolution);
     if (!grid) {
         return;
     }

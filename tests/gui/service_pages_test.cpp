@@ -176,8 +176,12 @@ TEST_F(ServicePagesTest, M0TableFillsTheGridTheClipboardAndTheDiagram) {
     };
     EXPECT_EQ(grid->item(1, 2)->text().toLongLong(), std::llround(word(0x400, 0) * 1.905));
     EXPECT_EQ(grid->item(1, 5)->text().toLongLong(), std::llround(word(0x500, 55) * 1.905));
-    EXPECT_TRUE(QApplication::clipboard()->text().startsWith("Ix\tGain\tT1 b\tT1 f"))
-        << QApplication::clipboard()->text().left(80).toStdString();
+    const QStringList clipboard = QApplication::clipboard()->text().split("\r\n");
+    ASSERT_EQ(clipboard.size(), 57) << "56 rows, each ended by CR LF";
+    EXPECT_EQ(clipboard[0], "Ix\tGain\tT1 b\tT1 f");
+    EXPECT_EQ(clipboard[1], QStringList({grid->item(1, 0)->text(), grid->item(1, 1)->text(),
+                                         grid->item(1, 2)->text(), grid->item(1, 3)->text()})
+                                .join('\t'));
 
     // Bars of a row stand at x = 8 i + a, as high as the cell is above the scale's minimum.
     const QImage& diagram = Find<M0DiagramWidget>("PBT1")->image();

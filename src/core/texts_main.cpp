@@ -630,6 +630,15 @@ constexpr TextEntry kEntries[] = {
     {636, "Gewählte Variablen", "Selected Variables"},
     {640, R"~("Dialog","Auto Typ 11")~", R"~("Dialog","Auto Type 11")~"},
 
+    // Workbooks: why one was refused, and the legacy format on export.
+    {670, "keine Arbeitsmappe (.xlsx, .ods oder .xls)", "not a workbook (.xlsx, .ods or .xls)"},
+    {671, "die Arbeitsmappe oder ein Teil davon ist zu groß", "the workbook or one of its parts is too large"},
+    {672, "die Tabelle hat zu viele Zellen", "the sheet has too many cells"},
+    {673, "eine Zelle liegt außerhalb der Tabellengrenzen", "a cell lies beyond the sheet limits"},
+    {674, "gemeinsame Zeichenketten fehlen", "shared strings are missing"},
+    {675, "die Datei ist beschädigt oder unvollständig", "the file is damaged or truncated"},
+    {676, "Das alte Format .xls wird als .xlsx geschrieben: ", "The legacy format .xls is written as .xlsx: "},
+
     // Type table and briefing tools (pages TSTypeOfSensor and TSImage).
     {680, "Typliste", "Type List"},                               // TSTypeOfSensor
     {681, "Bild", "Image"},                                       // TSImage

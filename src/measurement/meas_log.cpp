@@ -10,7 +10,6 @@ namespace flow {
 
 namespace {
 
-constexpr std::string_view kVersionLine = "Dude Vavudov, Version: V2.50";
 constexpr std::string_view kLineEnd = "\r\n";
 
 bool AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {

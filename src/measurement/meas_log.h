@@ -37,6 +37,8 @@ inline constexpr int LogFile = 337;
 } // namespace MeasFileText
 
 inline constexpr std::string_view kTextFileFilter = "*.txt|*.txt|*.*|*.*";
+// The program's line in the header of logs and exports.
+inline constexpr std::string_view kVersionLine = "Dude Vavudov, Version: V2.50";
 
 // Lines 1 to 9 of a log or text export (UTF-8; written in the file's code page).
 std::vector<std::string> HeaderBlock(const Texts& texts, const std::filesystem::path& file,

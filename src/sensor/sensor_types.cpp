@@ -62,6 +62,16 @@ bool SensorTypes::ReadTypes(const std::filesystem::path& file) {
     return ReadTypeFile(file, table, texts_, reporter_);
 }
 
+bool SensorTypes::ReadTypeWorkbook(const std::filesystem::path& file, Settings& settings) {
+    if (!flow::ReadTypeWorkbook(file, table, texts_, reporter_)) {
+        return false;
+    }
+    RebuildMenu();
+    TestValidVersion();
+    UpdateVersion(settings);
+    return true;
+}
+
 void SensorTypes::CopyValidSensorType(int index) {
     CurrentType = table[static_cast<std::size_t>(std::clamp(index, 0, kTypeCount - 1))];
     ident.SensorId = static_cast<std::uint8_t>(CurrentType.Id);

@@ -74,6 +74,9 @@ public:
     void ApplyDeviceIdent(const DeviceIdentFromFile& device);
 
     bool ReadTypes(const std::filesystem::path& file);
+    // Imports the table from a workbook and selects anew, as after reading a type file. A
+    // workbook that cannot be read changes nothing. Returns success.
+    bool ReadTypeWorkbook(const std::filesystem::path& file, Settings& settings);
     void RebuildMenu() { menu = CreateTypeMenu(table); }
     bool TestValidVersion() { return flow::TestValidVersion(table, CurrentType, menu); }
     void CopyValidSensorType(int index);

@@ -2,8 +2,9 @@
 
 #include "core/format.h"
 #include "core/numbers.h"
-#include "sensor/comma_list.h"
 #include "core/text_codec.h"
+#include "sensor/comma_list.h"
+#include "spreadsheet/workbook_reader.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,6 +23,12 @@ constexpr int kTextWriteProtected = 286;
 constexpr int kTextIoError = 288;
 
 constexpr int kMaxGridRows = kTypeCount; // the header and 50 entries
+constexpr int kTextExcelImport = 289;
+constexpr int kTextReadWithFailures = 293;
+// The block of a type workbook: the grid StGToS, its header in sheet row 11.
+constexpr int kWorkbookFirstRow = 11;
+constexpr int kWorkbookRows = 201;
+constexpr int kWorkbookColumns = 20;
 constexpr std::size_t kTextWidth = 32;
 
 enum class CellKind { Decimal, Hex, Text };
@@ -251,6 +258,22 @@ bool ReadTypeFile(const std::filesystem::path& file, SensorTypeTable& table, con
     const bool error = ParseTypeGrid(rows, table, !(sectionSeen && versionSeen));
     reporter.ShowStatus(Reporter::kResultPanel,
                         texts.LangText(error ? kTextReadError : kTextReadOk) + FileNameOf(file));
+    return true;
+}
+
+bool ReadTypeWorkbook(const std::filesystem::path& file, SensorTypeTable& table, const Texts& texts,
+                      Reporter& reporter) {
+    Sheet sheet;
+    if (!OpenWorkbook(file, sheet, texts, reporter)) {
+        return false;
+    }
+    ResetTypeTable(table);
+    const bool error = ParseTypeGrid(
+        SplitBlockText(sheet.BlockText(kWorkbookFirstRow, 1, kWorkbookRows, kWorkbookColumns)),
+        table, false);
+    reporter.ShowStatus(Reporter::kResultPanel,
+                        texts.LangText(kTextExcelImport) +
+                            texts.LangText(error ? kTextReadWithFailures : kTextOkay));
     return true;
 }
 

@@ -30,6 +30,12 @@ bool ParseTypeGrid(const std::vector<std::vector<std::string>>& rows, SensorType
 bool ReadTypeFile(const std::filesystem::path& file, SensorTypeTable& table, const Texts& texts,
                   Reporter& reporter);
 
+// Imports the table from a workbook: the block from sheet row 11 (the header row), 201 rows of
+// 20 columns, parsed like a type file without its marker lines. A workbook that cannot be read
+// is reported and leaves `table` as it was (false); otherwise the table is replaced.
+bool ReadTypeWorkbook(const std::filesystem::path& file, SensorTypeTable& table, const Texts& texts,
+                      Reporter& reporter);
+
 // The lines of the type file for `table`.
 std::vector<std::string> FormatTypeFile(const SensorTypeTable& table);
 

@@ -1,0 +1,184 @@
+#include "measurement/workbook_export.h"
+
+#include "core/format.h"
+#include "measurement/date_time.h"
+#include "measurement/text_export.h"
+#include "spreadsheet/workbook_reader.h"
+
+#include <algorithm>
+#include <array>
+
+namespace flow {
+
+namespace {
+
+constexpr int kTextExcelExport = 287;
+constexpr int kTextExcelImport = 289;
+constexpr int kTextIdentification = 333;
+constexpr int kTextMeasuringData = 334;
+constexpr int kTextLegacyName = 676;
+constexpr double kColumnWidth = 15;
+constexpr int kImportBlockRows = 1000;
+
+constexpr std::array<std::string_view, 11> kTextColumns{"date",    "time",     "ferror", "ferror1",
+                                                        "ferror2", "gerror",   "mode",   "fwarning",
+                                                        "warning", "io_flags", "state"};
+constexpr std::array<std::string_view, 6> kTwoDecimalColumns{"temp_k", "vol_f",      "flow2_f_uls",
+                                                             "flow_f", "flow_f_uls", "flow1_f_uls"};
+// Two decimals: what a German spreadsheet shows as "0,00".
+constexpr std::string_view kTwoDecimals = "0.00";
+constexpr std::string_view kWholeNumber = "0";
+
+const CellStyle kReportStyle{14, true, 0x000080, {}};
+const CellStyle kHeaderStyle{11, false, 0x000080, {}};
+const CellStyle kCaptionStyle{12, true, 0x000080, {}};
+const CellStyle kTitleStyle{11, true, 0x800000, std::string(kTextFormat)};
+
+std::string NumberFormatOf(std::string_view title) {
+    if (std::ranges::find(kTextColumns, title) != kTextColumns.end()) {
+        return std::string(kTextFormat);
+    }
+    if (std::ranges::find(kTwoDecimalColumns, title) != kTwoDecimalColumns.end()) {
+        return std::string(kTwoDecimals);
+    }
+    return std::string(kWholeNumber);
+}
+
+std::string Lower(std::string text) {
+    std::ranges::transform(text, text.begin(), [](char c) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    });
+    return text;
+}
+
+std::string_view TrimmedBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos
+               ? std::string_view{}
+               : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+std::filesystem::path WorkbookExportPath(const std::filesystem::path& chosen, bool& legacy) {
+    const std::string extension = Lower(chosen.extension().string());
+    legacy = extension == ".xls";
+    if (extension == ".xlsx") {
+        return chosen;
+    }
+    std::filesystem::path file = chosen;
+    return legacy ? file.replace_extension(".xlsx") : file += ".xlsx";
+}
+
+void ExportExcelComments(Workbook& book, const MeasStore& store, const std::filesystem::path& file,
+                         double nowDays, const LogHeaderInfo& info, const Texts& texts) {
+    const std::string recordedOn = texts.LangText(MeasFileText::RecordedOn);
+    book.WriteText(1, 1, texts.LangText(MeasFileText::Report), kReportStyle);
+    book.WriteText(2, 1, texts.LangText(MeasFileText::FileName) + file.string(), kHeaderStyle);
+    book.WriteText(3, 1,
+                   Format(recordedOn.c_str(), DateText(nowDays).c_str(), TimeText(nowDays).c_str()),
+                   kHeaderStyle);
+    book.WriteText(4, 1, std::string(kVersionLine), kHeaderStyle);
+    book.WriteText(6, 1, texts.LangText(kTextIdentification), kCaptionStyle);
+    book.WriteText(7, 1, "Sensor: " + info.sensorName, kHeaderStyle);
+    book.WriteText(8, 1, "Firmware: " + info.firmware, kHeaderStyle);
+    book.WriteText(10, 1, texts.LangText(kTextMeasuringData), kCaptionStyle);
+    const TableRow& titles = store.row(0);
+    for (int c = 0; c < kTableColumns; ++c) {
+        const auto at = static_cast<std::size_t>(c);
+        const std::string title = at < titles.size() ? std::string(TrimmedBlanks(titles[at])) : "";
+        book.SetColumn(c + 1, kColumnWidth, NumberFormatOf(title));
+    }
+}
+
+void ExportExcelData(Workbook& book, const MeasStore& store) {
+    const TableRow& titles = store.row(0);
+    for (std::size_t c = 0; c < titles.size() && c < kTableColumns; ++c) {
+        book.WriteText(kWorkbookTitleRow, static_cast<int>(c) + 1, titles[c], kTitleStyle);
+    }
+    std::string block;
+    const int last = store.GetMaxItem();
+    for (int r = 1; r <= last; ++r) {
+        const TableRow& row = store.row(r);
+        for (std::size_t c = 0; c < kTableColumns; ++c) {
+            if (c > 0) {
+                block += '\t';
+            }
+            if (c < row.size()) {
+                block += row[c];
+            }
+        }
+        block += "\r\n";
+    }
+    book.PasteText(kWorkbookFirstRecordRow, 1, block);
+}
+
+bool ExportExcel(const MeasStore& store, const std::filesystem::path& chosen,
+                 const LogHeaderInfo& info, double nowDays, const Texts& texts,
+                 Reporter& reporter) {
+    const auto report = [&](int textId, const std::string& detail = {}) {
+        reporter.ShowStatus(Reporter::kResultPanel,
+                            texts.LangText(kTextExcelExport) + texts.LangText(textId) + detail);
+    };
+    bool legacy = false;
+    const std::filesystem::path file = WorkbookExportPath(chosen, legacy);
+    if (legacy) {
+        report(kTextLegacyName, file.filename().string());
+    }
+    report(MeasFileText::WriteInFile, file.string());
+    std::error_code error;
+    if (std::filesystem::exists(file, error) &&
+        (!std::filesystem::is_regular_file(file, error) || !std::filesystem::remove(file, error))) {
+        report(MeasFileText::WriteProtected, file.filename().string());
+        return false;
+    }
+    Workbook book("Data");
+    ExportExcelComments(book, store, file, nowDays, info, texts);
+    ExportExcelData(book, store);
+    if (book.SaveAs(file) != WorkbookError::None) {
+        report(MeasFileText::IoError, file.filename().string());
+        return false;
+    }
+    report(MeasFileText::Okay);
+    return true;
+}
+
+int AssignCommaStringToStringGrid(std::string_view text, MeasStore& store, int firstRow) {
+    int r = firstRow;
+    for (std::vector<std::string>& row : SplitBlockText(text)) {
+        if (r >= MeasStore::RowCount()) {
+            break;
+        }
+        store.row(r++) = std::move(row);
+    }
+    return r - firstRow;
+}
+
+bool ImportExcelData(MeasStore& store, const Sheet& sheet) {
+    // As many rows as the store has slots, the titles included.
+    const int rows = MeasStore::kSlots;
+    for (int filled = 0; filled < rows; filled += kImportBlockRows) {
+        const int block = std::min(kImportBlockRows, rows - filled);
+        AssignCommaStringToStringGrid(
+            sheet.BlockText(kWorkbookTitleRow + filled, 1, block, kTableColumns), store, filled);
+    }
+    return SetMeasArray(store);
+}
+
+bool ImportExcel(MeasStore& store, const std::filesystem::path& file, const Texts& texts,
+                 Reporter& reporter) {
+    const auto report = [&](int textId, const std::string& detail = {}) {
+        reporter.ShowStatus(Reporter::kResultPanel,
+                            texts.LangText(kTextExcelImport) + texts.LangText(textId) + detail);
+    };
+    Sheet sheet;
+    if (!OpenWorkbook(file, sheet, texts, reporter)) {
+        return false;
+    }
+    store.ResetValues();
+    const bool ok = ImportExcelData(store, sheet);
+    report(ok ? MeasFileText::Okay : MeasFileText::ReadWithFailures);
+    return ok;
+}
+
+} // namespace flow

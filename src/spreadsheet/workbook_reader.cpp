@@ -1,0 +1,113 @@
+#include "spreadsheet/workbook_reader.h"
+
+#include "spreadsheet/ods_reader.h"
+#include "spreadsheet/xls_reader.h"
+#include "spreadsheet/xlsx_reader.h"
+#include "spreadsheet/zip_archive.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+namespace flow {
+
+namespace {
+
+constexpr std::string_view kZipMagic = "PK\x03\x04";
+constexpr std::size_t kMagicBytes = 8;
+constexpr int kTextExcelImport = 289;
+constexpr int kTextReadFromFile = 290;
+constexpr int kTextCannotFind = 291;
+constexpr int kTextCannotOpen = 292;
+
+struct Reason {
+    WorkbookError error;
+    int text;
+};
+
+constexpr std::array<Reason, 6> kReasons{{
+    {WorkbookError::NotAWorkbook, 670},
+    {WorkbookError::TooLarge, 671},
+    {WorkbookError::TooManyCells, 672},
+    {WorkbookError::BeyondLimits, 673},
+    {WorkbookError::MissingSharedStrings, 674},
+    {WorkbookError::Damaged, 675},
+}};
+
+} // namespace
+
+WorkbookError ReadZipWorkbook(std::string bytes, Sheet& sheet, const ReadLimits& limits) {
+    const std::optional<ZipArchive> archive = ZipArchive::Open(std::move(bytes));
+    if (!archive) {
+        return WorkbookError::NotAWorkbook;
+    }
+    if (IsXlsx(*archive)) {
+        return ReadXlsx(*archive, limits, sheet);
+    }
+    if (IsOds(*archive)) {
+        return ReadOds(*archive, limits, sheet);
+    }
+    return WorkbookError::NotAWorkbook;
+}
+
+WorkbookError ReadWorkbook(const std::filesystem::path& file, Sheet& sheet,
+                           const ReadLimits& limits) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return WorkbookError::NotFound;
+    }
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) {
+        return WorkbookError::NotFound;
+    }
+    if (size > static_cast<std::uintmax_t>(limits.fileBytes)) {
+        return WorkbookError::TooLarge;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (!in && !in.eof()) {
+        return WorkbookError::NotFound;
+    }
+    if (IsXls(std::string_view(bytes).substr(0, kMagicBytes))) {
+        return ReadXls(file, limits, sheet);
+    }
+    if (!std::string_view(bytes).starts_with(kZipMagic)) {
+        return WorkbookError::NotAWorkbook;
+    }
+    return ReadZipWorkbook(std::move(bytes), sheet, limits);
+}
+
+std::string WorkbookErrorReason(WorkbookError error, const Texts& texts) {
+    const auto found = std::find_if(kReasons.begin(), kReasons.end(),
+                                    [error](const Reason& r) { return r.error == error; });
+    return found == kReasons.end() ? std::string() : ": " + texts.LangText(found->text);
+}
+
+bool OpenWorkbook(const std::filesystem::path& file, Sheet& sheet, const Texts& texts,
+                  Reporter& reporter) {
+    const auto report = [&](int textId, const std::string& detail) {
+        reporter.ShowStatus(Reporter::kResultPanel,
+                            texts.LangText(kTextExcelImport) + texts.LangText(textId) + detail);
+    };
+    report(kTextReadFromFile, file.string());
+    const WorkbookError error = ReadWorkbook(file, sheet);
+    if (error == WorkbookError::NotFound) {
+        report(kTextCannotFind, file.filename().string());
+    } else if (error != WorkbookError::None) {
+        report(kTextCannotOpen, file.filename().string() + WorkbookErrorReason(error, texts));
+    }
+    return error == WorkbookError::None;
+}
+
+bool ProbeSpreadsheet() {
+    std::FILE* scratch = std::tmpfile();
+    if (scratch == nullptr) {
+        return false;
+    }
+    std::fclose(scratch);
+    return true;
+}
+
+} // namespace flow

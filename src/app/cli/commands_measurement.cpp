@@ -1,12 +1,16 @@
 #include "cli/cli_context.h"
 
 #include "core/text_codec.h"
+#include "measurement/date_time.h"
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
+#include "measurement/text_export.h"
+#include "measurement/workbook_export.h"
 #include "sensor/sensor_types.h"
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <csignal>
 #include <ostream>
 
@@ -101,7 +105,25 @@ struct MeasureOptions {
     std::optional<int> refresh;
     std::optional<OverflowPolicy> overflow;
     std::optional<std::filesystem::path> log;
+    std::optional<std::filesystem::path> exportTo;
 };
+
+// Whether a file name ends in .xlsx or .xls, or with `ods` also .ods.
+bool IsWorkbookName(const std::filesystem::path& file, bool ods = false) {
+    std::string extension = file.extension().string();
+    std::ranges::transform(extension, extension.begin(), [](char ch) {
+        return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    });
+    return extension == ".xlsx" || extension == ".xls" || (ods && extension == ".ods");
+}
+
+// Writes the table as a workbook (F ending in .xlsx or .xls) or else as a text export.
+bool ExportTable(Context& context, const MeasStore& store, const std::filesystem::path& file,
+                 const LogHeaderInfo& info) {
+    return IsWorkbookName(file)
+               ? ExportExcel(store, file, info, LocalNowDays(), context.texts, context.reporter)
+               : ExportText(store, file, info, LocalNowDays(), context.texts, context.reporter);
+}
 
 std::optional<double> ParseSeconds(const std::string& text) {
     char* end = nullptr;
@@ -163,6 +185,8 @@ std::optional<std::string> ParseMeasureOptions(const std::vector<std::string>& a
             }
         } else if (arg == "--log") {
             o.log = value;
+        } else if (arg == "--export") {
+            o.exportTo = value;
         } else {
             return "unexpected argument " + arg;
         }
@@ -252,17 +276,62 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
         }
     }
     context.out.flush();
+    if (o.exportTo && !ExportTable(context, store, *o.exportTo,
+                                   {types.CurrentType.TextTy, types.CurrentType.TextV})) {
+        return kExitFailed;
+    }
     return link->IsOpen() ? kExitOk : kExitFailed;
+}
+
+// Loads a workbook, text export or log into the table and prints its rows as the log writes
+// them; with --export the table goes on into another file, so formats convert into each other.
+int RunImport(Context& context, const std::vector<std::string>& args) {
+    std::optional<std::filesystem::path> file;
+    std::optional<std::filesystem::path> exportTo;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--export" && i + 1 < args.size()) {
+            exportTo = args[++i];
+        } else if (!file && !args[i].starts_with("--")) {
+            file = args[i];
+        } else {
+            return context.Usage("import takes a file name and --export F");
+        }
+    }
+    if (!file) {
+        return context.Usage("import needs the name of a workbook, text export or log");
+    }
+    context.ReadConfig();
+    SerialVarSlots slots;
+    MeasStore store(context.texts, context.reporter, context.settings, slots);
+    const bool ok = IsWorkbookName(*file, true)
+                        ? ImportExcel(store, *file, context.texts, context.reporter)
+                        : ImportText(store, *file, context.texts, context.reporter);
+    const int last = store.GetMaxItem();
+    for (int r = 0; r <= last && !store.row(0).empty(); ++r) {
+        context.out << FromWindows1252(LogLine(store.row(r))) << '\n';
+    }
+    context.out.flush();
+    if (exportTo && !ExportTable(context, store, *exportTo, {})) {
+        return kExitFailed;
+    }
+    return ok ? kExitOk : kExitFailed;
 }
 
 constexpr std::array kCommands{
     Command{"measure",
             "measure [--count N] [--seconds S] [--protocol T] [--interval MS] [--refresh N]\n"
-            "        [--overflow stop|rollover|restart] [--log F]\n"
+            "        [--overflow stop|rollover|restart] [--log F] [--export F]\n"
             "                        START, print the records as the log writes them until N\n"
             "                        records, S seconds or Ctrl+C, then STOP (T: dialog type,\n"
-            "                        MS: dialog interval, N: records per refresh in auto modes)",
+            "                        MS: dialog interval, N: records per refresh in auto modes);\n"
+            "                        --export writes them after STOP, a workbook for F ending in\n"
+            "                        .xlsx or .xls, else a text export",
             RunMeasure},
+    Command{"import",
+            "import F [--export G]  load a workbook (.xlsx, .ods, .xls), text export or log and\n"
+            "                        print its table rows as the log writes them; --export G\n"
+            "                        writes them on as a workbook or text export",
+            RunImport},
 };
 
 } // namespace

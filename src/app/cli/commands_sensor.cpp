@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "device/mem_images.h"
 #include "link/frame.h"
+#include "sensor/briefing_workbook.h"
 #include "sensor/ident_view.h"
 #include "sensor/identification.h"
 #include "sensor/sensor_types.h"
@@ -29,14 +30,20 @@ void PrintIdent(Context& context, const SensorTypes& types) {
 
 int RunTypes(Context& context, const std::vector<std::string>& args) {
     std::optional<std::string> target;
+    std::optional<std::string> workbook;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--write" && i + 1 < args.size()) {
             target = args[++i];
+        } else if (args[i] == "--import-workbook" && i + 1 < args.size()) {
+            workbook = args[++i];
         } else {
-            return context.Usage("types takes only --write FILE");
+            return context.Usage("types takes only --import-workbook FILE and --write FILE");
         }
     }
-    const SensorTypes& types = context.Types();
+    SensorTypes& types = context.Types();
+    if (workbook && !types.ReadTypeWorkbook(*workbook, context.settings)) {
+        return kExitFailed;
+    }
     if (target) {
         return WriteTypeFile(*target, types.table, context.texts, context.reporter) ? kExitOk
                                                                                     : kExitFailed;
@@ -68,6 +75,17 @@ template <typename Operation> int WithIdent(Context& context, Operation operatio
     SensorTypes& types = context.Types();
     IdentContext ident{*link, memory, types, context.settings, context.prompts, [] {}};
     return operation(ident, types);
+}
+
+int RunBriefings(Context& context, const std::vector<std::string>& args) {
+    if (args.size() != 2 || args[0] != "--convert-all") {
+        return context.Usage("briefings needs --convert-all FILE");
+    }
+    context.ReadConfig();
+    Briefing last;
+    return ConvertAllBriefings(context.home, args[1], last, context.texts, context.reporter)
+               ? kExitOk
+               : kExitFailed;
 }
 
 int RunIdent(Context& context, const std::vector<std::string>& args) {
@@ -164,10 +182,17 @@ int RunSetAddress(Context& context, const std::vector<std::string>& args) {
 }
 
 constexpr std::array kCommands{
-    Command{"types",
-            "types [--write F]     list the sensor type table (* the selected type), or write it "
-            "as a type file",
-            RunTypes},
+    Command{
+        "types",
+        "types [--import-workbook W] [--write F]\n"
+        "                        list the sensor type table (* the selected type), or write it\n"
+        "                        as a type file; W: import the table from a workbook first",
+        RunTypes},
+    Command{"briefings",
+            "briefings --convert-all W\n"
+            "                        write every briefing of the workbook W, German and English,\n"
+            "                        as text files into IMG_SRC",
+            RunBriefings},
     Command{"ident",
             "ident [--cmd]         identify the sensor (through its boot loader, or with the "
             "ident command) and print the ident grid",

@@ -1,0 +1,152 @@
+#include "run_process.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <unistd.h>
+
+namespace flow::test {
+namespace {
+
+const std::filesystem::path kWorkbooks = FLOW_WORKBOOKS_DIR;
+
+// A program directory of its own with the shipped type table, removed afterwards.
+class Home {
+public:
+    Home() {
+        static int counter = 0;
+        path_ = std::filesystem::temp_directory_path() /
+                ("flow_cli_workbook_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_ / "IMG_SRC");
+        std::filesystem::copy_file(std::filesystem::path(FLOW_DATA_DIR) / "TYPE.INI",
+                                   path_ / "TYPE.INI");
+    }
+    ~Home() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+ProcessResult Flowmon(const Home& home, std::vector<std::string> args) {
+    std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en", "--home", home.path().string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return RunProcess(argv);
+}
+
+// Each line cut into its cells, blanks around them removed.
+std::vector<std::vector<std::string>> Cells(const std::string& text) {
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> cells;
+        std::istringstream fields(line);
+        for (std::string cell; std::getline(fields, cell, '\t');) {
+            const std::size_t first = cell.find_first_not_of(' ');
+            cells.push_back(first == std::string::npos
+                                ? ""
+                                : cell.substr(first, cell.find_last_not_of(' ') - first + 1));
+        }
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// Cells that hold numbers as their values, other cells as they are.
+std::vector<std::vector<std::string>> Values(std::vector<std::vector<std::string>> rows) {
+    for (auto& row : rows) {
+        for (std::string& cell : row) {
+            const bool decimal = !cell.empty() && std::count(cell.begin(), cell.end(), '.') <= 1 &&
+                                 cell.find_first_not_of("-0123456789.") == std::string::npos;
+            if (decimal) {
+                cell = std::to_string(std::stod(cell));
+            }
+        }
+    }
+    return rows;
+}
+
+TEST(FlowmonWorkbook, MeasureExportsAndImportConvertsBetweenTheFormats) {
+    Home home;
+    const auto book = home.path() / "run.xlsx";
+    const auto text = home.path() / "run.txt";
+    const ProcessResult measured =
+        Flowmon(home, {"--simulate", "measure", "--count", "3", "--export", book.string()});
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    EXPECT_TRUE(Says(measured, "Excel-Export: okay, has been done successfully")) << measured.err;
+
+    const ProcessResult fromBook =
+        Flowmon(home, {"import", book.string(), "--export", text.string()});
+    ASSERT_EQ(fromBook.exitCode, 0) << fromBook.err;
+    // The workbook shows the float columns with two decimals.
+    EXPECT_EQ(Values(Cells(fromBook.out)), Values(Cells(measured.out)));
+    const ProcessResult fromText = Flowmon(home, {"import", text.string()});
+    ASSERT_EQ(fromText.exitCode, 0) << fromText.err;
+    EXPECT_EQ(Cells(fromText.out), Cells(fromBook.out));
+    EXPECT_EQ(Cells(measured.out).size(), 4u);
+}
+
+TEST(FlowmonWorkbook, ImportOfABadWorkbookSaysWhyAndFails) {
+    Home home;
+    const ProcessResult result =
+        Flowmon(home, {"import", (kWorkbooks / "no_shared_strings.xlsx").string()});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(Says(result,
+                     "Excel-Import: Can´t open file no_shared_strings.xlsx: shared strings are "
+                     "missing"))
+        << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(FlowmonWorkbook, TypesImportTheTableFromAWorkbook) {
+    Home home;
+    const auto written = home.path() / "NEW.INI";
+    const ProcessResult result =
+        Flowmon(home, {"types", "--import-workbook", (kWorkbooks / "types.xlsx").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const auto rows = Cells(result.out);
+    ASSERT_EQ(rows.size(), 3u) << result.out;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"*  0", "19", "0", "0", "250", "0", "007C1FFF",
+                                                 "F000", "1024", "FC00", "1", "11", "KX Workbook",
+                                                 "V2.50", "Model A", "KXWB"}));
+    EXPECT_EQ(rows[1][12], "KX Second");
+    EXPECT_EQ(rows[2][0], "Sensor: KX Workbook, Version: V2.50");
+
+    const ProcessResult bad =
+        Flowmon(home, {"types", "--import-workbook", (kWorkbooks / "truncated.xls").string(),
+                       "--write", written.string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(Says(bad, "Excel-Import: Can´t open file truncated.xls: the file is damaged or "
+                          "truncated"))
+        << bad.err;
+    EXPECT_FALSE(std::filesystem::exists(written));
+}
+
+TEST(FlowmonWorkbook, BriefingsConvertAllWritesOneFilePerBriefingAndLanguage) {
+    Home home;
+    const ProcessResult bad = Flowmon(
+        home, {"briefings", "--convert-all", (kWorkbooks / "not_a_workbook.xlsx").string()});
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_TRUE(std::filesystem::is_empty(home.path() / "IMG_SRC"));
+
+    const ProcessResult result =
+        Flowmon(home, {"briefings", "--convert-all", (kWorkbooks / "briefings.xlsx").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(home.path() / "IMG_SRC")) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"KXSED.TXT", "KXSEE.TXT", "KXWBD.TXT", "KXWBE.TXT"}));
+    EXPECT_TRUE(Says(result, "Excel-Import: okay, has been done successfully"));
+}
+
+} // namespace
+} // namespace flow::test

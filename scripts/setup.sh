@@ -11,6 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     python3-openpyxl
     xvfb xauth
+    librsvg2-bin desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -11,10 +11,10 @@ using flow::cli::Command;
 
 std::vector<Command> AllCommands() {
     std::vector<Command> commands;
-    for (auto table : {flow::cli::GeneralCommands(), flow::cli::LinkCommands(),
-                       flow::cli::DeviceCommands(), flow::cli::SensorCommands(),
-                       flow::cli::ParameterCommands(), flow::cli::MeasurementCommands(),
-                       flow::cli::ServiceCommands()}) {
+    for (auto table :
+         {flow::cli::GeneralCommands(), flow::cli::LinkCommands(), flow::cli::DeviceCommands(),
+          flow::cli::SensorCommands(), flow::cli::ParameterCommands(),
+          flow::cli::MeasurementCommands(), flow::cli::ServiceCommands()}) {
         commands.insert(commands.end(), table.begin(), table.end());
     }
     return commands;
@@ -37,7 +37,8 @@ void PrintHelp(const std::vector<Command>& commands) {
            "                    1 for sensor types without RS485 addressing\n"
            "  --lang de|en      language of status lines (default: MONITOR.INI, else de)\n"
            "  --home DIR        directory of MONITOR.INI and the other data files\n"
-           "                    (default: the directory of the executable)\n"
+           "                    (default: the executable's directory when it holds MONITOR.INI,\n"
+           "                    else ~/.config/flowmonitor and the installed share/flowmonitor)\n"
            "  --yes             answer questions with the button that goes ahead\n"
            "\n"
            "Commands:\n";

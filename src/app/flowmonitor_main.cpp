@@ -78,8 +78,9 @@ int main(int argc, char** argv) {
     for (const QString& path : parser.values(port)) {
         options.ports.push_back(path.toStdString());
     }
-    options.home = parser.isSet(home) ? std::filesystem::path(parser.value(home).toStdString())
-                                      : flow::ExecutableDir();
+    options.home = flow::FindHome(
+        parser.isSet(home) ? std::optional(std::filesystem::path(parser.value(home).toStdString()))
+                           : std::nullopt);
 
     FirstPaintProbe probe;
     flow::ui::TMainForm form(options);

@@ -2,11 +2,30 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <string>
 
 namespace flow {
 
 namespace {
+
+constexpr std::string_view kConfigName = "MONITOR.INI";
+constexpr std::string_view kTypesName = "TYPE.INI";
+
+bool HasFile(const std::filesystem::path& dir, std::string_view name) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(FindFileNoCase(dir, name), error);
+}
+
+// The user's configuration folder as the XDG base directory rules name it.
+std::filesystem::path UserConfigDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && std::filesystem::path(xdg).is_absolute()) {
+        return std::filesystem::path(xdg) / "flowmonitor";
+    }
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home != nullptr ? home : "") / ".config" / "flowmonitor";
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     return std::ranges::equal(a, b, [](char x, char y) {
@@ -38,6 +57,29 @@ std::filesystem::path ExecutableDir() {
         return std::filesystem::current_path(error);
     }
     return self.parent_path();
+}
+
+Home FindHome(const HomeSearch& search) {
+    if (search.option) {
+        return Home(*search.option);
+    }
+    if (HasFile(search.executableDir, kConfigName)) {
+        return Home(search.executableDir);
+    }
+    const std::filesystem::path shared =
+        search.executableDir.parent_path() / "share" / "flowmonitor";
+    const std::filesystem::path& user = search.userConfigDir;
+    if (!HasFile(user, kConfigName)) {
+        // Without the sample the program starts on its defaults, as with any missing file.
+        std::error_code error;
+        std::filesystem::create_directories(user, error);
+        std::filesystem::copy_file(FindFileNoCase(shared, kConfigName), user / kConfigName, error);
+    }
+    return Home(user, HasFile(user, kTypesName) ? user : shared);
+}
+
+Home FindHome(const std::optional<std::filesystem::path>& option) {
+    return FindHome({option, ExecutableDir(), UserConfigDir()});
 }
 
 } // namespace flow

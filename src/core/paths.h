@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace flow {
@@ -11,5 +12,34 @@ std::filesystem::path FindFileNoCase(const std::filesystem::path& dir, std::stri
 
 // The directory of the running executable.
 std::filesystem::path ExecutableDir();
+
+// Where a program finds MONITOR.INI (`config`) and the data files TYPE.INI, HWIDENT.INI, PARDEF,
+// IMG and Doc (`data`). A build tree or --home keeps both in one folder.
+struct Home {
+    Home() = default;
+    Home(std::filesystem::path dir) : config(dir), data(std::move(dir)) {} // NOLINT: one folder
+    Home(std::filesystem::path configDir, std::filesystem::path dataDir)
+        : config(std::move(configDir)), data(std::move(dataDir)) {}
+
+    std::filesystem::path config;
+    std::filesystem::path data;
+};
+
+// The folders a program would use, apart from the process so that they can be tried out.
+struct HomeSearch {
+    std::optional<std::filesystem::path> option; // --home
+    std::filesystem::path executableDir;
+    std::filesystem::path userConfigDir; // $XDG_CONFIG_HOME/flowmonitor
+};
+
+// --home when given; else the executable's folder when it holds MONITOR.INI (a build tree);
+// else the installed layout: MONITOR.INI in the user's config folder, copied there from the
+// installed sample when missing (and never rewritten afterwards), and the data files from
+// share/flowmonitor beside the installed bin - unless the user keeps a TYPE.INI of his own in
+// the config folder, whose data set then takes precedence.
+Home FindHome(const HomeSearch& search);
+
+// FindHome for this process: its executable and $XDG_CONFIG_HOME (else ~/.config).
+Home FindHome(const std::optional<std::filesystem::path>& option);
 
 } // namespace flow

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QStringList>
 
 namespace flow::ui {
@@ -80,11 +81,21 @@ QString QtFileFilter(std::string_view filter) {
     return filters.join(";;");
 }
 
+namespace {
+
+// Logs and exports start in the user's documents, not wherever the program was started from.
+QString StartDir(const std::filesystem::path& dir) {
+    return dir.empty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                       : QString::fromStdString(dir.string());
+}
+
+} // namespace
+
 std::optional<std::filesystem::path>
 DialogFileChooser::OpenFileName(std::string_view title, std::string_view filter,
                                 const std::filesystem::path& dir) {
-    const QString name = QFileDialog::getOpenFileName(
-        parent_, QtText(title), QString::fromStdString(dir.string()), QtFileFilter(filter));
+    const QString name =
+        QFileDialog::getOpenFileName(parent_, QtText(title), StartDir(dir), QtFileFilter(filter));
     if (name.isEmpty()) {
         return std::nullopt;
     }
@@ -94,9 +105,9 @@ DialogFileChooser::OpenFileName(std::string_view title, std::string_view filter,
 std::optional<std::filesystem::path>
 DialogFileChooser::SaveFileName(std::string_view title, std::string_view filter,
                                 const std::filesystem::path& dir, std::string_view suggestedName) {
-    const std::filesystem::path start = dir / std::string(suggestedName);
-    const QString name = QFileDialog::getSaveFileName(
-        parent_, QtText(title), QString::fromStdString(start.string()), QtFileFilter(filter));
+    const QString start = StartDir(dir) + '/' + QString::fromStdString(std::string(suggestedName));
+    const QString name =
+        QFileDialog::getSaveFileName(parent_, QtText(title), start, QtFileFilter(filter));
     if (name.isEmpty()) {
         return std::nullopt;
     }

@@ -133,7 +133,7 @@ void TMainForm::FormCreate() {
     zeroPower_->SwitchSensorPower(true);
 
     types_.StartUp(settings_, prompts_, [this] {
-        ReadConfigFromFile(FindFileNoCase(options_.home, kConfigFileName), settings_, texts_,
+        ReadConfigFromFile(FindFileNoCase(options_.home.config, kConfigFileName), settings_, texts_,
                            reporter_);
     });
     action("MILDt")->setChecked(settings_.language == Language::German);
@@ -164,7 +164,7 @@ void TMainForm::FormCreate() {
     action("MIExportExcel")->setEnabled(false);
     reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
     pwForm_ = new TPWForm(
-        settings_, LoadAccessCodes(FindFileNoCase(options_.home, kConfigFileName)), waiter_, this);
+        settings_, LoadAccessCodes(FindFileNoCase(options_.home.config, kConfigFileName)), waiter_, this);
     if (const QScreen* shown = screen()) {
         pwForm_->move(shown->availableGeometry().center());
     }
@@ -199,7 +199,7 @@ void TMainForm::CreateParameterPages() {
     parameterCommands_ =
         new ParameterCommandsView(page("TSSet"), *parameterPages_,
                                   {link_, memory_, parameters_, prompts_, files_, types_, settings_,
-                                   options_.home, [this] { ALStopExecute(); }},
+                                   options_.home.data, [this] { ALStopExecute(); }},
                                   {action("ALReadParameter"), action("ALWriteParameter"),
                                    action("ALVerifyParameter"), action("ALSetStandard")});
     p11Selection_ =
@@ -520,7 +520,7 @@ void TMainForm::BootStartClick() {
 void TMainForm::MIHelpDocClick() {
     const std::string name =
         std::string("HelpOverview") + (settings_.language == Language::German ? "D.htm" : "E.htm");
-    const std::filesystem::path document = FindFileNoCase(options_.home / "Doc", name);
+    const std::filesystem::path document = FindFileNoCase(options_.home.data / "Doc", name);
     std::error_code error;
     if (std::filesystem::exists(document, error)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));

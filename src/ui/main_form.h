@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/paths.h"
 #include "core/reporter.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -49,7 +50,7 @@ class ZeroPowerPanel;
 
 // What the command line gives the desktop program.
 struct StartOptions {
-    std::filesystem::path home;         // directory of MONITOR.INI and the data files
+    Home home;                          // MONITOR.INI and the data files
     bool simulate = false;              // offer the built-in simulated sensor as "SIM"
     std::vector<std::string> ports;     // device paths to list besides the scanned ports
     bool scanSystem = true;             // look for the machine's serial ports and USB converters
@@ -129,7 +130,7 @@ private:
     SystemInterfaces backends_{texts_, reporter_, prompts_, waiter_};
     Link link_{texts_, reporter_, waiter_};
     Interfaces interfaces_{link_, prompts_, backends_};
-    SensorTypes types_{texts_, reporter_, options_.home};
+    SensorTypes types_{texts_, reporter_, options_.home.data};
     DeviceMemory memory_;
     SerialVarSlots serialVarSlots_;
     MeasStore store_{texts_, reporter_, settings_, serialVarSlots_};

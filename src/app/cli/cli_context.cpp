@@ -39,7 +39,8 @@ PromptAnswer CliPrompts::Ask(PromptKind /*kind*/, std::string_view text, PromptB
 
 Context::Context(const GlobalOptions& globalOptions)
     : options(globalOptions), texts(globalOptions.language.value_or(Language::German)),
-      home(globalOptions.home ? std::filesystem::path(*globalOptions.home) : ExecutableDir()),
+      home(FindHome(globalOptions.home ? std::optional<std::filesystem::path>(*globalOptions.home)
+                                       : std::nullopt)),
       out(std::cout), err(std::cerr) {
     settings.language = texts.language();
     settings.deviceAddress = options.address.value_or(1);
@@ -48,8 +49,8 @@ Context::Context(const GlobalOptions& globalOptions)
 
 bool Context::ReadConfig() {
     if (!configRead_) {
-        configRead_ =
-            ReadConfigFromFile(FindFileNoCase(home, kConfigFileName), settings, texts, reporter);
+        configRead_ = ReadConfigFromFile(FindFileNoCase(home.config, kConfigFileName), settings,
+                                         texts, reporter);
         if (options.language) {
             settings.language = *options.language;
             texts.setLanguage(*options.language);
@@ -88,7 +89,7 @@ Link* Context::OpenLink() {
 
 SensorTypes& Context::Types() {
     if (!types_) {
-        types_.emplace(texts, reporter, home);
+        types_.emplace(texts, reporter, home.data);
         types_->StartUp(settings, prompts, [this] { ReadConfig(); });
     }
     return *types_;

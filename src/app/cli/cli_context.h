@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/cli_options.h"
+#include "core/paths.h"
 #include "core/prompts.h"
 #include "core/reporter.h"
 #include "core/settings.h"
@@ -51,7 +52,7 @@ struct Context {
     CliPrompts prompts{options.yes};
     SleepWaiter waiter;
     Settings settings;
-    std::filesystem::path home;
+    Home home;
     std::ostream& out;
     std::ostream& err;
     // The converters outlive the link: its transport closes through them.

@@ -43,7 +43,7 @@ struct ParameterSession {
         return Commands(context).SaveParameterFile(name, type);
     }
     void StandardValues(Context& context) {
-        Commands(context).SetStandard(types.CurrentType, context.home);
+        Commands(context).SetStandard(types.CurrentType, context.home.data);
     }
     // What drawing the pages does to the dialog record.
     void UpdateDialog(Context& context) {

@@ -293,7 +293,7 @@ std::optional<M0Gains> RecordGains(Context& context, Link& link, bool fromSensor
     } else {
         ParameterFile file(context.texts, context.reporter, context.prompts);
         ALSetStandardExecute(
-            state, type.block, selected.ParDef, context.home,
+            state, type.block, selected.ParDef, context.home.data,
             [&](const std::filesystem::path& path) {
                 return file.ImportHexParameter(path, memory.CodeImage(), type);
             },

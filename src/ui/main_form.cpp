@@ -163,8 +163,9 @@ void TMainForm::FormCreate() {
     action("MIImportExcel")->setEnabled(false);
     action("MIExportExcel")->setEnabled(false);
     reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
-    pwForm_ = new TPWForm(
-        settings_, LoadAccessCodes(FindFileNoCase(options_.home.config, kConfigFileName)), waiter_, this);
+    pwForm_ = new TPWForm(settings_,
+                          LoadAccessCodes(FindFileNoCase(options_.home.config, kConfigFileName)),
+                          waiter_, this);
     if (const QScreen* shown = screen()) {
         pwForm_->move(shown->availableGeometry().center());
     }

@@ -83,7 +83,7 @@ int RunBriefings(Context& context, const std::vector<std::string>& args) {
     }
     context.ReadConfig();
     Briefing last;
-    return ConvertAllBriefings(context.home, args[1], last, context.texts, context.reporter)
+    return ConvertAllBriefings(context.home.data, args[1], last, context.texts, context.reporter)
                ? kExitOk
                : kExitFailed;
 }

@@ -5,6 +5,8 @@
 #include "core/paths.h"
 #include "measurement/date_time.h"
 #include "measurement/text_export.h"
+#include "measurement/workbook_export.h"
+#include "spreadsheet/workbook_reader.h"
 #include "service/p11_selection.h"
 #include "ui/boot_page_view.h"
 #include "ui/cal_test_tab.h"
@@ -52,6 +54,8 @@ constexpr int kTextCycles = 78;
 constexpr int kTimer2IntervalMs = 200;
 constexpr int kTextExportTitle = 52;
 constexpr int kTextImportTitle = 54;
+constexpr int kTextImportWorkbookTitle = 110;
+constexpr int kTextExportWorkbookTitle = 111;
 constexpr int kExitWaitMs = 1000;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
 constexpr int kProgressWidth = 160;
@@ -159,9 +163,9 @@ void TMainForm::FormCreate() {
     MIShowDiagramClick();
 
     pageControl("PC1")->setCurrentWidget(page("TSMonitor"));
-    // No spreadsheet component is available to this build.
-    action("MIImportExcel")->setEnabled(false);
-    action("MIExportExcel")->setEnabled(false);
+    spreadsheetAvailable_ = ProbeSpreadsheet();
+    action("MIExportExcel")->setEnabled(spreadsheetAvailable_);
+    UpdateMeasActions();
     reporter_.ShowStatus(Reporter::kVersionPanel, std::string(kVersionText));
     pwForm_ = new TPWForm(settings_,
                           LoadAccessCodes(FindFileNoCase(options_.home.config, kConfigFileName)),
@@ -381,6 +385,8 @@ void TMainForm::CreateMenu() {
     connect(action("MIHelpDoc"), &QAction::triggered, this, &TMainForm::MIHelpDocClick);
     connect(action("MIExportText"), &QAction::triggered, this, &TMainForm::MIExportTextClick);
     connect(action("MIImportText"), &QAction::triggered, this, &TMainForm::MIImportTextClick);
+    connect(action("MIExportExcel"), &QAction::triggered, this, &TMainForm::MIExportExcelClick);
+    connect(action("MIImportExcel"), &QAction::triggered, this, &TMainForm::MIImportExcelClick);
     connect(action("MILogReport"), &QAction::toggled, this,
             [this](bool on) { store_.log().setLogging(on); });
     connect(action("MITest"), &QAction::triggered, this, &TMainForm::MITestClick);
@@ -575,6 +581,26 @@ void TMainForm::MIImportTextClick() {
     }
 }
 
+void TMainForm::MIExportExcelClick() {
+    const auto chosen = files_.SaveFileName(texts_.LangText(kTextExportWorkbookTitle),
+                                            kWorkbookSaveFilter, lastWorkbookDir_, "");
+    if (chosen) {
+        lastWorkbookDir_ = chosen->parent_path();
+        ExportExcel(store_, *chosen, {types_.CurrentType.TextTy, types_.CurrentType.TextV},
+                    LocalNowDays(), texts_, reporter_);
+    }
+}
+
+void TMainForm::MIImportExcelClick() {
+    const auto chosen = files_.OpenFileName(texts_.LangText(kTextImportWorkbookTitle),
+                                            kWorkbookOpenFilter, lastWorkbookDir_);
+    if (chosen) {
+        lastWorkbookDir_ = chosen->parent_path();
+        ImportExcel(store_, *chosen, texts_, reporter_);
+        monitor_->Loaded();
+    }
+}
+
 void TMainForm::RebuildVersionMenu() {
     QMenu* menu = menus_.at("MIVersion");
     menu->clear();
@@ -649,6 +675,7 @@ void TMainForm::UpdateMeasActions() {
     action("ALStop")->setEnabled(allowed.stop);
     action("ALClear")->setEnabled(allowed.clear);
     action("MIImportText")->setEnabled(allowed.start);
+    action("MIImportExcel")->setEnabled(allowed.start && spreadsheetAvailable_);
     // A failing log switches itself off.
     action("MILogReport")->setChecked(store_.log().logging());
     for (const char* name : {"ALReadParameter", "ALWriteParameter", "ALVerifyParameter"}) {

@@ -90,6 +90,8 @@ public slots:
     void MIShowDiagramClick();
     void MIExportTextClick();
     void MIImportTextClick();
+    void MIExportExcelClick();
+    void MIImportExcelClick();
     // Applies the selected sensor type and the access mode to pages, menus and commands.
     void UpdateVersion();
 
@@ -159,6 +161,9 @@ private:
     QTimer* Timer2 = nullptr;
     QTranslator qtTranslator_;
     std::filesystem::path lastTextDir_;
+    std::filesystem::path lastWorkbookDir_;
+    // The start-up probe found the spreadsheet component: the workbook items may be enabled.
+    bool spreadsheetAvailable_ = false;
 };
 
 inline constexpr std::string_view kVersionText = "V02.50.51.00 / QZ/ 11.03.2016";

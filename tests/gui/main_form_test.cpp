@@ -319,7 +319,28 @@ TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {
         imported << model->index(r, 0).data().toString() + model->index(r, 3).data().toString();
     }
     EXPECT_EQ(imported, rows);
-    EXPECT_FALSE(form_->action("MIImportExcel")->isEnabled()) << "no spreadsheet component";
+
+    // The same through a workbook; a legacy name is written as .xlsx.
+    const auto* status = form_->findChild<QLabel*>("SBarPanel1");
+    ASSERT_TRUE(form_->action("MIExportExcel")->isEnabled()) << "the spreadsheet probe";
+    files_.Script(home_ / "book.xls");
+    form_->action("MIExportExcel")->trigger();
+    EXPECT_EQ(status->text(), "Excel-Export: okay, has been done successfully");
+    form_->action("ALClear")->trigger();
+    EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
+    files_.Script(home_ / "book.xlsx");
+    form_->action("MIImportExcel")->trigger();
+    EXPECT_EQ(status->text(), "Excel-Import: okay, has been done successfully");
+    QStringList fromBook;
+    for (int r = 0; r < rows.size(); ++r) {
+        fromBook << model->index(r, 0).data().toString() +
+                        model->index(r, 3).data().toString().trimmed();
+    }
+    QStringList trimmed;
+    for (const QString& row : rows) {
+        trimmed << row.left(10) + row.mid(10).trimmed();
+    }
+    EXPECT_EQ(fromBook, trimmed);
 }
 
 TEST_F(MainFormTest, ScrollBarAndTableSelectionMoveTheCursorOnceSomethingWasShown) {

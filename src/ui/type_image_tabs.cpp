@@ -1,6 +1,8 @@
 #include "ui/type_image_tabs.h"
 
+#include "measurement/workbook_export.h"
 #include "sensor/briefing_files.h"
+#include "sensor/briefing_workbook.h"
 #include "sensor/comma_list.h"
 #include "ui/control_texts.h"
 #include "ui/qt_text.h"
@@ -9,7 +11,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -22,6 +26,9 @@ constexpr int kTextTextImport = 295;
 constexpr std::string_view kTypeFileFilter = "Configurationl (*.ini)|*.ini|Alle Dateien (*.*)|*.*";
 constexpr std::string_view kSaveTypeFilter = "Configuration (*.ini)|*.ini|Alle Dateien (*.*)|*.*";
 constexpr std::string_view kBriefingFilter = "Text (*.txt)|*.txt|Alle Dateien (*.*)|*.*";
+constexpr int kTextExcelImport = 289;
+constexpr int kTextIoError = 288;
+constexpr int kTextImportWorkbookTitle = 110;
 constexpr int kTypeGridColumns = 20;
 constexpr int kTypeGridRows = 201;
 // The file lines before the column header: the two marker lines.
@@ -37,6 +44,11 @@ constexpr ControlText kTexts[] = {
     {"BTSetParDefDir", TextTable::Main, -1, 692, "ParDef Standard"},
     {"BTDelBriefImgDir", TextTable::Main, -1, 693, "X"},
     {"BTDelDefParDir", TextTable::Main, -1, 694, "X"},
+    {"BTTReadToSExcel", TextTable::Main, -1, -1, "Lesen Excel"},
+    {"BTIdReadExcel", TextTable::Main, -1, -1, "Lesen Excel"},
+    {"BTIdConvAll", TextTable::Main, -1, -1, "alles Konvertieren"},
+    {"RBImgGermanRadioButton1", TextTable::Main, -1, -1, "Deutsch"},
+    {"RBImgEnglish", TextTable::Main, -1, -1, "English"},
 };
 
 } // namespace
@@ -46,7 +58,9 @@ TypeImageTabs::TypeImageTabs(QWidget* typePage, QWidget* imagePage, SensorTypes&
     : QObject(typePage), types_(types), files_(files), texts_(texts), reporter_(reporter),
       grid_(Named<QTableWidget>(typePage, "StGToS")), textFile_(Named<QLabel>(imagePage, "LIdFEx")),
       language_(Named<QLabel>(imagePage, "LIdLang")),
-      imageFile_(Named<QLabel>(imagePage, "LIdFImg")) {
+      imageFile_(Named<QLabel>(imagePage, "LIdFImg")),
+      item_(Named<QLineEdit>(imagePage, "EIdItem")),
+      english_(Named<QRadioButton>(imagePage, "RBImgEnglish")) {
     grid_->setRowCount(kTypeGridRows);
     grid_->setColumnCount(kTypeGridColumns);
     grid_->horizontalHeader()->hide();
@@ -58,6 +72,7 @@ TypeImageTabs::TypeImageTabs(QWidget* typePage, QWidget* imagePage, SensorTypes&
         {"BTTReadToSFile", &TypeImageTabs::BTTReadToSFileClick},
         {"BTTWriteToSFile", &TypeImageTabs::BTTWriteToSFileClick},
         {"BTIdReadHWText", &TypeImageTabs::BTIdReadHWTextClick},
+        {"BTTReadToSExcel", &TypeImageTabs::BTTReadToSExcelClick},
     };
     for (const auto& [name, click] : typeActions) {
         auto* button = Named<QPushButton>(typeButtons, name);
@@ -78,6 +93,8 @@ TypeImageTabs::TypeImageTabs(QWidget* typePage, QWidget* imagePage, SensorTypes&
         {"BTDelBriefImgDir", [this] { ClearDirectory(types_.home(), kImageDir, reporter_); }},
         {"BTSetParDefDir", [this] { CopyParDefFiles(types_.home(), types_.table, reporter_); }},
         {"BTDelDefParDir", [this] { ClearDirectory(types_.home(), kParDefDir, reporter_); }},
+        {"BTIdReadExcel", [this] { BTIdReadExcelClick(); }},
+        {"BTIdConvAll", [this] { BTIdConvAllClick(); }},
     };
     int row = 0;
     for (const auto& [name, click] : imageActions) {
@@ -88,11 +105,19 @@ TypeImageTabs::TypeImageTabs(QWidget* typePage, QWidget* imagePage, SensorTypes&
         row += clears ? 0 : 1;
         connect(button, &QPushButton::clicked, this, click);
     }
+    // The briefing a workbook import reads: its number and language.
+    auto* german = Named<QRadioButton>(imagePage, "RBImgGermanRadioButton1");
+    german->setChecked(true);
+    item_->setText("1");
+    item_->setMaximumWidth(60);
+    imageLayout->addWidget(item_, row - 2, 1);
+    imageLayout->addWidget(german, row - 2, 2);
+    imageLayout->addWidget(english_, row - 2, 3);
     // Carriers of the briefing's file names, as the export uses them.
     for (QLabel* carrier : {textFile_, language_, imageFile_}) {
         carrier->hide();
     }
-    imageLayout->setColumnStretch(2, 1);
+    imageLayout->setColumnStretch(4, 1);
     imageLayout->setRowStretch(row, 1);
     UpdateCaptions();
 }
@@ -154,6 +179,51 @@ void TypeImageTabs::BTIdReadTextClick() {
     }
     ReadBriefing(types_.home(), chosen->filename().string(), texts_.language(), types_.briefing,
                  reporter_);
+    LayoutBriefing(types_.briefing, types_.home(), types_.briefingLayout);
+    UpdateDialog();
+    emit identChanged();
+}
+
+void TypeImageTabs::BTTReadToSExcelClick() {
+    const auto chosen = files_.OpenFileName(texts_.LangText(kTextImportWorkbookTitle),
+                                            kWorkbookOpenFilter, types_.home());
+    // A workbook that cannot be read leaves the table as it was.
+    if (chosen && ReadTypeWorkbook(*chosen, types_.table, texts_, reporter_)) {
+        emit typesChanged();
+        UpdateDialog();
+    }
+}
+
+void TypeImageTabs::BTIdReadExcelClick() {
+    const auto chosen = files_.OpenFileName(texts_.LangText(kTextImportWorkbookTitle),
+                                            kWorkbookOpenFilter, types_.home());
+    if (!chosen) {
+        return;
+    }
+    bool isNumber = false;
+    const int item = item_->text().trimmed().toInt(&isNumber);
+    if (!isNumber) {
+        reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(kTextExcelImport) +
+                                                         texts_.LangText(kTextIoError) +
+                                                         chosen->filename().string());
+        return;
+    }
+    if (ReadBriefingWorkbook(*chosen, item,
+                             english_->isChecked() ? Language::English : Language::German,
+                             types_.briefing, texts_, reporter_)) {
+        LayoutBriefing(types_.briefing, types_.home(), types_.briefingLayout);
+        UpdateDialog();
+        emit identChanged();
+    }
+}
+
+void TypeImageTabs::BTIdConvAllClick() {
+    const auto chosen = files_.OpenFileName(texts_.LangText(kTextImportWorkbookTitle),
+                                            kWorkbookOpenFilter, types_.home());
+    if (!chosen) {
+        return;
+    }
+    ConvertAllBriefings(types_.home(), *chosen, types_.briefing, texts_, reporter_);
     LayoutBriefing(types_.briefing, types_.home(), types_.briefingLayout);
     UpdateDialog();
     emit identChanged();

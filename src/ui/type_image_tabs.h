@@ -8,13 +8,15 @@
 #include <QObject>
 
 class QLabel;
+class QLineEdit;
+class QRadioButton;
 class QTableWidget;
 class QWidget;
 
 namespace flow::ui {
 
 // The maintenance tabs "TSTypeOfSensor" (the type table to and from a file, the hardware names)
-// and "TSImage" (briefing text files and the IMG and PARDEF folders).
+// and "TSImage" (briefing text files and the IMG and PARDEF folders), both also from workbooks.
 class TypeImageTabs final : public QObject {
     Q_OBJECT
 
@@ -38,6 +40,9 @@ public slots:
     void BTIdReadHWTextClick();
     void BTIdReadTextClick();
     void BTIdExportClick();
+    void BTTReadToSExcelClick();
+    void BTIdReadExcelClick();
+    void BTIdConvAllClick();
 
 private:
     SensorTypes& types_;
@@ -48,6 +53,8 @@ private:
     QLabel* textFile_;
     QLabel* language_;
     QLabel* imageFile_;
+    QLineEdit* item_;       // EIdItem: the briefing of a workbook to read
+    QRadioButton* english_; // RBImgEnglish, else RBImgGermanRadioButton1
 };
 
 } // namespace flow::ui

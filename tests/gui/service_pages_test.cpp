@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -322,6 +323,27 @@ TEST_F(ServicePagesTest, BriefingExportedAsTextReadsBackTheSame) {
     std::filesystem::remove(exported);
     Find<QPushButton>("BTIdExport")->click();
     EXPECT_EQ(bytes(exported), first);
+}
+
+TEST_F(ServicePagesTest, TypeTableAndBriefingsFromWorkbooks) {
+    const std::filesystem::path workbooks = FLOW_WORKBOOKS_DIR;
+    std::filesystem::create_directories(home_ / "IMG_SRC");
+    files_.Script(workbooks / "types.xlsx");
+    Find<QPushButton>("BTTReadToSExcel")->click();
+    EXPECT_EQ(Find<QTableWidget>("StGToS")->item(2, 13)->text().trimmed(), "KX Second");
+
+    Find<QLineEdit>("EIdItem")->setText("2");
+    Find<QRadioButton>("RBImgEnglish")->click();
+    files_.Script(workbooks / "briefings.xlsx");
+    Find<QPushButton>("BTIdReadExcel")->click();
+    EXPECT_EQ(Find<QLabel>("LIdFEx")->text(), "KXSEE.TXT");
+    EXPECT_TRUE(Memo().endsWith("Excel-Import: okay, has been done successfully"));
+
+    files_.Script(workbooks / "briefings.xlsx");
+    Find<QPushButton>("BTIdConvAll")->click();
+    for (const char* name : {"KXWBD.TXT", "KXWBE.TXT", "KXSED.TXT", "KXSEE.TXT"}) {
+        EXPECT_TRUE(std::filesystem::exists(home_ / "IMG_SRC" / name)) << name;
+    }
 }
 
 } // namespace flow::ui

@@ -51,4 +51,10 @@ struct Settings {
     DeviceIdentFromFile device;
 };
 
+// Whether a plain parameter write takes the calibration values too (`ChBIncludedCal`), unless
+// the user says otherwise: INCLUDED_CAL=ON, honoured in manufacturer mode only.
+inline bool IncludedCal(const Settings& settings) {
+    return settings.ManufacturerMode && settings.includedCal;
+}
+
 } // namespace flow

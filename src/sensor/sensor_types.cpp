@@ -114,9 +114,8 @@ void SensorTypes::ApplyCurrentType(Settings& settings) {
     e.rs485 = HasTypeFlag(t, TypeFlag::Rs485);
     e.manufacturer = settings.ManufacturerMode;
     e.TTSpecial = settings.ServiceMode || settings.ManufacturerMode;
-    if (!settings.ManufacturerMode) {
-        settings.includedCal = false;
-    }
+    // Leaving manufacturer mode unchecks the option for good; coming back does not check it.
+    settings.includedCal = IncludedCal(settings);
     e.caption = texts_.LangText(kTextCaption) + t.TextTy;
     effects = e;
     identEntry = t;

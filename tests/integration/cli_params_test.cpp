@@ -96,6 +96,35 @@ TEST_F(FlowmonParams, ReadVerifyAndWriteOnTheSimulatedSensor) {
     EXPECT_TRUE(Says(write, "Write Parameters: okay, has been done successfully"));
 }
 
+TEST_F(FlowmonParams, WriteTakesTheCalibrationValuesAsConfiguredInManufactureMode) {
+    ASSERT_EQ(Run({"params", "save", File("p.hex")}).exitCode, 0);
+    const std::string manufacture = "[SETTINGS]\nMODE=MANUFACTURE\nINCLUDED_CAL=ON\n";
+    const struct {
+        std::string config;
+        std::vector<std::string> options;
+        bool withCal;
+    } cases[] = {
+        {"", {}, false},
+        {"[SETTINGS]\nMODE=SERVICE\nINCLUDED_CAL=ON\n", {}, false},
+        {manufacture, {}, true},
+        {manufacture, {"--without-cal"}, false},
+        {"", {"--with-cal"}, true},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(home_ / "MONITOR.INI") << c.config;
+        std::vector<std::string> args{"params", "write", File("p.hex")};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        // Unconfirmed, the write stops at its question, which names what it would overwrite.
+        const ProcessResult write = Run(args, true);
+        EXPECT_EQ(write.exitCode, 1) << c.config;
+        const std::string question =
+            c.withCal ? "Settings in sensor, including CALIBRATION VALUES, will be overwitten now."
+                      : "Settings in sensor will be overwitten now.";
+        EXPECT_NE(write.err.find(question + "\nContinue?"), std::string::npos)
+            << c.config << write.err;
+    }
+}
+
 TEST_F(FlowmonParams, IncompatibleFileIsRefused) {
     ASSERT_EQ(Run({"params", "save", File("p.hex")}).exitCode, 0);
     std::string text = Read("p.hex");

@@ -80,10 +80,10 @@ enum class Transfer { Read, Write, Verify };
 
 int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer kind) {
     std::optional<std::string> file;
-    bool withCal = false;
+    std::optional<bool> withCal;
     for (const std::string& arg : args) {
-        if (arg == "--with-cal" && kind == Transfer::Write) {
-            withCal = true;
+        if ((arg == "--with-cal" || arg == "--without-cal") && kind == Transfer::Write) {
+            withCal = arg == "--with-cal";
         } else if (!file && !arg.starts_with("--")) {
             file = arg;
         } else {
@@ -113,7 +113,8 @@ int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer
         }
         return session.Save(context, *file) ? kExitOk : kExitFailed;
     case Transfer::Write:
-        return transfer.ALWriteParameterExecute(WriteSelectionFor(WriteSender::Plain, withCal))
+        return transfer.ALWriteParameterExecute(WriteSelectionFor(
+                   WriteSender::Plain, withCal.value_or(IncludedCal(context.settings))))
                    ? kExitOk
                    : kExitFailed;
     case Transfer::Verify:
@@ -297,10 +298,11 @@ int RunDownload(Context& context, const std::vector<std::string>& args) {
 
 constexpr std::array kCommands{
     Command{"params",
-            "params read|write|verify|save F.hex [--with-cal]\n"
+            "params read|write|verify|save F.hex [--with-cal|--without-cal]\n"
             "                        read the sensor's parameters into F, write or verify F's\n"
-            "                        (write --with-cal: calibration values too), save the\n"
-            "                        standard values of the selected type\n"
+            "                        (write --with-cal: calibration values too; the default is\n"
+            "                        INCLUDED_CAL in manufacture mode), save the standard\n"
+            "                        values of the selected type\n"
             "  params show [F.hex]   every parameter field as the pages show it, control=value\n"
             "  params set CONTROL=TEXT ... F.hex\n"
             "                        enter values as on the pages (F or the standard values)\n"

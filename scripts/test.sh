@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test:
-#   1. the full build (GUI included) and its tests,
+#   1. the full build (GUI included), its tests and one smoke run of every benchmark,
 #   2. the core and its non-GUI tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-#   3. the fuzz targets, each replaying its seed corpus.
+#   3. the fuzz targets, each replaying its kept corpus and fuzzing a copy of it for a short time
+#      (FLOW_FUZZ_SECONDS, tests/fuzz/CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -60,7 +60,7 @@ P11SelectionView::P11SelectionView(QWidget* page, SerialVarSlots& varSlots, Para
         }
     }
     for (std::size_t c = 0; c < kColumnWidths.size(); ++c) {
-        // The spec's widths are a minimum; longer names widen their column.
+        // The catalogue's widths are a minimum; longer names widen their column.
         grid_->setColumnWidth(static_cast<int>(c), kColumnWidths[c]);
     }
     QFont header = grid_->font();

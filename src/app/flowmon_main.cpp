@@ -23,7 +23,7 @@ std::vector<Command> AllCommands() {
 void PrintHelp(const std::vector<Command>& commands) {
     std::cout
         << "Usage: flowmon [--port NAME|PATH | --usb N | --simulate] [--address N]\n"
-           "               [--lang de|en] [--home DIR] [--yes] COMMAND [ARGS]\n"
+           "               [--retries N] [--lang de|en] [--home DIR] [--yes] COMMAND [ARGS]\n"
            "\n"
            "Monitor and configure the ultrasonic flow sensor from the command line.\n"
            "Status lines go to stderr, data to stdout. Exit status: 0 success,\n"
@@ -35,6 +35,8 @@ void PrintHelp(const std::vector<Command>& commands) {
            "  --simulate        talk to the built-in simulated sensor\n"
            "  --address N       device address 0..12 (0 = every sensor on the bus), default 1;\n"
            "                    1 for sensor types without RS485 addressing\n"
+           "  --retries N       ask a memory block again up to N times when its reply is\n"
+           "                    garbled (default: MONITOR.INI RETRIES=, else 2; 0 never)\n"
            "  --lang de|en      language of status lines (default: MONITOR.INI, else de)\n"
            "  --home DIR        directory of MONITOR.INI and the other data files\n"
            "                    (default: the executable's directory when it holds MONITOR.INI,\n"

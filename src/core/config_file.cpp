@@ -96,6 +96,10 @@ void ApplySettingsLine(std::string_view line, Settings& settings) {
                                 std::ranges::find(kRefreshTags, value) != kRefreshTags.end()) {
         settings.valuesPerRefresh = value;
     }
+    if (std::int32_t value = 0;
+        ReadKeyValue("RETRIES=", line, value) && value >= 0 && value <= kMaxRetries) {
+        settings.retries = value;
+    }
     if (line.starts_with("DATAOVERFLOW=")) {
         for (const OverflowValue& v : kOverflowValues) {
             if (Contains(line, v.value)) {

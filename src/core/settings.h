@@ -23,6 +23,11 @@ struct DeviceIdentFromFile {
 // Values per diagram refresh that the refresh menu offers.
 inline constexpr std::array<int, 8> kRefreshTags{1, 2, 5, 10, 20, 50, 100, 200};
 
+// How often a memory block whose reply failed its checks may be asked again, and the most a
+// configuration may ask for.
+inline constexpr int kDefaultRetries = 2;
+inline constexpr int kMaxRetries = 10;
+
 // The global settings with their start values.
 struct Settings {
     Language language = Language::German;
@@ -43,6 +48,7 @@ struct Settings {
     bool showDiaFlow2 = false;
     bool showDiaDeviation = false;
     bool includedCal = false;
+    int retries = kDefaultRetries;
 
     std::uint8_t deviceAddress = 1;
     std::uint8_t newDeviceAddress = 1;

@@ -114,6 +114,7 @@ bool Download::LoadFirmware() {
 }
 
 bool Download::DownLoad() {
+    link_.retry.used = 0;
     if (!StartReadWrite(link_, memory_, prompts_, address, acb, hooks_.ALStop)) {
         return false;
     }
@@ -177,7 +178,7 @@ bool Download::DownLoad() {
     if (!SendCommand(link_, address, Cmd::Restart, kShortFrameSize, 0, Text(StatusText::Restart))) {
         return false;
     }
-    Report(Text(DownloadText::Congratulations));
+    Report(Text(DownloadText::Congratulations) + RetriesNote(link_.texts(), link_.retry.used));
     return true;
 }
 

@@ -32,6 +32,16 @@ constexpr int kMemFrameOverhead = 8;    // header, 24-bit address and checksum a
 constexpr int kDataOffset = 7;          // of the data in a read reply and a write request
 constexpr int kEraseProgressSpan = 511; // an erase reports 512 bytes per block
 
+// The count of retries in a closing line, which the numbered tables have no text for.
+constexpr TextPair kRetriesDone{" (Wiederholungen: %d)", " (retries: %d)"};
+
+// What became of one block exchange.
+enum class Outcome {
+    Done,
+    Failed,   // asking again cannot help: the frame did not go out, or the block differs
+    BadReply, // the reply failed a check, which a noisy line explains
+};
+
 class Session {
 public:
     Session(Link& link, std::uint8_t address, std::string_view label)
@@ -85,11 +95,40 @@ public:
         return true;
     }
 
+    // Asks for the n bytes of block b; on Done the reply stands in RxBuf, its data from
+    // offset 7. Only when blocks may be asked again are the reply's length and checksum
+    // checked: without retries a reply is taken as the sensor's protocol has always taken it.
+    Outcome ReadBlock(std::uint8_t code, std::int32_t b, int n) {
+        link_.TxBuf[7] = static_cast<std::uint8_t>(n);
+        if (!Send(code, b, kReadRequestSize)) {
+            return Outcome::Failed;
+        }
+        const int size = n + kMemFrameOverhead;
+        if (link_.LinkRead(size) < size) {
+            ReportText(LinkText::NoAnswer);
+            return Outcome::BadReply;
+        }
+        if (!AddressNibbleFits(link_.RxBuf[0])) {
+            return Outcome::BadReply;
+        }
+        if (link_.RxBuf[3] != code) {
+            ReportText(LinkText::CommandWrong, Format(": %2.2x", link_.RxBuf[3]));
+            return Outcome::BadReply;
+        }
+        if (link_.retry.retries > 0 && !FrameIntact(size)) {
+            return Outcome::BadReply;
+        }
+        return Outcome::Done;
+    }
+
     // The block walk shared by read, write and erase: from the block that holds `end` down to
-    // the one that holds `start`, one progress line per block, then the closing line.
-    template <typename Exchange>
-    bool Walk(std::int32_t start, std::int32_t end, bool erase, Exchange exchange) {
+    // the one that holds `start`, one progress line per block, then the closing line. A block
+    // whose reply failed a check gets `retry` as often as the policy allows. Both are called
+    // with the block, its length and whether this is the block's last try.
+    template <typename Exchange, typename Retry>
+    bool Walk(std::int32_t start, std::int32_t end, bool erase, Exchange exchange, Retry retry) {
         ProgressDisplay progress(link_.reporter(), end - start + 1);
+        int retries = 0;
         std::int32_t e = end;
         do {
             std::int32_t b = e / kMemBlockSize * kMemBlockSize;
@@ -97,7 +136,18 @@ public:
                 b = std::max(b, start);
             }
             const int n = e - b + 1;
-            if (!exchange(b, n)) {
+            const int allowed = link_.retry.retries;
+            Outcome outcome = exchange(b, n, allowed == 0);
+            // A closed link has nothing more to say: asking again would only wait out its
+            // time-outs.
+            for (int left = allowed; outcome == Outcome::BadReply && left > 0 && link_.IsOpen();
+                 --left) {
+                ++retries;
+                ++link_.retry.used;
+                link_.LinkPurge();
+                outcome = retry(b, n, left == 1);
+            }
+            if (outcome != Outcome::Done) {
                 return false;
             }
             Report(RangeText(b, erase ? b + kEraseProgressSpan : b + n - 1) + "...");
@@ -108,14 +158,35 @@ public:
             }
             e = b - 1;
         } while (e >= start);
-        Report(RangeText(start, end) + link_.texts().LangText(LinkText::Okay));
+        Report(RangeText(start, end) + link_.texts().LangText(LinkText::Okay) +
+               RetriesNote(link_.texts(), retries));
         return true;
+    }
+
+    // Read and erase ask again by sending the same request.
+    template <typename Exchange>
+    bool Walk(std::int32_t start, std::int32_t end, bool erase, Exchange exchange) {
+        return Walk(start, end, erase, exchange, exchange);
     }
 
     Link& link() { return link_; }
     std::uint8_t address() const { return address_; }
 
 private:
+    bool FrameIntact(int size) {
+        const auto& reply = link_.RxBuf;
+        if (reply[1] * 256 + reply[2] != size) {
+            ReportText(LinkText::NoAnswer);
+            return false;
+        }
+        const std::uint8_t sum = reply[static_cast<std::size_t>(size - 1)];
+        if (GetFrameCheckSum({reply.data(), static_cast<std::size_t>(size)}) != sum) {
+            ReportText(MemText::ChecksumWrong, Format(": %2.2x", sum));
+            return false;
+        }
+        return true;
+    }
+
     Link& link_;
     std::uint8_t address_;
     std::string_view label_;
@@ -129,9 +200,14 @@ bool BlockAligned(std::int32_t start, std::int32_t end) {
     return start % kMemBlockSize == 0 && end % kMemBlockSize == kMemBlockSize - 1;
 }
 
-// `exact`: a reply must name the block asked for, so that every byte of the range is seen.
+// With `expected` (a verify) a reply must name the block asked for, so that every byte of the
+// range is seen. Its checksum is only six bits wide, so now and then a garbled reply passes it:
+// a block that differs from `expected` is read again while tries are left, and kept as the
+// sensor's when it still differs on the last.
 bool ReadRange(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32_t start,
-               std::int32_t end, std::string_view label, MemSpace space, bool exact) {
+               std::int32_t end, std::string_view label, MemSpace space,
+               std::span<const std::uint8_t> expected) {
+    const bool exact = !expected.empty();
     Session session(link, address, label);
     link.LinkPurge();
     if (!InImage(start, end, space)) {
@@ -140,45 +216,43 @@ bool ReadRange(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
     }
     const std::uint8_t code = CodesOf(space).read;
     const std::span<std::uint8_t> image = memory.Image(space);
-    return session.Walk(start, end, false, [&](std::int32_t b, int n) {
-        link.TxBuf[7] = static_cast<std::uint8_t>(n);
-        if (!session.Send(code, b, kReadRequestSize)) {
-            return false;
-        }
-        const int size = n + kMemFrameOverhead;
-        if (link.LinkRead(size) < size) {
-            session.ReportText(LinkText::NoAnswer);
-            return false;
-        }
-        if (!session.AddressNibbleFits(link.RxBuf[0])) {
-            return false;
-        }
-        if (link.RxBuf[3] != code) {
-            session.ReportText(LinkText::CommandWrong, Format(": %2.2x", link.RxBuf[3]));
-            return false;
+    return session.Walk(start, end, false, [&](std::int32_t b, int n, bool lastTry) {
+        if (const Outcome outcome = session.ReadBlock(code, b, n); outcome != Outcome::Done) {
+            return outcome;
         }
         const std::int32_t named = link.RxBuf[5] * 256 + link.RxBuf[6];
         if (exact && named != b) {
             session.ReportText(LinkText::AddressWrong, Format(": %4.4x", named));
-            return false;
+            return Outcome::BadReply;
         }
         const auto imageSize = static_cast<std::int32_t>(image.size());
         if (named + n > imageSize) {
             session.Report(Format(link.texts().LangText(MemText::AddressTooHigh).c_str(),
                                   static_cast<unsigned>(std::max(named, imageSize))));
-            return false;
+            return Outcome::BadReply;
         }
-        std::copy_n(link.RxBuf.begin() + kDataOffset, n,
-                    image.begin() + static_cast<std::ptrdiff_t>(named));
-        return true;
+        const auto data = link.RxBuf.begin() + kDataOffset;
+        if (exact && !lastTry && !std::equal(data, data + n, expected.begin() + b)) {
+            return Outcome::BadReply;
+        }
+        std::copy_n(data, n, image.begin() + static_cast<std::ptrdiff_t>(named));
+        return Outcome::Done;
     });
 }
 
 } // namespace
 
+std::string RetriesNote(const Texts& texts, int retries) {
+    if (retries == 0) {
+        return {};
+    }
+    const bool english = texts.language() == Language::English;
+    return Format(std::string(english ? kRetriesDone.en : kRetriesDone.de).c_str(), retries);
+}
+
 bool ReadMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32_t start,
              std::int32_t end, std::string_view label, MemSpace space) {
-    return ReadRange(link, memory, address, start, end, label, space, false);
+    return ReadRange(link, memory, address, start, end, label, space, {});
 }
 
 bool WriteMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32_t start,
@@ -189,17 +263,43 @@ bool WriteMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32
         session.ReportText(MemText::CheckAddresses);
         return false;
     }
-    const std::uint8_t code = CodesOf(space).write;
+    const SpaceCodes codes = CodesOf(space);
     const std::span<const std::uint8_t> image = memory.Image(space);
-    return session.Walk(start, end, false, [&](std::int32_t b, int n) {
+    const auto write = [&](std::int32_t b, int n, bool) {
         std::copy_n(image.begin() + b, n, link.TxBuf.begin() + kDataOffset);
-        if (!session.Send(code, b, n + kMemFrameOverhead)) {
-            return false;
+        if (!session.Send(codes.write, b, n + kMemFrameOverhead)) {
+            return Outcome::Failed;
         }
         // The sensor programs before it acknowledges: 0.1 ms per byte, EEPROM 10 ms per byte.
         link.waiter().Wait(space == MemSpace::Eeprom ? n * 10 : n / 10);
-        return session.ReadAck();
-    });
+        return session.ReadAck() ? Outcome::Done : Outcome::BadReply;
+    };
+    // A lost acknowledgement says nothing about the block itself, and writing flash twice
+    // without an erase would corrupt it: the block is read back instead, and the walk goes on
+    // when it holds what was written. A difference is read again while tries are left, as a
+    // garbled reply may pass its checksum.
+    const auto readBack = [&](std::int32_t b, int n, bool lastTry) {
+        if (const Outcome outcome = session.ReadBlock(codes.read, b, n); outcome != Outcome::Done) {
+            return outcome;
+        }
+        const std::int32_t named = link.RxBuf[5] * 256 + link.RxBuf[6];
+        if (named != b) {
+            session.ReportText(LinkText::AddressWrong, Format(": %4.4x", named));
+            return Outcome::BadReply;
+        }
+        const auto data = link.RxBuf.begin() + kDataOffset;
+        const auto differs = std::mismatch(data, data + n, image.begin() + b);
+        if (differs.first != data + n) {
+            if (!lastTry) {
+                return Outcome::BadReply;
+            }
+            session.Report(Format(link.texts().LangText(MemText::DataNotCorrect).c_str(),
+                                  static_cast<unsigned>(b + (differs.first - data))));
+            return Outcome::Failed;
+        }
+        return Outcome::Done;
+    };
+    return session.Walk(start, end, false, write, readBack);
 }
 
 bool EraseMem(Link& link, std::uint8_t address, std::int32_t start, std::int32_t end,
@@ -210,8 +310,11 @@ bool EraseMem(Link& link, std::uint8_t address, std::int32_t start, std::int32_t
         session.ReportText(MemText::IllegalCall);
         return false;
     }
-    return session.Walk(start, end, true, [&](std::int32_t b, int) {
-        return session.Send(Cmd::EraseCode, b, kEraseRequestSize) && session.ReadAck();
+    return session.Walk(start, end, true, [&](std::int32_t b, int, bool) {
+        if (!session.Send(Cmd::EraseCode, b, kEraseRequestSize)) {
+            return Outcome::Failed;
+        }
+        return session.ReadAck() ? Outcome::Done : Outcome::BadReply;
     });
 }
 
@@ -226,7 +329,7 @@ bool VerifyMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
     std::copy_n(image.begin() + from, count, spare.begin() + from);
     auto restore = [&] { std::copy_n(spare.begin() + from, count, image.begin() + from); };
 
-    if (!ReadRange(link, memory, address, start, end, readLabel, space, true)) {
+    if (!ReadRange(link, memory, address, start, end, readLabel, space, spare)) {
         restore();
         return false;
     }

@@ -4,12 +4,14 @@
 #include "link/link.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace flow {
 
 // Result texts of the memory commands.
 namespace MemText {
+inline constexpr int ChecksumWrong = 274;
 inline constexpr int AddressTooHigh = 299;
 inline constexpr int Range = 302;
 inline constexpr int CheckAddresses = 305;
@@ -19,11 +21,16 @@ inline constexpr int DataNotCorrect = 313;
 
 inline constexpr int kMemBlockSize = 64;
 
+// What a closing line adds when blocks had to be asked again: " (retries: 3)"; nothing for 0.
+std::string RetriesNote(const Texts& texts, int retries);
+
 // Move an address range (ends inclusive) between an image of `memory` and the sensor at
 // `address`, in blocks of at most 64 bytes on 64-byte boundaries, the highest block first. Every
 // step reports one line that begins with `label`; the first failure ends the operation, and the
 // blocks done until then stay done. They return true only when the whole range was done. They
-// do not enter the boot loader.
+// do not enter the boot loader. With `link.retry` a block whose reply fails its checks is asked
+// again (a write by reading the block back, never by writing it twice), and the closing line
+// counts the retries.
 
 // Sensor to image. A reply's data go where the reply says, and never outside the image.
 bool ReadMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32_t start,

@@ -2,6 +2,10 @@
 
 namespace flow {
 
+std::string MenuCaption(const InterfaceItem& item) {
+    return item.stableName.empty() ? item.name : item.name + "  (" + item.stableName + ")";
+}
+
 Interfaces::Interfaces(Link& link, Prompts& prompts, InterfaceBackends& backends)
     : link_(link), prompts_(prompts), backends_(backends) {}
 
@@ -11,9 +15,9 @@ void Interfaces::Reset_COM_USB() {
     link_.Select(InterfaceKind::None, std::string(kNoInterface));
     items_ = named_;
     if (scanSystem_) {
-        for (std::string& port : backends_.ScanSerial()) {
-            link_.reporter().ShowStatus(Reporter::kInterfacePanel, port);
-            items_.push_back({InterfaceKind::Serial, port, 0, port});
+        for (InterfaceItem& port : backends_.ScanSerial()) {
+            link_.reporter().ShowStatus(Reporter::kInterfacePanel, port.panel);
+            items_.push_back(std::move(port));
         }
         auto usb = backends_.ScanUsb();
         items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(named_.size()), usb.begin(),

@@ -16,7 +16,13 @@ struct InterfaceItem {
     std::string name;  // "USB1", "ttyUSB0", "/dev/pts/3", "SIM": the menu caption
     int usbNumber = 0; // 1-based converter number for USB items
     std::string panel; // what status panel 0 shows while it is in use
+    // A serial port's name under /dev/serial/by-id: it stays with the adapter across plugging.
+    std::string stableName;
 };
+
+// How the interface menu and `flowmon ports` show an item: its name, and a serial port's stable
+// name beside it.
+std::string MenuCaption(const InterfaceItem& item);
 
 // Finds and opens the interfaces of this machine; tests put fakes in its place.
 class InterfaceBackends {
@@ -25,7 +31,7 @@ public:
     // USB converters that can be opened now, ascending, with their panel texts.
     virtual std::vector<InterfaceItem> ScanUsb() = 0;
     // Serial ports that can be opened now, ascending.
-    virtual std::vector<std::string> ScanSerial() = 0;
+    virtual std::vector<InterfaceItem> ScanSerial() = 0;
     // Opens an item; nothing when it fails (the backend has reported why).
     virtual std::unique_ptr<Transport> Open(const InterfaceItem& item) = 0;
 };

@@ -30,6 +30,14 @@ inline constexpr int CommandWrong = 258;
 
 enum class InterfaceKind { None, Serial, Usb, Simulated };
 
+// How the memory commands meet a noisy line: a block whose reply fails its checks is asked
+// again, up to `retries` times per block; 0 lets the first failed reply end the walk.
+struct RetryPolicy {
+    int retries = 0;
+    // Blocks asked again, counted across walks until the caller resets it.
+    int used = 0;
+};
+
 // The one link to the sensor: the selected interface, the frame buffers every exchange uses, and
 // the four primitives above the interface (purge, write, read, close) plus the converter pins.
 class Link {
@@ -63,6 +71,7 @@ public:
     std::array<std::uint8_t, kLinkBufferSize> RxBuf{};
     // Set: no measurement runs. Set here when the interface fails; cleared by START.
     bool StopRequest = true;
+    RetryPolicy retry;
 
 private:
     // The interface is gone or was never opened: report it and stop the measurement.

@@ -3,9 +3,6 @@
 #include "core/waiter.h"
 #include "link/ft_status.h"
 
-#include <QCollator>
-#include <QSerialPortInfo>
-
 #include <algorithm>
 
 #ifdef __linux__
@@ -121,25 +118,6 @@ int SerialTransport::ReadPinByte(std::uint8_t& /*pins*/) {
 
 int SerialTransport::SetPinByte(std::uint8_t /*mask*/, std::uint8_t /*mode*/) {
     return kFtNotSupported;
-}
-
-std::vector<std::string> AvailableSerialPorts() {
-    std::vector<QString> names;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        QSerialPort probe(info);
-        if (probe.open(QIODevice::ReadOnly)) {
-            names.push_back(info.portName());
-        }
-    }
-    QCollator natural;
-    natural.setNumericMode(true);
-    std::sort(names.begin(), names.end(),
-              [&](const QString& a, const QString& b) { return natural.compare(a, b) < 0; });
-    std::vector<std::string> result;
-    for (const QString& name : names) {
-        result.push_back(name.toStdString());
-    }
-    return result;
 }
 
 } // namespace flow

@@ -6,7 +6,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace flow {
 
@@ -32,8 +31,5 @@ private:
     std::unique_ptr<QSerialPort> port_;
     Waiter& waiter_;
 };
-
-// The system's serial ports that can be opened now, in ascending natural order.
-std::vector<std::string> AvailableSerialPorts();
 
 } // namespace flow

@@ -8,17 +8,32 @@
 namespace flow {
 
 SystemInterfaces::SystemInterfaces(const Texts& texts, Reporter& reporter, Prompts& prompts,
-                                   Waiter& waiter)
-    : waiter_(waiter), usb_(ftdi_, texts, reporter, prompts, waiter) {}
+                                   Waiter& waiter, FtdiApi* ftdi, SerialPortScan serialPorts)
+    : waiter_(waiter), ownFtdi_(ftdi == nullptr ? std::make_unique<LibftdiApi>() : nullptr),
+      usb_(ftdi == nullptr ? *ownFtdi_ : *ftdi, texts, reporter, prompts, waiter),
+      serialPorts_(std::move(serialPorts)) {}
 
 SystemInterfaces::~SystemInterfaces() = default;
 
 std::vector<InterfaceItem> SystemInterfaces::ScanUsb() {
-    return {};
+    std::vector<InterfaceItem> items;
+    for (const UsbConverterInfo& converter : usb_.ScanUsbConverters()) {
+        items.push_back({InterfaceKind::Usb,
+                         "USB" + std::to_string(converter.number),
+                         converter.number,
+                         UsbPanelText(converter),
+                         {}});
+    }
+    return items;
 }
 
-std::vector<std::string> SystemInterfaces::ScanSerial() {
-    return AvailableSerialPorts();
+std::vector<InterfaceItem> SystemInterfaces::ScanSerial() {
+    std::vector<InterfaceItem> items;
+    for (SerialPortName& port : serialPorts_()) {
+        items.push_back(
+            {InterfaceKind::Serial, port.name, 0, port.name, std::move(port.stableName)});
+    }
+    return items;
 }
 
 std::shared_ptr<flowsim::Bus> SystemInterfaces::SimulatedBus() {

@@ -2,8 +2,10 @@
 
 #include "link/interfaces.h"
 #include "link/libftdi_api.h"
+#include "link/serial_ports.h"
 #include "link/usb_converters.h"
 
+#include <functional>
 #include <memory>
 
 namespace flowsim {
@@ -12,15 +14,18 @@ class Bus;
 
 namespace flow {
 
+using SerialPortScan = std::function<std::vector<SerialPortName>()>;
+
 // The interfaces of this machine: its serial ports, its USB converters and the built-in
-// simulated sensor.
+// simulated sensor. Tests put a converter layer and a port list in place of the machine's.
 class SystemInterfaces final : public InterfaceBackends {
 public:
-    SystemInterfaces(const Texts& texts, Reporter& reporter, Prompts& prompts, Waiter& waiter);
+    SystemInterfaces(const Texts& texts, Reporter& reporter, Prompts& prompts, Waiter& waiter,
+                     FtdiApi* ftdi = nullptr, SerialPortScan serialPorts = AvailableSerialPorts);
     ~SystemInterfaces() override;
 
     std::vector<InterfaceItem> ScanUsb() override;
-    std::vector<std::string> ScanSerial() override;
+    std::vector<InterfaceItem> ScanSerial() override;
     std::unique_ptr<Transport> Open(const InterfaceItem& item) override;
 
     // The simulated sensor, made on first use; it keeps its state while the program runs.
@@ -30,8 +35,10 @@ public:
 
 private:
     Waiter& waiter_;
-    LibftdiApi ftdi_;
+    // The machine's converters, unless another layer was given.
+    std::unique_ptr<LibftdiApi> ownFtdi_;
     UsbConverters usb_;
+    SerialPortScan serialPorts_;
     std::shared_ptr<flowsim::Bus> sim_;
     bool testInputHigh_ = false;
 };

@@ -27,11 +27,14 @@ std::optional<std::string> ConverterSerialNumber(Link& link);
 std::uint8_t PowerPins(ConverterFamily family, std::uint8_t pins, bool on);
 
 // The sensor's supply and test input through the converter's pins. The converter is told by
-// `serialNumber`; nothing means no converter is in use.
+// `serialNumber`; nothing means no converter is in use. `testInputHigh` is the level the
+// converter set its test input to on opening, nothing when it did not.
 class SensorPower {
 public:
-    SensorPower(Link& link, const Settings& settings, std::optional<std::string> serialNumber)
-        : link_(link), settings_(settings), serial_(std::move(serialNumber)) {}
+    SensorPower(Link& link, const Settings& settings, std::optional<std::string> serialNumber,
+                std::optional<bool> testInputHigh = std::nullopt)
+        : link_(link), settings_(settings), serial_(std::move(serialNumber)),
+          testInputHigh_(testInputHigh) {}
 
     // Switches the supply and shows the new state; false when the converter cannot or failed.
     bool SwitchSensorPower(bool on);

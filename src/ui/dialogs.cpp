@@ -2,6 +2,7 @@
 
 #include "ui/qt_text.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -112,6 +113,14 @@ DialogFileChooser::SaveFileName(std::string_view title, std::string_view filter,
         return std::nullopt;
     }
     return std::filesystem::path(name.toStdString());
+}
+
+BusyCursor::BusyCursor() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+BusyCursor::~BusyCursor() {
+    QApplication::restoreOverrideCursor();
 }
 
 } // namespace flow::ui

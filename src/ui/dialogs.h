@@ -35,6 +35,15 @@ private:
     QWidget* parent_;
 };
 
+// The hourglass while an interface is scanned or opened; back to normal on every way out.
+class BusyCursor {
+public:
+    BusyCursor();
+    ~BusyCursor();
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
 // A filter in "description|pattern|description|pattern" form turned into Qt's form; a filter
 // already in Qt's form stays as it is.
 QString QtFileFilter(std::string_view filter);

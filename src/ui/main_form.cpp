@@ -124,11 +124,14 @@ void TMainForm::FormCreate() {
     monitor_->AddRow(zeroPower_);
 
     for (const std::string& port : options_.ports) {
-        interfaces_.AddNamed({InterfaceKind::Serial, port, 0, port});
+        interfaces_.AddNamed({InterfaceKind::Serial, port, 0, port, {}});
     }
     if (options_.simulate) {
-        interfaces_.AddNamed({InterfaceKind::Simulated, std::string(kSimInterfaceName), 0,
-                              std::string(kSimInterfaceName)});
+        interfaces_.AddNamed({InterfaceKind::Simulated,
+                              std::string(kSimInterfaceName),
+                              0,
+                              std::string(kSimInterfaceName),
+                              {}});
     }
     interfaces_.setScanSystem(options_.scanSystem);
     link_.StopRequest = true;
@@ -140,6 +143,7 @@ void TMainForm::FormCreate() {
         ReadConfigFromFile(FindFileNoCase(options_.home.config, kConfigFileName), settings_, texts_,
                            reporter_);
     });
+    link_.retry.retries = settings_.retries;
     action("MILDt")->setChecked(settings_.language == Language::German);
     action("MILEn")->setChecked(settings_.language == Language::English);
     for (const MenuEntrySpec& entry : kMenu) {
@@ -714,8 +718,9 @@ void TMainForm::Timer2Timer() {
 }
 
 void TMainForm::Reset_COM_USB() {
+    const BusyCursor busy;
     interfaces_.Reset_COM_USB();
-    zeroPower_->InterfaceChanged();
+    InterfaceChanged();
     RebuildInterfaceMenu();
     action("ALStart")->setEnabled(link_.InterfaceName() != kNoInterface);
     action("ALStop")->setEnabled(false);
@@ -732,16 +737,23 @@ void TMainForm::RebuildInterfaceMenu() {
     auto* group = new QActionGroup(menu);
     for (std::size_t i = 0; i < interfaces_.items().size(); ++i) {
         const InterfaceItem& item = interfaces_.items()[i];
-        QAction* entry = menu->addAction(QString::fromStdString(item.name));
+        QAction* entry = menu->addAction(QString::fromStdString(MenuCaption(item)));
         entry->setObjectName(QString::fromStdString("MIInterface_" + item.name));
         entry->setCheckable(true);
         entry->setChecked(interfaces_.checked() == i);
         group->addAction(entry);
         connect(entry, &QAction::triggered, this, [this, i] {
+            const BusyCursor busy;
             interfaces_.NewComX(i);
-            zeroPower_->InterfaceChanged();
+            InterfaceChanged();
         });
     }
+}
+
+void TMainForm::InterfaceChanged() {
+    const bool usb = link_.IsOpen() && link_.kind() == InterfaceKind::Usb;
+    zeroPower_->InterfaceChanged(usb && backends_.testInputHigh() ? std::optional<bool>(true)
+                                                                  : std::nullopt);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {

@@ -55,6 +55,8 @@ struct StartOptions {
     std::vector<std::string> ports;     // device paths to list besides the scanned ports
     bool scanSystem = true;             // look for the machine's serial ports and USB converters
     FileChooser* fileChooser = nullptr; // instead of the file dialogs (scripted runs)
+    FtdiApi* ftdi = nullptr;            // instead of the machine's USB converters (tests)
+    SerialPortScan serialPorts = AvailableSerialPorts; // the serial ports a scan finds
 };
 
 // The main window: owns every page, command and the program's state.
@@ -109,6 +111,8 @@ private:
     void CreateTestTabs();
     void BTTestP11PrepareClick();
     void RebuildInterfaceMenu();
+    // Another interface was opened (or none): the pages that use its converter follow it.
+    void InterfaceChanged();
     // Enables the measurement commands as the cycle says.
     void UpdateMeasActions();
     // Qt's own dialogs and buttons speak the program's language.
@@ -129,7 +133,8 @@ private:
     MessageBoxPrompts prompts_{this};
     DialogFileChooser fileDialogs_{this};
     FileChooser& files_{options_.fileChooser != nullptr ? *options_.fileChooser : fileDialogs_};
-    SystemInterfaces backends_{texts_, reporter_, prompts_, waiter_};
+    SystemInterfaces backends_{texts_,  reporter_,     prompts_,
+                               waiter_, options_.ftdi, options_.serialPorts};
     Link link_{texts_, reporter_, waiter_};
     Interfaces interfaces_{link_, prompts_, backends_};
     SensorTypes types_{texts_, reporter_, options_.home.data};

@@ -69,7 +69,7 @@ ZeroPowerPanel::ZeroPowerPanel(Context context, const Texts& texts, Commands com
     connect(commands_.power, &QAction::triggered, this,
             [this](bool checked) { SwitchSensorPower(checked); });
     connect(offset_, &QLineEdit::editingFinished, this, &ZeroPowerPanel::EditChange);
-    InterfaceChanged();
+    InterfaceChanged(std::nullopt);
     UpdateCaptions();
 }
 
@@ -112,8 +112,9 @@ void ZeroPowerPanel::RunZero(ZeroMode mode) {
     }
 }
 
-void ZeroPowerPanel::InterfaceChanged() {
-    power_.emplace(context_.link, context_.settings, ConverterSerialNumber(context_.link));
+void ZeroPowerPanel::InterfaceChanged(std::optional<bool> testInputHigh) {
+    power_.emplace(context_.link, context_.settings, ConverterSerialNumber(context_.link),
+                   testInputHigh);
     commands_.power->setChecked(false);
 }
 

@@ -48,8 +48,9 @@ public:
     void UpdateCaptions();
     // EAbsOffset shows the zero value in the display flow unit.
     void UpdateDialog();
-    // Another interface is in use: its converter decides what the supply pin can do.
-    void InterfaceChanged();
+    // Another interface is in use: its converter decides what the supply pin can do, and
+    // `testInputHigh` is the level it set its test input to on opening.
+    void InterfaceChanged(std::optional<bool> testInputHigh);
     // SwitchSensorPower: also at start-up.
     void SwitchSensorPower(bool on);
     // The supply and test input of the converter in use.

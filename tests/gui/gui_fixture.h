@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -54,9 +55,9 @@ protected:
         std::filesystem::remove_all(home_);
     }
 
-    // Starts the program afresh with this MONITOR.INI.
-    void Start(const std::string& config, bool simulate = true,
-               std::vector<std::string> ports = {}) {
+    // Starts the program afresh with this MONITOR.INI; `adjust` changes the options further.
+    void Start(const std::string& config, bool simulate = true, std::vector<std::string> ports = {},
+               const std::function<void(StartOptions&)>& adjust = {}) {
         form_.reset();
         std::ofstream(home_ / "MONITOR.INI") << config;
         StartOptions options;
@@ -65,6 +66,9 @@ protected:
         options.ports = std::move(ports);
         options.scanSystem = false;
         options.fileChooser = &files_;
+        if (adjust) {
+            adjust(options);
+        }
         form_ = std::make_unique<TMainForm>(options);
     }
 

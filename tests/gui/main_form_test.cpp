@@ -1,6 +1,8 @@
+#include "fake_ftdi_api.h"
 #include "gui_fixture.h"
 #include "pty_peer.h"
 #include "ui/diagram_widget.h"
+#include "ui/zero_power_panel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -37,6 +39,15 @@ bool WaitForRecords(const TMainForm& form, int count) {
     const QAbstractItemModel* model = form.findChild<QTableView*>("StGRead")->model();
     return QTest::qWaitFor(
         [model, count] { return !model->index(count, 0).data().toString().isEmpty(); }, 30000);
+}
+
+// The captions of the interface menu, the checked one marked with "*".
+QStringList InterfaceMenu(const TMainForm& form) {
+    QStringList items;
+    for (QAction* item : form.findChild<QMenu*>("MIInterfaceSelect")->actions()) {
+        items << item->text() + (item->isChecked() ? "*" : "");
+    }
+    return items;
 }
 
 TEST_F(MainFormTest, CommandsCarryTheirShortcuts) {
@@ -225,13 +236,7 @@ TEST_F(MainFormTest, SimulatedSensorIsTheInterfaceAndStartIsEnabled) {
 TEST_F(MainFormTest, InterfaceMenuListsNamedPortsFirstAndF4ScansAgain) {
     test::PtyPeer port({});
     Start(kEnglishConfig, true, {port.path()});
-    auto names = [this] {
-        QStringList items;
-        for (QAction* item : form_->findChild<QMenu*>("MIInterfaceSelect")->actions()) {
-            items << item->text() + (item->isChecked() ? "*" : "");
-        }
-        return items;
-    };
+    auto names = [this] { return InterfaceMenu(*form_); };
     auto* panel = form_->findChild<QLabel*>("SBarPanel0");
     const QString path = QString::fromStdString(port.path());
     EXPECT_EQ(names(), QStringList({path + "*", "SIM"}));
@@ -244,6 +249,35 @@ TEST_F(MainFormTest, InterfaceMenuListsNamedPortsFirstAndF4ScansAgain) {
     form_->action("ALResetUSB")->trigger();
     EXPECT_EQ(names(), QStringList({path + "*", "SIM"})) << "a new scan opens the first again";
     EXPECT_TRUE(form_->action("ALStart")->isEnabled());
+}
+
+TEST_F(MainFormTest, InterfaceMenuListsConvertersBeforeSerialPortsAndFollowsTheConverter) {
+    VirtualWaiter clock;
+    test::FakeFtdiApi ftdi(clock);
+    ftdi.AddDevice({"FT232R USB UART", "A1", kFtOk, 0});
+    ftdi.AddDevice({"Busy elsewhere", "B2", kFtDeviceNotOpened, 0});
+    ftdi.AddDevice({"FT230X Basic UART", "C9013", kFtOk, 0x0F});
+    Start(kEnglishConfig, false, {}, [&ftdi](StartOptions& options) {
+        options.scanSystem = true;
+        options.ftdi = &ftdi;
+        options.serialPorts = [] {
+            return std::vector<SerialPortName>{{"ttyS3", ""}, {"ttyUSB7", "usb-Maker_X7-if00"}};
+        };
+    });
+    auto names = [this] { return InterfaceMenu(*form_); };
+    auto* panel = form_->findChild<QLabel*>("SBarPanel0");
+    auto* power = form_->findChild<ZeroPowerPanel*>();
+    ASSERT_NE(power, nullptr);
+    EXPECT_EQ(names(), QStringList({"USB1*", "USB3", "ttyS3", "ttyUSB7  (usb-Maker_X7-if00)"}));
+    EXPECT_EQ(panel->text(), "USB1: FT232R USB UART / SN: A1");
+    EXPECT_TRUE(form_->action("ALStart")->isEnabled());
+    EXPECT_FALSE(power->power().TestInputHigh()) << "this converter has no test input";
+
+    form_->findChild<QAction*>("MIInterface_USB3")->trigger();
+    EXPECT_EQ(panel->text(), "USB3: FT230X Basic UART / SN: C9013");
+    EXPECT_EQ(power->power().TestInputHigh(), true) << "opening drove the test input high";
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone again";
+    form_.reset(); // closes the converter while the fake still stands
 }
 
 TEST_F(MainFormTest, MeasuresTheSimulatedSensorIntoDiagramAndTable) {

@@ -62,6 +62,7 @@ TEST_F(FlowmonConfig, WithoutAFileTheStartValuesStand) {
         {"show_dia_deviation", "off"},
         {"flow_unit", "ml/s"},
         {"included_cal", "off"},
+        {"retries", "2"},
         {"ident_code", ""},
         {"type", ""},
         {"subtype", ""},
@@ -105,10 +106,21 @@ TEST_F(FlowmonConfig, LangOverridesTheFile) {
     EXPECT_EQ(config.at("manufacturer_mode"), "on");
 }
 
+TEST_F(FlowmonConfig, RetriesComeFromTheFileUnlessTheCommandLineSaysOtherwise) {
+    WriteIni("MONITOR.INI", "[SETTINGS]\nRETRIES=5\n");
+    EXPECT_EQ(Config().at("retries"), "5");
+    EXPECT_EQ(Config({"--retries", "0"}).at("retries"), "0");
+    for (const char* value : {"11", "-1", "x"}) {
+        WriteIni("MONITOR.INI", std::string("[SETTINGS]\nRETRIES=") + value + "\n");
+        EXPECT_EQ(Config().at("retries"), "2") << "out of range or no number: " << value;
+    }
+}
+
 TEST(Flowmon, UsageErrorsExitWithTwo) {
     EXPECT_EQ(RunProcess({FLOWMON_PATH}).exitCode, 2);
     EXPECT_EQ(RunProcess({FLOWMON_PATH, "frobnicate"}).exitCode, 2);
     EXPECT_EQ(RunProcess({FLOWMON_PATH, "--address", "13", "config"}).exitCode, 2);
+    EXPECT_EQ(RunProcess({FLOWMON_PATH, "--retries", "11", "config"}).exitCode, 2);
     EXPECT_EQ(RunProcess({FLOWMON_PATH, "--lang", "fr", "texts"}).exitCode, 2);
     const ProcessResult help = RunProcess({FLOWMON_PATH, "--help"});
     EXPECT_EQ(help.exitCode, 0);

@@ -42,6 +42,7 @@ Bytes ReadReply(std::uint8_t code, int block, const Bytes& data) {
                 static_cast<std::uint8_t>(block)};
     reply.insert(reply.end(), data.begin(), data.end());
     reply.push_back(0x00);
+    reply.back() = GetFrameCheckSum(reply);
     return reply;
 }
 
@@ -152,8 +153,8 @@ TEST_F(FlowmonDevice, VerifyAgainstAFileReportsTheFirstDifference) {
     Bytes sensor(64, 0x00);
     sensor[5] = 0x01;
     PtyPeer peer({{9, ReadReply(Cmd::ReadCode, 0x100, sensor)}});
-    const ProcessResult result =
-        Flowmon(peer, {"mem", "verify", "code", "0x100", "0x13F", "--file", file.string()});
+    const ProcessResult result = Flowmon(peer, {"--retries", "0", "mem", "verify", "code", "0x100",
+                                                "0x13F", "--file", file.string()});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(peer.received(), Frame(1, Cmd::ReadCode, {0x00, 0x01, 0x00, 64}));
     EXPECT_TRUE(Says(result, "Verify Code: Data not correct at address 0105")) << result.err;
@@ -162,7 +163,7 @@ TEST_F(FlowmonDevice, VerifyAgainstAFileReportsTheFirstDifference) {
 TEST_F(FlowmonDevice, WriteAcknowledgedWithAWrongCode) {
     PtyPeer peer({{72, Bytes{0x23}}});
     const ProcessResult result =
-        Flowmon(peer, {"--address", "3", "mem", "write", "code", "0", "0x3F"});
+        Flowmon(peer, {"--retries", "0", "--address", "3", "mem", "write", "code", "0", "0x3F"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(peer.received(), Frame(3, Cmd::WriteCode, Concat({0, 0, 0}, Bytes(64, 0xFF))));
     EXPECT_TRUE(Says(result, "Write Code: ACK wrong: 20")) << result.err;

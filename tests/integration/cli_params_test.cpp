@@ -1,9 +1,14 @@
+#include "device/intel_hex.h"
 #include "run_process.h"
+#include "sim_process.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 namespace flow::test {
@@ -145,6 +150,60 @@ TEST_F(FlowmonParams, CorruptFirmwareIsRefusedBeforeAnyErase) {
     EXPECT_TRUE(Says(download, "HEX-Import: Checksum wrong (line 2): fw.hex")) << download.err;
     EXPECT_EQ(download.err.find("Erase Code"), std::string::npos);
     EXPECT_EQ(Run({"download"}).exitCode, 2);
+}
+
+// The failure texts of an exchange with the sensor.
+constexpr std::array<std::string_view, 6> kLinkFailures{
+    "No or uncompleted answer!",  "Address wrong", "Command wrong", "ACK wrong", "Checksum wrong",
+    "Data not correct at address"};
+
+// A firmware image of random bytes over the whole range a fast download writes.
+std::string FirmwareText() {
+    std::mt19937 random(7);
+    std::string text;
+    for (int at = 0; at < 0x7000; at += kHexLineBytes) {
+        std::array<std::uint8_t, kHexLineBytes> data{};
+        for (std::uint8_t& byte : data) {
+            byte = static_cast<std::uint8_t>(random());
+        }
+        text += HexDataRecord(static_cast<std::uint16_t>(at), data) + "\r\n";
+    }
+    return text + ":00000001FF\r\n";
+}
+
+// One byte in a few thousand garbled on the way back from the sensor.
+TEST_F(FlowmonParams, DownloadOverANoisyLineAsksAgainAndCountsItsRetries) {
+    std::ofstream(home_ / "fw.hex", std::ios::binary) << FirmwareText();
+    const std::string congratulations =
+        "Download: Everything has been done succesfully. Congratulations!";
+    const auto download = [&](const std::string& corruptRate, const std::string& retries) {
+        SimProcess sim(FLOWSENSOR_SIM_PATH, {"--corrupt-rate", corruptRate, "--seconds", "300"});
+        return Run(
+            {"--port", sim.path(), "--retries", retries, "download", File("fw.hex"), "--fast"});
+    };
+
+    const ProcessResult noisy = download("0.0005", "2");
+    EXPECT_EQ(noisy.exitCode, 0) << noisy.err;
+    EXPECT_TRUE(Says(noisy, "Download: all Code Segments verified")) << noisy.err;
+    EXPECT_NE(noisy.err.find(congratulations + " (retries: "), std::string::npos) << noisy.err;
+
+    // Without retries the first garbled reply ends the download with its own report.
+    const ProcessResult strict = download("0.0005", "0");
+    EXPECT_EQ(strict.exitCode, 1) << strict.err;
+    EXPECT_EQ(strict.err.find("Congratulations"), std::string::npos) << strict.err;
+    EXPECT_EQ(strict.err.find("retries"), std::string::npos) << strict.err;
+
+    // A line this bad defeats the retries: the failure is reported, never a success.
+    const ProcessResult hopeless = download("0.05", "2");
+    EXPECT_EQ(hopeless.exitCode, 1) << hopeless.err;
+    EXPECT_EQ(hopeless.err.find("Congratulations"), std::string::npos) << hopeless.err;
+    for (const ProcessResult* failed : {&strict, &hopeless}) {
+        const bool reported =
+            std::any_of(kLinkFailures.begin(), kLinkFailures.end(), [&](std::string_view text) {
+                return failed->err.find(text) != std::string::npos;
+            });
+        EXPECT_TRUE(reported) << failed->err;
+    }
 }
 
 } // namespace

@@ -56,21 +56,26 @@ bool Context::ReadConfig() {
             texts.setLanguage(*options.language);
         }
     }
+    settings.retries = options.retries.value_or(settings.retries);
+    link.retry.retries = settings.retries;
     return *configRead_;
 }
 
 const Interfaces& Context::ScanInterfaces() {
     ReadConfig();
     if (options.simulate) {
-        interfaces.AddNamed({InterfaceKind::Simulated, std::string(kSimInterfaceName), 0,
-                             std::string(kSimInterfaceName)});
+        interfaces.AddNamed({InterfaceKind::Simulated,
+                             std::string(kSimInterfaceName),
+                             0,
+                             std::string(kSimInterfaceName),
+                             {}});
     }
     if (options.usb) {
         const std::string name = "USB" + std::to_string(*options.usb);
-        interfaces.AddNamed({InterfaceKind::Usb, name, *options.usb, name});
+        interfaces.AddNamed({InterfaceKind::Usb, name, *options.usb, name, {}});
     }
     for (const std::string& port : options.ports) {
-        interfaces.AddNamed({InterfaceKind::Serial, port, 0, port});
+        interfaces.AddNamed({InterfaceKind::Serial, port, 0, port, {}});
     }
     const bool named = options.simulate || options.usb || !options.ports.empty();
     interfaces.setScanSystem(!named);

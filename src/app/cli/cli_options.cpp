@@ -1,5 +1,7 @@
 #include "cli/cli_options.h"
 
+#include "core/settings.h"
+
 #include <charconv>
 
 namespace flow::cli {
@@ -76,6 +78,14 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
                 return std::nullopt;
             }
             o.address = static_cast<std::uint8_t>(*n);
+        } else if (arg == "--retries") {
+            auto v = value(arg);
+            auto n = v ? ParseCliNumber(*v) : std::nullopt;
+            if (!n || *n < 0 || *n > kMaxRetries) {
+                error = "--retries needs a count from 0 to " + std::to_string(kMaxRetries);
+                return std::nullopt;
+            }
+            o.retries = static_cast<int>(*n);
         } else if (arg == "--lang") {
             auto v = value(arg);
             if (!v || (*v != "de" && *v != "en")) {

@@ -15,6 +15,7 @@ struct GlobalOptions {
     std::optional<int> usb;         // --usb N (1-based converter index)
     bool simulate = false;
     std::optional<std::uint8_t> address; // --address N; the sensor type may replace it
+    std::optional<int> retries;          // --retries N: over MONITOR.INI's RETRIES=
     std::optional<Language> language;
     std::optional<std::string> home;
     bool yes = false;

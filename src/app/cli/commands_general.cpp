@@ -92,6 +92,7 @@ int RunConfig(Context& context, const std::vector<std::string>& args) {
         << "show_dia_deviation=" << OnOff(s.showDiaDeviation) << '\n'
         << "flow_unit=" << FlowUnitByTag(s.flowUnitTag).caption << '\n'
         << "included_cal=" << OnOff(s.includedCal) << '\n'
+        << "retries=" << s.retries << '\n'
         << "ident_code=" << Optional(s.device.identCode) << '\n'
         << "type=" << Optional(s.device.type) << '\n'
         << "subtype=" << Optional(s.device.subType) << '\n'

@@ -120,7 +120,7 @@ int RunPorts(Context& context, const std::vector<std::string>& args) {
     const Interfaces& interfaces = context.ScanInterfaces();
     for (std::size_t i = 0; i < interfaces.items().size(); ++i) {
         const InterfaceItem& item = interfaces.items()[i];
-        context.out << (interfaces.checked() == i ? "* " : "  ") << item.name;
+        context.out << (interfaces.checked() == i ? "* " : "  ") << MenuCaption(item);
         if (item.panel != item.name) {
             context.out << '\t' << item.panel;
         }

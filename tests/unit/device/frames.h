@@ -25,7 +25,7 @@ inline Bytes ReadRequest(std::uint8_t address, std::uint8_t code, int block, int
                     static_cast<std::uint8_t>(count)});
 }
 
-// The sensor's reply to a read: the block address it names, then the data.
+// The sensor's reply to a read: the block address it names, then the data, then the checksum.
 inline Bytes ReadReply(std::uint8_t address, std::uint8_t code, int block, const Bytes& data) {
     const auto size = static_cast<int>(data.size()) + 8;
     Bytes reply{static_cast<std::uint8_t>(0x10 + address),
@@ -37,6 +37,7 @@ inline Bytes ReadReply(std::uint8_t address, std::uint8_t code, int block, const
                 static_cast<std::uint8_t>(block)};
     reply.insert(reply.end(), data.begin(), data.end());
     reply.push_back(0x00);
+    reply.back() = GetFrameCheckSum(reply);
     return reply;
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/format.h"
+
 #include <numeric>
 
 namespace flow {
@@ -289,6 +291,152 @@ TEST_F(MemCommandsTest, VerifyThatCannotReadTheRangeFailsAndRestoresTheImage) {
         VerifyMem(link_, memory_, 1, 0x40, 0x7F, MemSpace::Sram, "Read SRAM: ", "Verify SRAM: "));
     EXPECT_EQ(LastLine(), "Read SRAM: Address wrong: 0000");
     EXPECT_EQ(Bytes(sram.begin(), sram.begin() + 128), Pattern(128, 0));
+}
+
+} // namespace
+} // namespace flow
+
+namespace flow {
+namespace {
+
+// A reply whose byte `index` the line turned into another.
+Bytes Garbled(Bytes reply, std::size_t index) {
+    reply.at(index) ^= 0x5A;
+    return reply;
+}
+
+class MemRetriesTest : public MemCommandsTest {
+protected:
+    MemRetriesTest() { link_.retry.retries = 2; }
+};
+
+TEST_F(MemRetriesTest, ReadAsksAgainForAReplyThatFailsAnyCheck) {
+    const Bytes good = ReadReply(1, Cmd::ReadSram, 0x00, Pattern(16, 0x40));
+    struct Case {
+        Bytes first;
+        std::string line;
+    };
+    const Case cases[] = {
+        {Garbled(good, 9), "Read SRAM: Checksum wrong: " + Format("%2.2x", good.back())},
+        {Garbled(good, 23), "Read SRAM: Checksum wrong: " + Format("%2.2x", good.back() ^ 0x5A)},
+        {Garbled(good, 2), "Read SRAM: No or uncompleted answer!"},
+        {Garbled(good, 3), "Read SRAM: Command wrong: 4D"},
+        {Garbled(good, 0), "Read SRAM: Address wrong: 0B"},
+        {Bytes(good.begin(), good.end() - 1), "Read SRAM: No or uncompleted answer!"},
+    };
+    for (const Case& c : cases) {
+        transport_->written.clear();
+        link_.retry.used = 0;
+        reporter_.ClearMessages();
+        transport_->ReplyAfterWrite(c.first);
+        transport_->ReplyAfterWrite(good);
+        EXPECT_TRUE(ReadMem(link_, memory_, 1, 0x00, 0x0F, "Read SRAM: ", MemSpace::Sram))
+            << c.line;
+        EXPECT_EQ(transport_->written, Concat({ReadRequest(1, Cmd::ReadSram, 0, 16),
+                                               ReadRequest(1, Cmd::ReadSram, 0, 16)}));
+        EXPECT_EQ(Lines(), (std::vector<std::string>{
+                               c.line,
+                               "Read SRAM: from 0000 to 000F, ...",
+                               "Read SRAM: from 0000 to 000F, okay, has been done successfully "
+                               "(retries: 1)",
+                           }));
+        EXPECT_EQ(link_.retry.used, 1);
+        EXPECT_EQ(Bytes(memory_.SramImage().begin(), memory_.SramImage().begin() + 16),
+                  Pattern(16, 0x40));
+        waiter_.Wait(5000);
+    }
+}
+
+TEST_F(MemRetriesTest, AFailureThatPersistsEndsTheWalkAsWithoutRetries) {
+    const Bytes bad = Garbled(ReadReply(1, Cmd::ReadSram, 0x00, Pattern(16, 0x40)), 3);
+    for (int i = 0; i < 3; ++i) {
+        transport_->ReplyAfterWrite(bad);
+    }
+    EXPECT_FALSE(ReadMem(link_, memory_, 1, 0x00, 0x0F, "Read SRAM: ", MemSpace::Sram));
+    EXPECT_EQ(transport_->written.size(), 3u * 9u) << "the first request and two retries";
+    EXPECT_EQ(Lines(), std::vector<std::string>(3, "Read SRAM: Command wrong: 4D"));
+
+    link_.retry.retries = 0;
+    reporter_.ClearMessages();
+    transport_->written.clear();
+    const Bytes unchecked = Garbled(ReadReply(1, Cmd::ReadSram, 0x00, Pattern(16, 0x40)), 23);
+    transport_->ReplyAfterWrite(unchecked);
+    EXPECT_TRUE(ReadMem(link_, memory_, 1, 0x00, 0x0F, "Read SRAM: ", MemSpace::Sram))
+        << "without retries a reply's checksum is not looked at";
+    EXPECT_EQ(LastLine(), "Read SRAM: from 0000 to 000F, okay, has been done successfully");
+}
+
+TEST_F(MemRetriesTest, AWriteWhoseAcknowledgeIsLostIsReadBackNeverWrittenTwice) {
+    auto code = memory_.CodeImage();
+    std::copy_n(Pattern(64, 0x80).begin(), 64, code.begin() + 0x40);
+    const Bytes write = Request(1, Cmd::WriteCode, Concat({{0, 0, 0x40}, Pattern(64, 0x80)}));
+    const Bytes readBack = ReadRequest(1, Cmd::ReadCode, 0x40, 64);
+
+    transport_->ReplyAfterWrite({0x31});
+    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadCode, 0x40, Pattern(64, 0x80)));
+    EXPECT_TRUE(WriteMem(link_, memory_, 1, 0x40, 0x7F, "Write Code: ", MemSpace::Code));
+    EXPECT_EQ(transport_->written, Concat({write, readBack}));
+    EXPECT_EQ(Lines(), (std::vector<std::string>{
+                           "Write Code: ACK wrong: 30",
+                           "Write Code: from 0040 to 007F, ...",
+                           "Write Code: from 0040 to 007F, okay, has been done successfully "
+                           "(retries: 1)",
+                       }));
+
+    // The block does not hold what was sent: the write failed, and it is not sent again.
+    reporter_.ClearMessages();
+    transport_->written.clear();
+    Bytes other = Pattern(64, 0x80);
+    other[7] = 0xFF;
+    transport_->ReplyAfterWrite({});
+    transport_->ReplyAfterWrite(Garbled(ReadReply(1, Cmd::ReadCode, 0x40, other), 30));
+    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadCode, 0x40, other));
+    EXPECT_FALSE(WriteMem(link_, memory_, 1, 0x40, 0x7F, "Write Code: ", MemSpace::Code));
+    EXPECT_EQ(transport_->written, Concat({write, readBack, readBack}));
+    EXPECT_EQ(Lines().front(), "Write Code: No or uncompleted answer!");
+    EXPECT_EQ(LastLine(), "Write Code: Data not correct at address 0047");
+}
+
+// A six-bit checksum lets one garbled reply in 64 through.
+TEST_F(MemRetriesTest, VerifyReadsADifferingBlockAgainBeforeItBelievesIt) {
+    auto code = memory_.CodeImage();
+    std::copy_n(Pattern(64, 0).begin(), 64, code.begin() + 0x100);
+    // Garbled so that its checksum still fits.
+    Bytes slipped = Pattern(64, 0);
+    slipped[5] ^= 0x01;
+    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadCode, 0x100, slipped));
+    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadCode, 0x100, Pattern(64, 0)));
+    EXPECT_TRUE(
+        VerifyMem(link_, memory_, 1, 0x100, 0x13F, MemSpace::Code, "Lese Code: ", "Verify Code: "));
+    EXPECT_EQ(Lines().at(1), "Lese Code: from 0100 to 013F, okay, has been done successfully "
+                             "(retries: 1)");
+
+    // A real difference reads the same every time and is reported as without retries.
+    reporter_.ClearMessages();
+    for (int i = 0; i < 3; ++i) {
+        transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadCode, 0x100, slipped));
+    }
+    EXPECT_FALSE(
+        VerifyMem(link_, memory_, 1, 0x100, 0x13F, MemSpace::Code, "Lese Code: ", "Verify Code: "));
+    EXPECT_EQ(LastLine(), "Verify Code: Data not correct at address 0105");
+    EXPECT_EQ(Bytes(code.begin() + 0x100, code.begin() + 0x140), Pattern(64, 0));
+}
+
+TEST_F(MemRetriesTest, EraseIsSentAgainAndAClosedLinkIsNotAskedAgain) {
+    transport_->ReplyAfterWrite({0x21});
+    transport_->ReplyAfterWrite({0x11});
+    EXPECT_TRUE(EraseMem(link_, 1, 0x0000, 0x003F, "Erase Code: ", MemSpace::Code));
+    EXPECT_EQ(transport_->written, Concat({Request(1, Cmd::EraseCode, {0, 0, 0}),
+                                           Request(1, Cmd::EraseCode, {0, 0, 0})}));
+    EXPECT_EQ(LastLine(),
+              "Erase Code: from 0000 to 003F, okay, has been done successfully (retries: 1)");
+
+    reporter_.ClearMessages();
+    transport_->FailAfterReading(0);
+    EXPECT_FALSE(ReadMem(link_, memory_, 1, 0x00, 0x3F, "Read SRAM: ", MemSpace::Sram));
+    EXPECT_FALSE(link_.IsOpen());
+    EXPECT_EQ(Lines(), std::vector<std::string>{"Read SRAM: No or uncompleted answer!"})
+        << "an unplugged device is not asked again";
 }
 
 } // namespace

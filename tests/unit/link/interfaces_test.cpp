@@ -13,7 +13,13 @@ public:
     explicit FakeBackends(VirtualWaiter& waiter) : waiter_(waiter) {}
 
     std::vector<InterfaceItem> ScanUsb() override { return usb; }
-    std::vector<std::string> ScanSerial() override { return serial; }
+    std::vector<InterfaceItem> ScanSerial() override {
+        std::vector<InterfaceItem> items;
+        for (const std::string& port : serial) {
+            items.push_back({InterfaceKind::Serial, port, 0, port, {}});
+        }
+        return items;
+    }
     std::unique_ptr<Transport> Open(const InterfaceItem& item) override {
         opened.push_back(item.name);
         if (item.name == broken) {
@@ -52,8 +58,8 @@ protected:
 
 TEST_F(InterfacesTest, UsbFirstThenSerialAndTheFirstIsOpened) {
     backends_.serial = {"ttyS3", "ttyS7"};
-    backends_.usb = {{InterfaceKind::Usb, "USB1", 1, "USB1: FT232R / SN: A1"},
-                     {InterfaceKind::Usb, "USB2", 2, "USB2: FT232R / SN: B2"}};
+    backends_.usb = {{InterfaceKind::Usb, "USB1", 1, "USB1: FT232R / SN: A1", {}},
+                     {InterfaceKind::Usb, "USB2", 2, "USB2: FT232R / SN: B2", {}}};
     interfaces_.Reset_COM_USB();
     EXPECT_EQ(Names(), (std::vector<std::string>{"USB1", "USB2", "ttyS3", "ttyS7"}));
     EXPECT_EQ(interfaces_.checked(), 0u);
@@ -82,7 +88,7 @@ TEST_F(InterfacesTest, NothingFoundWarnsAndLeavesNoInterface) {
 
 TEST_F(InterfacesTest, NamedInterfacesComeFirstAndCanStandAlone) {
     backends_.serial = {"ttyS0"};
-    interfaces_.AddNamed({InterfaceKind::Simulated, "SIM", 0, "SIM"});
+    interfaces_.AddNamed({InterfaceKind::Simulated, "SIM", 0, "SIM", {}});
     interfaces_.Reset_COM_USB();
     EXPECT_EQ(Names(), (std::vector<std::string>{"SIM", "ttyS0"}));
     EXPECT_EQ(link_.kind(), InterfaceKind::Simulated);

@@ -1,0 +1,72 @@
+#include "link/system_interfaces.h"
+
+#include "fake_ftdi_api.h"
+#include "scripted_prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace flow {
+namespace {
+
+class SystemInterfacesTest : public ::testing::Test {
+protected:
+    std::vector<std::string> Captions() const {
+        std::vector<std::string> captions;
+        for (const InterfaceItem& item : interfaces_.items()) {
+            captions.push_back(MenuCaption(item));
+        }
+        return captions;
+    }
+
+    Texts texts_{Language::English};
+    Reporter reporter_{texts_};
+    test::ScriptedPrompts prompts_;
+    VirtualWaiter waiter_;
+    test::FakeFtdiApi ftdi_{waiter_};
+    SystemInterfaces backends_{texts_, reporter_, prompts_, waiter_, &ftdi_, [] {
+                                   return std::vector<SerialPortName>{
+                                       {"ttyS3", ""}, {"ttyUSB7", "usb-Maker_Adapter_X7-if00"}};
+                               }};
+    Link link_{texts_, reporter_, waiter_};
+    Interfaces interfaces_{link_, prompts_, backends_};
+};
+
+TEST_F(SystemInterfacesTest, ConvertersThatOpenComeFirstAndTheLowestIsOpened) {
+    ftdi_.AddDevice({"FT232R USB UART", "A1", kFtOk, 0});
+    ftdi_.AddDevice({"Busy elsewhere", "B2", kFtDeviceNotOpened, 0});
+    ftdi_.AddDevice({"FT230X Basic UART", "C9013", kFtOk, 0x0F});
+    interfaces_.Reset_COM_USB();
+
+    EXPECT_EQ(Captions(), (std::vector<std::string>{"USB1", "USB3", "ttyS3",
+                                                    "ttyUSB7  (usb-Maker_Adapter_X7-if00)"}));
+    EXPECT_EQ(interfaces_.checked(), 0u);
+    EXPECT_EQ(link_.InterfaceName(), "USB1");
+    EXPECT_TRUE(link_.IsOpen());
+    EXPECT_EQ(reporter_.panel(Reporter::kInterfacePanel), "USB1: FT232R USB UART / SN: A1");
+    EXPECT_FALSE(backends_.testInputHigh());
+    EXPECT_TRUE(prompts_.asked().empty()) << "a converter busy elsewhere is no error to show";
+
+    interfaces_.NewComX(1);
+    EXPECT_EQ(link_.InterfaceName(), "USB3");
+    EXPECT_EQ(reporter_.panel(Reporter::kInterfacePanel), "USB3: FT230X Basic UART / SN: C9013");
+    EXPECT_TRUE(backends_.testInputHigh()) << "the converter drives its test input high";
+
+    interfaces_.NewComX(2);
+    EXPECT_EQ(link_.kind(), InterfaceKind::Serial);
+    EXPECT_FALSE(backends_.testInputHigh());
+}
+
+TEST_F(SystemInterfacesTest, WithoutConvertersTheSerialPortsAreListed) {
+    ftdi_.Fail("DeviceCount", kFtIoError);
+    interfaces_.Reset_COM_USB();
+    EXPECT_EQ(Captions(),
+              (std::vector<std::string>{"ttyS3", "ttyUSB7  (usb-Maker_Adapter_X7-if00)"}));
+    EXPECT_EQ(link_.InterfaceName(), "ttyS3");
+    EXPECT_TRUE(prompts_.asked().empty());
+}
+
+} // namespace
+} // namespace flow

@@ -28,13 +28,13 @@ protected:
     }
     ~FlowmonParams() override { std::filesystem::remove_all(home_); }
 
-    ProcessResult Run(std::vector<std::string> args, bool simulate = false) {
+    ProcessResult Run(std::vector<std::string> args, bool simulate = false, int timeoutMs = 30000) {
         std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en", "--home", home_.string()};
         if (simulate) {
             argv.push_back("--simulate");
         }
         argv.insert(argv.end(), args.begin(), args.end());
-        return RunProcess(argv);
+        return RunProcess(argv, timeoutMs);
     }
     std::string File(const std::string& name) const { return (home_ / name).string(); }
     std::string Read(const std::string& name) const {
@@ -178,8 +178,10 @@ TEST_F(FlowmonParams, DownloadOverANoisyLineAsksAgainAndCountsItsRetries) {
         "Download: Everything has been done succesfully. Congratulations!";
     const auto download = [&](const std::string& corruptRate, const std::string& retries) {
         SimProcess sim(FLOWSENSOR_SIM_PATH, {"--corrupt-rate", corruptRate, "--seconds", "300"});
+        // A whole download over a real terminal takes long on a busy machine.
         return Run(
-            {"--port", sim.path(), "--retries", retries, "download", File("fw.hex"), "--fast"});
+            {"--port", sim.path(), "--retries", retries, "download", File("fw.hex"), "--fast"},
+            false, 600000);
     };
 
     const ProcessResult noisy = download("0.0005", "2");

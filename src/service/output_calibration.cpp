@@ -174,4 +174,11 @@ void OutputCalibration::SetSwitchTestType(SwitchTestType type) {
     SwitchTestCfg = cfg;
 }
 
+void CopyTmpCalToRecord(const std::array<TmpOutputCal, 2>& outputs, ParameterRecord& record) {
+    record.C1_Cal0mA = outputs[0].TmpCal0;
+    record.C1_Cal20mA = outputs[0].TmpCal20;
+    record.C2_Cal0mA = outputs[1].TmpCal0;
+    record.C2_Cal20mA = outputs[1].TmpCal20;
+}
+
 } // namespace flow

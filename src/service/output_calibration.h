@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "link/link.h"
+#include "parameters/parameter_record.h"
 #include "sensor/sensor_type.h"
 
 #include <array>
@@ -71,5 +72,9 @@ private:
     const Settings& settings_;
     const tSensorType& type_;
 };
+
+// BTSetCalCurrT writes the temporary values as the permanent ones: they go into the record the
+// calibration write takes its output calibration group from.
+void CopyTmpCalToRecord(const std::array<TmpOutputCal, 2>& outputs, ParameterRecord& record);
 
 } // namespace flow

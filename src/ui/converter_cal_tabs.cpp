@@ -78,6 +78,7 @@ constexpr ControlText kTexts[] = {
     {"GBSwTest", TextTable::Main, 549},
     {"PanSw_Test", TextTable::Main, -1, 595},
     {"CBSwTypeTest", TextTable::Main, 599, 596},
+    {"BTSetCalCurrT", TextTable::Main, 606, 530},
 };
 
 // The controls of one output and the tags and buttons they stand for.
@@ -230,6 +231,8 @@ ConverterCalTabs::ConverterCalTabs(QWidget* usbPage, QWidget* calPage, Context c
     cal->addWidget(CreateOutputGroup(calPage, 0), 0, 0);
     cal->addWidget(CreateOutputGroup(calPage, 1), 0, 1);
     cal->addWidget(CreateSwitchGroup(calPage), 1, 0);
+    auto* write = Named<QPushButton>(calPage, "BTSetCalCurrT");
+    cal->addWidget(write, 1, 1, Qt::AlignLeft | Qt::AlignTop);
     cal->setColumnStretch(2, 1);
     cal->setRowStretch(2, 1);
 
@@ -245,6 +248,8 @@ ConverterCalTabs::ConverterCalTabs(QWidget* usbPage, QWidget* calPage, Context c
         }
         UpdateDialog();
     });
+    connect(write, &QPushButton::clicked, this,
+            [this] { context_.writeCalibration(cal_.outputs); });
     UpdateCaptions();
 }
 

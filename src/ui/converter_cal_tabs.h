@@ -38,6 +38,8 @@ public:
         const SensorTypes& types;
         // The supply and test input of the converter in use.
         std::function<SensorPower&()> power;
+        // BTSetCalCurrT: the output calibration write of the parameter block.
+        std::function<void(const std::array<TmpOutputCal, 2>&)> writeCalibration;
     };
     struct Commands {
         QAction* power;     // ALPowerOn

@@ -241,7 +241,12 @@ void TMainForm::CreateTestTabs() {
     connect(action("ALIdent"), &QAction::triggered, debug_, &DebugTabs::UpdateDialog);
     converterCal_ = new ConverterCalTabs(
         page("TSUSBConv"), page("TSTestCal"),
-        {link_, settings_, types_, [this]() -> SensorPower& { return zeroPower_->power(); }},
+        {link_, settings_, types_, [this]() -> SensorPower& { return zeroPower_->power(); },
+         [this](const std::array<TmpOutputCal, 2>& outputs) {
+             CopyTmpCalToRecord(outputs, parameters_.DialogParameters);
+             parameterPages_->UpdateDialog();
+             parameterCommands_->ALWriteParameterExecute(WriteSender::BTSetCalCurrT);
+         }},
         texts_, {action("ALPowerOn"), action("ALTestInput")});
     typeImage_ = new TypeImageTabs(page("TSTypeOfSensor"), page("TSImage"), types_, files_, texts_,
                                    reporter_);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -79,6 +81,13 @@ TEST(FlowmonService, UsageErrors) {
         {"cal", "set", "1", "--setpoint", "23"},
         {"cal", "set", "sw", "--cal0", "1"},
         {"cal", "get", "1", "--cal0", "1"},
+        {"cal", "test", "sw", "low"},
+        {"cal", "calc", "1", "middle", "4"},
+        {"cal", "calc", "1", "low", "26"},
+        {"cal", "calc", "1", "low"},
+        {"caltest"},
+        {"caltest", "--count", "5", "--threshold", "0"},
+        {"caltest", "--seconds", "1", "--threshold", "201"},
         {"breaks", "set", "256"},
         {"m0", "--ch1", "0x400"},
     };
@@ -112,6 +121,44 @@ TEST(FlowmonService, OutputCalibration) {
     const ProcessResult sw = Simulated({"cal", "set", "sw", "--cfg", "0F"});
     EXPECT_EQ(sw.out, "cfg=09 level=H\n");
     EXPECT_TRUE(Says(sw, "Write Cal: cfg = 09h, okay, has been done successfully")) << sw.err;
+
+    const ProcessResult test = Simulated({"cal", "test", "2", "high"});
+    EXPECT_EQ(test.exitCode, 0) << test.err;
+    EXPECT_EQ(test.out, "cal0=0 cal20=3800 setpoint=20.00\n");
+    // 0.12 mA measured at the low point: 3.8 counts too many, stored as 4.
+    const ProcessResult calc = Simulated({"cal", "calc", "1", "low", "0.12"});
+    EXPECT_EQ(calc.exitCode, 0) << calc.err;
+    EXPECT_EQ(calc.out, "cal0=-4 cal20=3800 setpoint=0.00\n");
+    EXPECT_FALSE(Says(calc, "Write Cal: cfg = 02h, okay, has been done successfully"))
+        << "calculating alone sends nothing";
+    const ProcessResult calcSet = Simulated({"cal", "calc", "1", "low", "0.12", "--set"});
+    EXPECT_TRUE(Says(calcSet, "Write Cal: cfg = 02h, okay, has been done successfully"))
+        << calcSet.err;
+}
+
+TEST(FlowmonService, CalibrationTestOverACountOfRecords) {
+    const ProcessResult run = Simulated({"caltest", "--count", "20"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const char* names[] = {"START: Volume [ml]", "START: Time [s]",   "STOP: Volume [ml]",
+                           "STOP: Time [s]",     "DIFF: Volume [ml]", "DIFF: Time [s]",
+                           "--> Flow [ml/s]"};
+    std::istringstream table(run.out);
+    std::map<std::string, double> values;
+    std::string line;
+    for (const char* name : names) {
+        ASSERT_TRUE(std::getline(table, line)) << run.out;
+        ASSERT_TRUE(line.ends_with('\r')) << "lines end in CR LF";
+        const std::size_t tab = line.find('\t');
+        ASSERT_EQ(line.substr(0, tab), name);
+        values[name] = std::stod(line.substr(tab + 1));
+    }
+    // Twenty records of the simulated flow: volume and time advance, the mean flow follows.
+    EXPECT_GT(values["DIFF: Time [s]"], 0.0);
+    EXPECT_GT(values["DIFF: Volume [ml]"], 0.0);
+    EXPECT_NEAR(values["DIFF: Volume [ml]"],
+                values["STOP: Volume [ml]"] - values["START: Volume [ml]"], 0.0015);
+    EXPECT_NEAR(values["--> Flow [ml/s]"], values["DIFF: Volume [ml]"] / values["DIFF: Time [s]"],
+                0.002);
 }
 
 TEST(FlowmonService, Breakpoints) {

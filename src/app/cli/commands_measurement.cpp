@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
 
+#include "core/numbers.h"
 #include "core/text_codec.h"
 #include "measurement/date_time.h"
 #include "measurement/meas_cycle.h"
@@ -7,11 +8,16 @@
 #include "measurement/text_export.h"
 #include "measurement/workbook_export.h"
 #include "sensor/sensor_types.h"
+#include "service/calibration_test.h"
+#include "service/p11_selection.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <csignal>
+#include <functional>
+#include <memory>
 #include <ostream>
 
 namespace flow::cli {
@@ -203,11 +209,13 @@ std::string ListOf(std::span<const int> numbers) {
     return list;
 }
 
-int RunMeasure(Context& context, const std::vector<std::string>& args) {
-    MeasureOptions o;
-    if (const std::optional<std::string> error = ParseMeasureOptions(args, o)) {
-        return context.Usage(*error);
-    }
+// What watches the stored records of a run (the row printer or the calibration test), made when
+// the run's store and cycle exist and kept by the caller.
+using RecordWatcher = std::function<MeasStore::Listener*(const MeasStore&, MeasCycle&)>;
+
+// START, then the measuring cycle until the count (the watcher ends the run), the time or Ctrl+C.
+int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
+            const RecordWatcher& watch) {
     // The selected sensor type decides how records decode and names the sensor in the log.
     const SensorTypes& types = context.Types();
     const auto typeFlags = static_cast<std::uint32_t>(types.CurrentType.Flag);
@@ -228,14 +236,12 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
     settings.valuesPerRefresh = o.refresh.value_or(settings.valuesPerRefresh);
     settings.overflow = o.overflow.value_or(settings.overflow);
 
-    SerialVarSlots slots;
     MeasStore store(context.texts, context.reporter, settings, slots);
     store.log().setHeaderInfo({types.CurrentType.TextTy, types.CurrentType.TextV});
     NamedFileChooser chooser(o.log);
     MeasCycle cycle(*link, settings, store, context.prompts, chooser);
     cycle.setSensorInfo({typeFlags, types.effects.timeResolution, std::nullopt});
-    RowPrinter printer(context.out, store, cycle, o.count);
-    store.setListener(&printer);
+    store.setListener(watch(store, cycle));
     store.log().setLogging(o.log.has_value());
 
     InterruptWatch interrupt;
@@ -283,6 +289,95 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
     return link->IsOpen() ? kExitOk : kExitFailed;
 }
 
+int RunMeasure(Context& context, const std::vector<std::string>& args) {
+    MeasureOptions o;
+    if (const std::optional<std::string> error = ParseMeasureOptions(args, o)) {
+        return context.Usage(*error);
+    }
+    std::unique_ptr<RowPrinter> printer;
+    SerialVarSlots slots;
+    return Measure(context, o, slots, [&](const MeasStore& store, MeasCycle& cycle) {
+        printer = std::make_unique<RowPrinter>(context.out, store, cycle, o.count);
+        return printer.get();
+    });
+}
+
+// Feeds every stored record to the calibration test: without a threshold the test runs from the
+// first record to the last, with one it starts and stops at it.
+class CalTestFeeder final : public MeasStore::Listener {
+public:
+    CalTestFeeder(CalibrationTest& test, MeasCycle& cycle, std::optional<std::int64_t> count)
+        : test_(test), cycle_(cycle), count_(count) {}
+
+    void RecordStored(const MeasRecord& record, int /*index*/) override {
+        last_ = TestValuesOf(record);
+        if (!test_.automatic && records_ == 0) {
+            test_.ALTestStartExecute(last_);
+        }
+        test_.NewMeasValue(last_);
+        ++records_;
+        if (count_ && records_ >= *count_ && cycle_.running()) {
+            cycle_.EndRun();
+        }
+    }
+    // The end of the run stops a test still running.
+    void Finish() {
+        if (test_.StopEnabled()) {
+            test_.ALTestStopExecute(last_);
+        }
+    }
+
+private:
+    CalibrationTest& test_;
+    MeasCycle& cycle_;
+    std::optional<std::int64_t> count_;
+    std::int64_t records_ = 0;
+    TestValues last_;
+};
+
+int RunCalTest(Context& context, const std::vector<std::string>& args) {
+    std::vector<std::string> measureArgs;
+    CalibrationTest test;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] != "--threshold") {
+            measureArgs.push_back(args[i]);
+            continue;
+        }
+        const std::optional<double> threshold =
+            i + 1 < args.size() ? ParseReal(args[++i]) : std::nullopt;
+        if (!threshold || *threshold == 0.0 || std::abs(*threshold) > kThresholdLimit / 1000.0) {
+            return context.Usage("--threshold needs -200..200 ml/s, not 0");
+        }
+        test.SetThresholdMlps(*threshold);
+        test.automatic = true;
+    }
+    MeasureOptions o;
+    if (const std::optional<std::string> error = ParseMeasureOptions(measureArgs, o)) {
+        return context.Usage(*error);
+    }
+    if (!o.count && !o.seconds) {
+        return context.Usage("caltest needs --count or --seconds");
+    }
+    // Sensors with the selectable protocol 11 are asked for flow, volume and clock, as the
+    // test page's P11 preparation does.
+    SerialVarSlots slots;
+    if (context.Types().effects.EF_RefTime) {
+        BTTestP11Prepare(slots, context.settings);
+    }
+    std::unique_ptr<CalTestFeeder> feeder;
+    const int result =
+        Measure(context, o, slots, [&](const MeasStore& /*store*/, MeasCycle& cycle) {
+            feeder = std::make_unique<CalTestFeeder>(test, cycle, o.count);
+            return feeder.get();
+        });
+    if (result != kExitOk) {
+        return result;
+    }
+    feeder->Finish();
+    context.out << test.SaveText(context.texts);
+    return kExitOk;
+}
+
 // Loads a workbook, text export or log into the table and prints its rows as the log writes
 // them; with --export the table goes on into another file, so formats convert into each other.
 int RunImport(Context& context, const std::vector<std::string>& args) {
@@ -327,6 +422,12 @@ constexpr std::array kCommands{
             "                        --export writes them after STOP, a workbook for F ending in\n"
             "                        .xlsx or .xls, else a text export",
             RunMeasure},
+    Command{"caltest",
+            "caltest [--count N] [--seconds S] [--threshold ML_S] [--protocol T] [--interval MS]\n"
+            "                        the calibration test over a measurement: from the first\n"
+            "                        record to the last, or started and stopped at the flow\n"
+            "                        threshold; prints the result table",
+            RunCalTest},
     Command{"import",
             "import F [--export G]  load a workbook (.xlsx, .ods, .xls), text export or log and\n"
             "                        print its table rows as the log writes them; --export G\n"

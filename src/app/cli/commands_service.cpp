@@ -151,9 +151,80 @@ constexpr std::array<CalTarget, 3> kCalTargets{{
 }};
 
 constexpr std::string_view kCalUsage =
-    "cal get|set 1|2|sw [--cal0 N] [--cal20 N] [--setpoint MA] [--cfg HEX]";
+    "cal get|set 1|2|sw [--cal0 N] [--cal20 N] [--setpoint MA] [--cfg HEX]\n"
+    "cal test 1|2 low|high | cal calc 1|2 low|high MEASURED [--set]";
+
+// The low (0.1) and high (20) point of an output: its test button and its "X = ??" tag.
+struct CalPoint {
+    std::string_view output;
+    std::string_view point;
+    CalButton test;
+    int calcTag;
+};
+
+constexpr std::array<CalPoint, 4> kCalPoints{{
+    {"1", "low", CalButton::BTtmpSetCalOut01_1, 101},
+    {"1", "high", CalButton::BTtmpSetCalOut20_1, 120},
+    {"2", "low", CalButton::BTtmpSetCalOut01_2, 201},
+    {"2", "high", CalButton::BTtmpSetCalOut20_2, 220},
+}};
+
+void PrintOutputCal(Context& context, const TmpOutputCal& out) {
+    context.out << Format("cal0=%d cal20=%d setpoint=%.2f\n", out.TmpCal0, out.TmpCal20,
+                          out.TestSetpoint / 100.0);
+}
+
+// Drives an output to its low or high test value, or computes the temporary value of that point
+// from the output the operator measured there (written only with --set).
+int RunCalPoint(Context& context, const std::vector<std::string>& args) {
+    const bool calc = args[0] == "calc";
+    const std::size_t needed = calc ? 4 : 3;
+    const bool writeBack = calc && args.size() == 5 && args[4] == "--set";
+    if (args.size() != needed && !writeBack) {
+        return context.Usage(kCalUsage);
+    }
+    const auto* point = std::ranges::find_if(
+        kCalPoints, [&](const CalPoint& p) { return p.output == args[1] && p.point == args[2]; });
+    if (point == kCalPoints.end()) {
+        return context.Usage(kCalUsage);
+    }
+    std::optional<double> measured;
+    if (calc) {
+        measured = ParseReal(args[3]);
+        if (!measured || *measured < 0.0 || *measured > 25.0) {
+            return context.Usage("MEASURED needs 0..25 (mA or kHz)");
+        }
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    OutputCalibration cal(*link, context.settings, context.Types().CurrentType);
+    const std::size_t output = point->output == "1" ? 0 : 1;
+    const CalTarget& target = kCalTargets[output];
+    if (!cal.BTtmpSetGetCalOutClick(target.get)) {
+        return kExitFailed;
+    }
+    if (!calc) {
+        if (!cal.BTtmpSetGetCalOutClick(point->test)) {
+            return kExitFailed;
+        }
+    } else {
+        cal.outputs[output].MeasuredOut =
+            static_cast<std::uint16_t>(RoundHalfEven(*measured * 100.0));
+        cal.BTtmpCalcCalOutClick(point->calcTag);
+        if (writeBack && !cal.BTtmpSetGetCalOutClick(target.set)) {
+            return kExitFailed;
+        }
+    }
+    PrintOutputCal(context, cal.outputs[output]);
+    return kExitOk;
+}
 
 int RunCal(Context& context, const std::vector<std::string>& args) {
+    if (!args.empty() && (args[0] == "test" || args[0] == "calc")) {
+        return RunCalPoint(context, args);
+    }
     if (args.size() < 2 || (args[0] != "get" && args[0] != "set")) {
         return context.Usage(kCalUsage);
     }
@@ -226,9 +297,7 @@ int RunCal(Context& context, const std::vector<std::string>& args) {
     if (isSwitch) {
         context.out << Format("cfg=%2.2x level=%c\n", cal.SwitchTestCfg, cal.SwitchTestLevel());
     } else {
-        const TmpOutputCal& out = cal.outputs[static_cast<std::size_t>(target->channel)];
-        context.out << Format("cal0=%d cal20=%d setpoint=%.2f\n", out.TmpCal0, out.TmpCal20,
-                              out.TestSetpoint / 100.0);
+        PrintOutputCal(context, cal.outputs[static_cast<std::size_t>(target->channel)]);
     }
     return kExitOk;
 }
@@ -404,7 +473,11 @@ constexpr std::array kCommands{
     Command{"cal",
             "cal get|set 1|2|sw [--cal0 N] [--cal20 N] [--setpoint MA] [--cfg HEX]\n"
             "                        temporary output calibration of output 1, 2 or the\n"
-            "                        switching output",
+            "                        switching output\n"
+            "cal test 1|2 low|high  drive the output to its 0.1 or 20 mA (kHz) test value\n"
+            "cal calc 1|2 low|high MEASURED [--set]\n"
+            "                        the temporary value of that point from the output\n"
+            "                        measured there (mA or kHz); written with --set",
             RunCal},
     Command{"breaks", "breaks get|set BYTE   read or write the firmware's breakpoint byte",
             RunBreaks},

@@ -3,6 +3,8 @@
 #include "measurement/date_time.h"
 #include "ui/qt_text.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -17,7 +19,13 @@ constexpr int kTextDeviationTitle = 105;
 constexpr int kFlowLabelX = 3;
 constexpr int kDeviationLabelX = 700;
 constexpr QPoint kTimeTitle{705, 345};
+constexpr int kErrorTitleTop = 20;
+constexpr int kFlowTitleTop = 47;
 constexpr int kTitleRightMargin = 5;
+constexpr int kTimeLabelLeft = -10; // from the grid line
+// Neighbouring time labels stand one grid step apart and keep this much room between them.
+constexpr int kTimeLabelGap = 2;
+constexpr const char* kWidestTime = "88:88:88";
 
 const QColor kYellow(0xFF, 0xFF, 0x00);
 const QColor kGrey(128, 128, 128);
@@ -37,9 +45,25 @@ QColor StripColour(Diagram::StripColour colour) {
     case Diagram::StripColour::Red:
         return kRed;
     case Diagram::StripColour::Green:
-        return kFlow1;
+        return kGreen;
     }
     return kGrey;
+}
+
+// Texts are placed by the top of their line, as the layout gives them.
+void DrawTextAt(QPainter& p, int x, int top, const QString& text) {
+    p.drawText(x, top + p.fontMetrics().ascent(), text);
+}
+
+// The largest size of `base` in which a time fits between two grid lines.
+QFont TimeLabelFont(QFont base) {
+    const int room = Diagram::kVerticalEvery - kTimeLabelGap;
+    int pixels = QFontInfo(base).pixelSize();
+    base.setPixelSize(pixels);
+    while (pixels > 1 && QFontMetrics(base).horizontalAdvance(kWidestTime) > room) {
+        base.setPixelSize(--pixels);
+    }
+    return base;
 }
 
 } // namespace
@@ -47,7 +71,7 @@ QColor StripColour(Diagram::StripColour colour) {
 DiagramWidget::DiagramWidget(const MeasStore& store, const Texts& texts, QWidget* parent)
     : QWidget(parent), store_(store), texts_(texts),
       background_(Diagram::kWidth, kHeight, QImage::Format_RGB32),
-      diagram_(Diagram::kWidth, kHeight, QImage::Format_RGB32) {
+      diagram_(Diagram::kWidth, kHeight, QImage::Format_RGB32), timeFont_(TimeLabelFont(font())) {
     setObjectName("PB");
     setFixedSize(Diagram::kWidth, kHeight);
     setMouseTracking(true);
@@ -66,20 +90,21 @@ void DiagramWidget::DrawBitmapSchedule(const DiagramView& view) {
     }
     p.setPen(kYellow);
     for (const auto& label : Diagram::FlowAxisLabels(view.flowFullScale, *view.unit)) {
-        p.drawText(kFlowLabelX, label.y + p.fontMetrics().ascent(), QtText(label.text));
+        DrawTextAt(p, kFlowLabelX, label.y, QtText(label.text));
     }
     if (view.deviation) {
         for (const auto& label : Diagram::DeviationAxisLabels(view.deviationFullScale)) {
-            p.drawText(kDeviationLabelX, label.y + p.fontMetrics().ascent(), QtText(label.text));
+            DrawTextAt(p, kDeviationLabelX, label.y, QtText(label.text));
         }
         const QString title = QtText(texts_.LangText(kTextDeviationTitle));
-        p.drawText(Diagram::kWidth - kTitleRightMargin - p.fontMetrics().horizontalAdvance(title),
-                   47, title);
+        DrawTextAt(p,
+                   Diagram::kWidth - kTitleRightMargin - p.fontMetrics().horizontalAdvance(title),
+                   kFlowTitleTop, title);
     }
-    p.drawText(kFlowLabelX, Diagram::kStripTop, QtText(texts_.LangText(kTextError)));
-    p.drawText(kTimeTitle, "T[s]");
+    DrawTextAt(p, kFlowLabelX, kErrorTitleTop, QtText(texts_.LangText(kTextError)));
+    DrawTextAt(p, kTimeTitle.x(), kTimeTitle.y(), "T[s]");
     p.setPen(kGreen);
-    p.drawText(kFlowLabelX, 47,
+    DrawTextAt(p, kFlowLabelX, kFlowTitleTop,
                QtText(texts_.LangText(kTextFlow)) +
                    QString::fromUtf8(view.unit->flowAxisText.data()));
 }
@@ -88,6 +113,7 @@ void DiagramWidget::DrawDiagram(int writeIndex) {
     windowStart_ = Diagram::WindowStart(writeIndex);
     diagram_ = background_.copy();
     QPainter p(&diagram_);
+    p.setFont(timeFont_);
     for (const auto& line : Diagram::VerticalLines(windowStart_)) {
         p.setPen(line.red ? kRed : kGrey);
         p.drawLine(line.x, Diagram::kVerticalBottom, line.x, Diagram::kVerticalTop);
@@ -95,7 +121,7 @@ void DiagramWidget::DrawDiagram(int writeIndex) {
             const MeasRecord& record = store_.record(line.slot);
             if (line.slot == windowStart_ || record.recordNumber != 0) {
                 p.setPen(kYellow);
-                p.drawText(line.x - 10, Diagram::kTimeLabelY + p.fontMetrics().ascent(),
+                DrawTextAt(p, line.x + kTimeLabelLeft, Diagram::kTimeLabelY,
                            QtText(TimeText(record.timeStamp)));
             }
         }

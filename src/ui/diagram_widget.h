@@ -5,6 +5,7 @@
 #include "measurement/diagram.h"
 #include "measurement/meas_store.h"
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -48,6 +49,7 @@ private:
     DiagramView view_;
     QImage background_;
     QImage diagram_;
+    QFont timeFont_;
     int windowStart_ = 0;
 };
 

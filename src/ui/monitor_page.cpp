@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -135,8 +136,9 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
 
     connect(diagram_, &DiagramWidget::mouseText, mouse_, &QLabel::setText);
     connect(scrollBar_, &QScrollBar::valueChanged, this, &MonitorPage::ScrollBarChange);
-    connect(table_, &QTableView::clicked, this,
-            [this](const QModelIndex& index) { StGReadSelectCell(index.row()); });
+    // By mouse or by keyboard alike.
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { StGReadSelectCell(current.row()); });
     connect(helpButton_, &QPushButton::clicked, this, &MonitorPage::BTStGridHelpClick);
     connect(measTime_, &QComboBox::currentIndexChanged, this,
             [this](int index) { settings_.measIntervalIndex = index; });
@@ -208,7 +210,9 @@ void MonitorPage::UpdateView(const DiagramView& view) {
     maxFlow_->setText(QString::number(view_.flowFullScale * view_.unit->flowFactor, 'g', 6));
     maxStDev_->setText(QString::number(view_.deviationFullScale, 'g', 10));
     maxStDev_->setVisible(view_.deviation);
-    flow2_->setVisible(view_.flow2);
+    flow1_->setVisible(settings_.showMeasFlow1);
+    flow2_->setVisible(settings_.showMeasFlow2);
+    temperature_->setVisible(settings_.showMeasTemperature);
     diagram_->DrawBitmapSchedule(view_);
     diagram_->DrawDiagram(store_.index());
 }
@@ -223,6 +227,7 @@ void MonitorPage::DisplayRefresh(const LiveValueTexts& values, int index) {
     temperature_->setText(QString::fromStdString(values.temperature));
     displayed_ = true;
     ShowIndex(index);
+    SelectRow(index + 1);
 }
 
 void MonitorPage::TitlesChanged() {
@@ -260,12 +265,18 @@ void MonitorPage::ShowIndex(int index) {
     diagram_->DrawDiagram(index);
 }
 
+void MonitorPage::SelectRow(int row) {
+    moving_ = true;
+    table_->selectRow(row);
+    moving_ = false;
+}
+
 void MonitorPage::ScrollBarChange(int position) {
     if (!displayed_ || moving_) {
         return;
     }
     store_.setIndex(position);
-    table_->selectRow(position + 1);
+    SelectRow(position + 1);
     diagram_->DrawDiagram(position);
 }
 

@@ -69,6 +69,8 @@ public slots:
 
 private:
     void ShowIndex(int index);
+    // Selects a table row without taking it as the user's choice.
+    void SelectRow(int row);
 
     MeasStore& store_;
     Settings& settings_;

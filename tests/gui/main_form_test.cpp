@@ -386,6 +386,10 @@ TEST_F(MainFormTest, ScrollBarAndTableSelectionMoveTheCursorOnceSomethingWasShow
     form_->action("ALStart")->trigger();
     ASSERT_TRUE(WaitForRecords(*form_, 4));
     form_->action("ALStop")->trigger();
+    const int newest = table->currentIndex().row();
+    EXPECT_GT(newest, 1) << "each display refresh selects the newest record";
+    EXPECT_FALSE(table->model()->index(newest, 0).data().toString().isEmpty());
+    EXPECT_TRUE(table->model()->index(newest + 1, 0).data().toString().isEmpty());
     scrollBar->setValue(3);
     EXPECT_EQ(table->currentIndex().row(), 4);
 
@@ -395,6 +399,31 @@ TEST_F(MainFormTest, ScrollBarAndTableSelectionMoveTheCursorOnceSomethingWasShow
     const QRect cell = table->visualRect(table->model()->index(2, 1));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cell.center());
     EXPECT_EQ(scrollBar->value(), 1);
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(table->currentIndex().row(), 3);
+    EXPECT_EQ(scrollBar->value(), 2) << "a cell chosen with the keyboard moves the cursor too";
+}
+
+TEST_F(MainFormTest, ValueFieldsFollowTheShowMeasuringValuesItems) {
+    Start(std::string(kEnglishConfig) + "SHOW_MEAS_FLOW1=OFF\nSHOW_MEAS_TEMPERATURE=ON\n");
+    auto shown = [this] {
+        QStringList fields;
+        for (const char* name : {"EFlowOut1", "EFlowOut2", "ETempOut"}) {
+            if (!form_->findChild<QLineEdit*>(name)->isHidden()) {
+                fields << name;
+            }
+        }
+        return fields;
+    };
+    EXPECT_EQ(shown(), QStringList{"ETempOut"});
+    form_->action("MIShowMeasFlow1")->trigger();
+    form_->action("MIShowMeasFlow2")->trigger();
+    EXPECT_EQ(shown(), QStringList({"EFlowOut1", "EFlowOut2", "ETempOut"}));
+    form_->action("MIShowMeasTemp")->trigger();
+    form_->action("MIShowDiaFlow2")->trigger();
+    EXPECT_EQ(shown(), QStringList({"EFlowOut1", "EFlowOut2"})) << "the diagram items do not";
+    form_->action("MIShowMeasFlow2")->trigger();
+    EXPECT_EQ(shown(), QStringList{"EFlowOut1"});
 }
 
 TEST_F(MainFormTest, MouseOverTheDiagramReadsTimeFlowAndDeviation) {

@@ -12,6 +12,8 @@ PromptAnswer AffirmativeAnswer(PromptButtons buttons) {
         return PromptAnswer::Yes;
     case PromptButtons::CancelIgnore:
         return PromptAnswer::Ignore;
+    case PromptButtons::Cancel:
+        return PromptAnswer::Cancel;
     }
     return PromptAnswer::Ok;
 }
@@ -22,6 +24,7 @@ PromptAnswer CancellingAnswer(PromptButtons buttons) {
         return PromptAnswer::Ok;
     case PromptButtons::YesNo:
         return PromptAnswer::No;
+    case PromptButtons::Cancel:
     case PromptButtons::OkCancel:
     case PromptButtons::YesCancel:
     case PromptButtons::CancelIgnore:

@@ -5,11 +5,12 @@
 namespace flow {
 
 enum class PromptKind { Information, Warning, Error, Confirmation };
-enum class PromptButtons { Ok, OkCancel, YesCancel, YesNo, CancelIgnore };
+// Cancel alone: an error the user can only acknowledge, and the operation does not go on.
+enum class PromptButtons { Ok, Cancel, OkCancel, YesCancel, YesNo, CancelIgnore };
 enum class PromptAnswer { Ok, Cancel, Yes, No, Ignore };
 
-// The button that goes ahead (OK, Yes, Ignore) and the one that backs out (Cancel, No; OK when
-// it is the only button).
+// The button that goes ahead (OK, Yes, Ignore) and the one that backs out (Cancel, No). A single
+// button is both.
 PromptAnswer AffirmativeAnswer(PromptButtons buttons);
 PromptAnswer CancellingAnswer(PromptButtons buttons);
 

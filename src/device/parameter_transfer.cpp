@@ -44,7 +44,7 @@ bool StartReadWrite(Link& link, DeviceMemory& memory, Prompts& prompts, std::uin
         return true;
     }
     prompts.Ask(PromptKind::Error, link.texts().LangText(TransferText::IncompatibleSensor),
-                PromptButtons::Ok);
+                PromptButtons::Cancel);
     SendRestart(link, address);
     return false;
 }

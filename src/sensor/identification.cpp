@@ -125,7 +125,7 @@ bool GetIdent(IdentContext& c) {
             const std::string text = Format(Text(c, kTextUnknownType).c_str(), r.Series, r.SubType,
                                             r.Software / 100, r.Software % 100, r.Model);
             Report(c, text);
-            c.prompts.Ask(PromptKind::Error, text, PromptButtons::Ok);
+            c.prompts.Ask(PromptKind::Error, text, PromptButtons::Cancel);
             probe.TextTy = std::to_string(r.SubType);
             probe.TextM = std::to_string(r.Model);
             types.identEntry = probe;

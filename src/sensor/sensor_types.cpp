@@ -28,7 +28,7 @@ void SensorTypes::StartUp(Settings& settings, Prompts& prompts,
     ResetTypeTable(table);
     if (!ReadTypes(FindFileNoCase(home_, kTypeFileName))) {
         prompts.Ask(PromptKind::Error, texts_.LangText(kTextReadError) + std::string(kTypeFileName),
-                    PromptButtons::Ok);
+                    PromptButtons::Cancel);
         SelectDefaultType(CurrentType, kDefaultType);
     }
     RebuildMenu();

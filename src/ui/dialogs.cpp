@@ -3,8 +3,8 @@
 #include "ui/qt_text.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QStringList>
@@ -22,6 +22,8 @@ std::vector<ButtonAnswer> ButtonsOf(PromptButtons buttons) {
     switch (buttons) {
     case PromptButtons::Ok:
         return {{QMessageBox::Ok, PromptAnswer::Ok}};
+    case PromptButtons::Cancel:
+        return {{QMessageBox::Cancel, PromptAnswer::Cancel}};
     case PromptButtons::OkCancel:
         return {{QMessageBox::Ok, PromptAnswer::Ok}, {QMessageBox::Cancel, PromptAnswer::Cancel}};
     case PromptButtons::YesCancel:
@@ -52,7 +54,7 @@ QMessageBox::Icon IconOf(PromptKind kind) {
 } // namespace
 
 PromptAnswer MessageBoxPrompts::Ask(PromptKind kind, std::string_view text, PromptButtons buttons) {
-    QMessageBox box(IconOf(kind), QCoreApplication::applicationName(), QtText(text),
+    QMessageBox box(IconOf(kind), QGuiApplication::applicationDisplayName(), QtText(text),
                     QMessageBox::NoButton, parent_);
     const auto choices = ButtonsOf(buttons);
     for (const ButtonAnswer& choice : choices) {

@@ -48,6 +48,7 @@ namespace flow::ui {
 
 namespace {
 
+constexpr int kTextApplicationTitle = 0;
 constexpr int kTextCaptionPrefix = 1;
 constexpr int kTextCycle = 77;
 constexpr int kTextCycles = 78;
@@ -430,6 +431,7 @@ void TMainForm::UpdateCaptions() {
     auto caption = [this](TextTable table, int id) {
         return QtText(table == TextTable::Main ? texts_.LangText(id) : texts_.LangTestText(id));
     };
+    QApplication::setApplicationDisplayName(caption(TextTable::Main, kTextApplicationTitle));
     setWindowTitle(QString::fromStdString(types_.effects.caption));
     for (const CommandSpec& spec : kCommands) {
         QAction* command = action(spec.name);

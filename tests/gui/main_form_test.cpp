@@ -83,8 +83,11 @@ TEST_F(MainFormTest, CaptionNamesTheSelectedSensorType) {
     EXPECT_TRUE(form_->windowTitle().startsWith("Monitor for Flow Sensor Type "))
         << form_->windowTitle().toStdString();
     EXPECT_GT(form_->windowTitle().size(), QString("Monitor for Flow Sensor Type ").size());
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Monitor") << "the application title";
+    QGuiApplication::setApplicationDisplayName("stale");
     form_->action("MILDt")->trigger();
     EXPECT_TRUE(form_->windowTitle().startsWith(QString::fromUtf8("Monitor für Flow-Sensor Typ ")));
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Monitor") << "renewed with the language";
 }
 
 TEST_F(MainFormTest, VersionMenuSelectsAnotherType) {

@@ -147,6 +147,7 @@ TEST_F(Transfer, ForeignBootLoaderIsRefusedAndRestarted) {
     ASSERT_EQ(prompts_.asked().size(), 1u);
     EXPECT_EQ(prompts_.asked()[0].text, texts_.LangText(335));
     EXPECT_EQ(prompts_.asked()[0].kind, PromptKind::Error);
+    EXPECT_EQ(prompts_.asked()[0].buttons, PromptButtons::Cancel);
     EXPECT_TRUE(Said("Restart: okay, has been done successfully"));
     EXPECT_EQ(Flash(), flash);
     waiter_.Wait(1000);

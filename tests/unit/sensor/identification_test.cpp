@@ -128,6 +128,7 @@ TEST_F(IdentificationTest, UnknownSensorKeepsTheType) {
     ASSERT_EQ(prompts_.asked().size(), 1u);
     EXPECT_EQ(prompts_.asked()[0].kind, PromptKind::Error);
     EXPECT_EQ(prompts_.asked()[0].text, text);
+    EXPECT_EQ(prompts_.asked()[0].buttons, PromptButtons::Cancel);
     EXPECT_TRUE(Said(text));
     EXPECT_EQ(reporter_.messages().lines().back(), "Read Ident: ");
     EXPECT_EQ(types_.CurrentType, before);
@@ -186,6 +187,7 @@ TEST_F(IdentificationTest, SetIdentRefusesAnotherBootAddress) {
     EXPECT_FALSE(SetIdent(ident_, 1));
     ASSERT_EQ(prompts_.asked().size(), 1u);
     EXPECT_EQ(prompts_.asked()[0].text, texts_.LangText(335));
+    EXPECT_EQ(prompts_.asked()[0].buttons, PromptButtons::Cancel);
     EXPECT_FALSE(Said("Write Ident: okay, has been done successfully"));
 }
 

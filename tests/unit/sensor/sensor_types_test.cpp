@@ -70,6 +70,7 @@ TEST_F(SensorTypesTest, MissingTypeFileKeepsTheBuiltInType) {
     ASSERT_EQ(prompts_.asked().size(), 1u);
     EXPECT_EQ(prompts_.asked()[0].text,
               "Error occured during reading from Configuration File: TYPE.INI");
+    EXPECT_EQ(prompts_.asked()[0].buttons, PromptButtons::Cancel);
     EXPECT_EQ(types_.CurrentType, BuiltInType(1));
     EXPECT_FALSE(types_.menu.Visible());
     EXPECT_EQ(types_.effects.caption, "Monitor for Flow Sensor Type KXxx.xx");

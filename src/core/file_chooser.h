@@ -6,17 +6,19 @@
 
 namespace flow {
 
-// Open and save dialogs. `filter` is the text table's filter text; nothing means cancelled.
+// Open and save dialogs. `filter` is the text table's filter text; `dir` is the folder the dialog
+// opens in, or a file in it that the dialog shows chosen. A save dialog appends `defaultExt` (no
+// dot; none when empty) to a name typed without an extension before it asks about overwriting.
+// Nothing means cancelled.
 class FileChooser {
 public:
     virtual ~FileChooser() = default;
     virtual std::optional<std::filesystem::path> OpenFileName(std::string_view title,
                                                               std::string_view filter,
                                                               const std::filesystem::path& dir) = 0;
-    virtual std::optional<std::filesystem::path> SaveFileName(std::string_view title,
-                                                              std::string_view filter,
-                                                              const std::filesystem::path& dir,
-                                                              std::string_view suggestedName) = 0;
+    virtual std::optional<std::filesystem::path>
+    SaveFileName(std::string_view title, std::string_view filter, const std::filesystem::path& dir,
+                 std::string_view suggestedName, std::string_view defaultExt) = 0;
 };
 
 } // namespace flow

@@ -128,10 +128,8 @@ bool Download::DownLoad() {
     if (hooks_.UpdateDialog) {
         hooks_.UpdateDialog();
     }
-    if (memory_.HexFileName.empty() && hooks_.OpenHexFile) {
-        if (auto chosen = hooks_.OpenHexFile()) {
-            memory_.HexFileName = chosen->string();
-        }
+    if (memory_.HexFileName.empty() && hooks_.BTOpenFileHexClick) {
+        hooks_.BTOpenFileHexClick();
     }
     if (!LoadFirmware()) {
         return false;

@@ -49,8 +49,9 @@ std::optional<HexFlaw> FindFirmwareFlaw(std::string_view content);
 struct DownloadHooks {
     StopAction ALStop;
     std::function<void()> UpdateDialog;
-    // Asks for the firmware file when none has been chosen yet; nothing when cancelled.
-    std::function<std::optional<std::filesystem::path>()> OpenHexFile;
+    // The boot page's Hex Import, run when no firmware file has been chosen yet: the user picks
+    // the file, which is imported into the code image and becomes `HexFileName`.
+    std::function<void()> BTOpenFileHexClick;
 };
 
 // The firmware download: boot loader entry and type check, the HEX file into the code image,

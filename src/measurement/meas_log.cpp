@@ -79,7 +79,7 @@ std::string MeasLog::ShortName() const {
 bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
     const std::optional<std::filesystem::path> chosen =
         chooser.SaveFileName(texts_.LangText(MeasFileText::LogFile), kTextFileFilter,
-                             fileName_.parent_path(), fileName_.filename().string());
+                             fileName_.parent_path(), fileName_.filename().string(), "");
     if (!chosen) {
         return true;
     }

@@ -13,7 +13,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace flow::ui {
@@ -24,6 +23,7 @@ enum BootText {
     kIdent = 192,
     kPing = 193,
     kRestart = 194,
+    kBatchDownload = 196,
     kDelete = 197,
     kRead = 198,
     kVerify = 199,
@@ -33,12 +33,15 @@ enum BootText {
     kStartBoot = 203,
     kAddressRange = 204,
     kBootSector = 205,
+    kMemory = 206,
     kFastProgramming = 207,
     kFastHint = 208,
     kOpenHexTitle = 210,
     kHexFilter = 211,
     kSaveHexTitle = 212,
 };
+
+constexpr std::string_view kHexExtension = "hex";
 
 } // namespace
 
@@ -50,7 +53,8 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
       list_(new QListWidget(page)), start_(new QLineEdit(page)), end_(new QLineEdit(page)),
       bootStart_(new QLineEdit(page)), bootEnd_(new QLineEdit(page)),
       code_(new QRadioButton("Code Flash", page)), sram_(new QRadioButton("SRAM", page)),
-      eeprom_(new QRadioButton("EEPROM/ User Page", page)), fast_(new QCheckBox(page)) {
+      eeprom_(new QRadioButton("EEPROM/ User Page", page)), fast_(new QCheckBox(page)),
+      downloadCommand_(downloadCommand) {
     const std::pair<QObject*, const char*> names[] = {
         {list_, "ListBoxBoot"},        {start_, "EditStartAddr"},
         {end_, "EditEndAddr"},         {bootStart_, "EditBootStartAddr"},
@@ -81,46 +85,38 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
              page_.BTMemEraseClick(Address(), static_cast<std::uint32_t>(types_.CurrentType.Flag));
          }},
         {"BTMemVerify", kVerify, [this] { page_.BTMemVerifyClick(Address()); }},
-        {"BTOpenFileHex", kHexImport,
-         [this] {
-             const Texts& texts = link_.texts();
-             if (auto file = files_.OpenFileName(texts.LangText(kOpenHexTitle),
-                                                 texts.LangText(kHexFilter), {})) {
-                 page_.BTOpenFileHexClick(*file);
-             }
-         }},
-        {"BTSaveHexFile", kHexExport,
-         [this] {
-             const Texts& texts = link_.texts();
-             if (auto file = files_.SaveFileName(texts.LangText(kSaveHexTitle),
-                                                 texts.LangText(kHexFilter), {}, "")) {
-                 page_.BTSaveHexFileClick(*file);
-             }
-         }},
+        {"BTOpenFileHex", kHexImport, [this] { BTOpenFileHexClick(); }},
+        {"BTSaveHexFile", kHexExport, [this] { BTSaveHexFileClick(); }},
         {"BTStartBoot", kStartBoot, [this] { BTStartBootClick(link_, Address(), stop_); }},
         {"BTBootPing", kPing, [this] { BTBootPingClick(link_, Address()); }},
         {"BTBootIdent", kIdent, [this] { BTBootIdentClick(link_, memory_, Address()); }},
         {"BTBootReset", kRestart, [this] { BTBootResetClick(link_, Address()); }},
+        {"BTDownload", kBatchDownload, [downloadCommand] { downloadCommand->trigger(); }},
     };
     auto* layout = new QGridLayout(page);
     layout->addWidget(list_, 0, 0, 12, 1);
-    layout->addWidget(code_, 0, 1);
-    layout->addWidget(sram_, 1, 1);
-    layout->addWidget(eeprom_, 2, 1);
-    const std::tuple<const char*, int, QLineEdit*, QLineEdit*> groups[] = {
-        {"GBBootAddr", kAddressRange, start_, end_},
-        {"GBBootBoot", kBootSector, bootStart_, bootEnd_},
+    struct Group {
+        const char* name;
+        int caption;
+        std::vector<QWidget*> members;
     };
-    int groupRow = 3;
-    for (const auto& [name, caption, from, to] : groups) {
+    const Group groups[] = {
+        {"GBBootMem", kMemory, {code_, sram_, eeprom_}},
+        {"GBBootAddr", kAddressRange, {start_, end_}},
+        {"GBBootBoot", kBootSector, {bootStart_, bootEnd_}},
+    };
+    int groupRow = 0;
+    for (const Group& spec : groups) {
         auto* group = new QGroupBox(page);
-        group->setObjectName(name);
+        group->setObjectName(spec.name);
         auto* fields = new QVBoxLayout(group);
-        fields->addWidget(from);
-        fields->addWidget(to);
-        captions_.emplace_back(group, caption);
-        layout->addWidget(group, groupRow, 1, 2, 1);
-        groupRow += 2;
+        for (QWidget* member : spec.members) {
+            fields->addWidget(member);
+        }
+        captions_.emplace_back(group, spec.caption);
+        const int rows = static_cast<int>(spec.members.size());
+        layout->addWidget(group, groupRow, 1, rows, 1);
+        groupRow += rows;
     }
     auto* column = new QVBoxLayout;
     layout->addLayout(column, 0, 2, 12, 1);
@@ -134,10 +130,7 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
         captions_.emplace_back(button, spec.caption);
         column->addWidget(button);
     }
-    auto* download = new QToolButton(page);
-    download->setObjectName("BTDownload");
-    download->setDefaultAction(downloadCommand);
-    column->addWidget(download);
+    download_ = page->findChild<QPushButton*>("BTDownload");
     column->addWidget(fast_);
     column->addStretch();
     captions_.emplace_back(fast_, kFastProgramming);
@@ -169,6 +162,7 @@ void BootPageView::UpdateCaptions() {
         }
     }
     fast_->setToolTip(QtText(link_.texts().LangText(kFastHint)));
+    download_->setToolTip(downloadCommand_->toolTip());
     fast_->setVisible(types_.effects.manufacturer);
 }
 
@@ -176,10 +170,28 @@ void BootPageView::EditChange() {
     page_.checked = eeprom_->isChecked() ? MemSpace::Eeprom
                     : sram_->isChecked() ? MemSpace::Sram
                                          : MemSpace::Code;
-    if (sender() == start_ || sender() == end_) {
-        page_.EditChange(start_->text().toStdString(), end_->text().toStdString());
-    }
+    // A checked space takes the range the fields show, held to its own highest address.
+    page_.EditChange(start_->text().toStdString(), end_->text().toStdString());
     UpdateDialog();
+}
+
+void BootPageView::BTOpenFileHexClick() {
+    const Texts& texts = link_.texts();
+    if (auto file = files_.OpenFileName(texts.LangText(kOpenHexTitle), texts.LangText(kHexFilter),
+                                        memory_.HexFileName)) {
+        page_.BTOpenFileHexClick(*file);
+        UpdateDialog();
+    }
+}
+
+void BootPageView::BTSaveHexFileClick() {
+    const Texts& texts = link_.texts();
+    const std::filesystem::path last(memory_.HexFileName);
+    if (auto file =
+            files_.SaveFileName(texts.LangText(kSaveHexTitle), texts.LangText(kHexFilter),
+                                last.parent_path(), last.filename().string(), kHexExtension)) {
+        page_.BTSaveHexFileClick(*file);
+    }
 }
 
 void BootPageView::UpdateDialog() {
@@ -202,10 +214,7 @@ void BootPageView::JmpDownloadClick() {
     DownloadHooks hooks;
     hooks.ALStop = stop_;
     hooks.UpdateDialog = [this] { UpdateDialog(); };
-    hooks.OpenHexFile = [this]() -> std::optional<std::filesystem::path> {
-        return files_.OpenFileName(link_.texts().LangText(kOpenHexTitle),
-                                   link_.texts().LangText(kHexFilter), {});
-    };
+    hooks.BTOpenFileHexClick = [this] { BTOpenFileHexClick(); };
     Download download(link_, memory_, prompts_, hooks);
     download.address = Address();
     download.acb = types_.CurrentType.ACB;

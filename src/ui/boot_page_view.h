@@ -12,6 +12,7 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -38,6 +39,9 @@ public slots:
 
 private:
     std::uint8_t Address() const;
+    // The HEX buttons: their dialogs open at the last HEX file.
+    void BTOpenFileHexClick();
+    void BTSaveHexFileClick();
 
     Link& link_;
     DeviceMemory& memory_;
@@ -56,6 +60,8 @@ private:
     QRadioButton* sram_;
     QRadioButton* eeprom_;
     QCheckBox* fast_;
+    QAction* downloadCommand_;
+    QPushButton* download_ = nullptr;
     std::vector<std::pair<QWidget*, int>> captions_;
 };
 

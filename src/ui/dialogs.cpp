@@ -107,14 +107,16 @@ DialogFileChooser::OpenFileName(std::string_view title, std::string_view filter,
 
 std::optional<std::filesystem::path>
 DialogFileChooser::SaveFileName(std::string_view title, std::string_view filter,
-                                const std::filesystem::path& dir, std::string_view suggestedName) {
+                                const std::filesystem::path& dir, std::string_view suggestedName,
+                                std::string_view defaultExt) {
     const QString start = StartDir(dir) + '/' + QString::fromStdString(std::string(suggestedName));
-    const QString name =
-        QFileDialog::getSaveFileName(parent_, QtText(title), start, QtFileFilter(filter));
-    if (name.isEmpty()) {
+    QFileDialog dialog(parent_, QtText(title), start, QtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QtText(defaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return std::filesystem::path(name.toStdString());
+    return std::filesystem::path(dialog.selectedFiles().first().toStdString());
 }
 
 BusyCursor::BusyCursor() {

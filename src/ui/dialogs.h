@@ -26,10 +26,9 @@ public:
     std::optional<std::filesystem::path> OpenFileName(std::string_view title,
                                                       std::string_view filter,
                                                       const std::filesystem::path& dir) override;
-    std::optional<std::filesystem::path> SaveFileName(std::string_view title,
-                                                      std::string_view filter,
-                                                      const std::filesystem::path& dir,
-                                                      std::string_view suggestedName) override;
+    std::optional<std::filesystem::path>
+    SaveFileName(std::string_view title, std::string_view filter, const std::filesystem::path& dir,
+                 std::string_view suggestedName, std::string_view defaultExt) override;
 
 private:
     QWidget* parent_;

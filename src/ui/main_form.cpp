@@ -385,6 +385,9 @@ void TMainForm::CreateMenu() {
     for (const MenuShortcut& shortcut : kMenuShortcuts) {
         action(shortcut.name)->setShortcut(QKeySequence(Name(shortcut.shortcut)));
     }
+    for (const MenuFixedCaption& fixed : kMenuFixedCaptions) {
+        action(fixed.name)->setText(Name(fixed.caption));
+    }
     connect(action("MILDt"), &QAction::triggered, this, [this] { MILClick(0); });
     connect(action("MILEn"), &QAction::triggered, this, [this] { MILClick(1); });
     connect(action("MIBanner"), &QAction::triggered, this, [this] { MILClick(9); });
@@ -573,8 +576,8 @@ void TMainForm::MIShowDiagramClick() {
 }
 
 void TMainForm::MIExportTextClick() {
-    const auto chosen =
-        files_.SaveFileName(texts_.LangText(kTextExportTitle), kTextFileFilter, lastTextDir_, "");
+    const auto chosen = files_.SaveFileName(texts_.LangText(kTextExportTitle), kTextFileFilter,
+                                            lastTextDir_, "", "");
     if (chosen) {
         lastTextDir_ = chosen->parent_path();
         ExportText(store_, *chosen, {types_.CurrentType.TextTy, types_.CurrentType.TextV},
@@ -594,7 +597,7 @@ void TMainForm::MIImportTextClick() {
 
 void TMainForm::MIExportExcelClick() {
     const auto chosen = files_.SaveFileName(texts_.LangText(kTextExportWorkbookTitle),
-                                            kWorkbookSaveFilter, lastWorkbookDir_, "");
+                                            kWorkbookSaveFilter, lastWorkbookDir_, "", "");
     if (chosen) {
         lastWorkbookDir_ = chosen->parent_path();
         ExportExcel(store_, *chosen, {types_.CurrentType.TextTy, types_.CurrentType.TextV},

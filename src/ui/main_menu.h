@@ -8,8 +8,8 @@ namespace flow::ui {
 enum class EntryKind { Menu, Item, Check, Radio };
 
 // One entry of the main menu: its name, the menu that holds it ("" = the menu bar), its caption
-// text id (-1: the bound command's caption, or set at run time), the command it triggers ("" for
-// none), its kind and its tag (radio groups and numbered entries).
+// text id (-1: the bound command's caption, a fixed caption below, or set at run time), the
+// command it triggers ("" for none), its kind and its tag (radio groups and numbered entries).
 struct MenuEntrySpec {
     std::string_view name;
     std::string_view parent;
@@ -94,6 +94,16 @@ inline constexpr std::array<MenuShortcut, 3> kMenuShortcuts{{
     {"MIBoot", "Alt+B"},
     {"MITest", "Alt+C"},
     {"MIHelpDoc", "F1"},
+}};
+
+// Menu entries whose caption is the same in every language and has no text of its own.
+struct MenuFixedCaption {
+    std::string_view name;
+    std::string_view caption;
+};
+
+inline constexpr std::array<MenuFixedCaption, 1> kMenuFixedCaptions{{
+    {"MIBoot", "Boot"},
 }};
 
 } // namespace flow::ui

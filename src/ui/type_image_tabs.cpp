@@ -154,7 +154,7 @@ void TypeImageTabs::BTTReadToSFileClick() {
 
 void TypeImageTabs::BTTWriteToSFileClick() {
     if (const auto chosen =
-            files_.SaveFileName({}, kSaveTypeFilter, types_.home(), kTypeFileName)) {
+            files_.SaveFileName({}, kSaveTypeFilter, types_.home(), kTypeFileName, "")) {
         WriteTypeFile(*chosen, types_.table, texts_, reporter_);
     }
 }

@@ -67,6 +67,7 @@ void DecodeStoreRow(benchmark::State& state, bool withLog) {
             }
             std::optional<std::filesystem::path> SaveFileName(std::string_view, std::string_view,
                                                               const std::filesystem::path&,
+                                                              std::string_view,
                                                               std::string_view) override {
                 return name;
             }

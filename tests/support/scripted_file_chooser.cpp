@@ -2,8 +2,9 @@
 
 namespace flow::test {
 
-std::optional<std::filesystem::path> ScriptedFileChooser::Next(std::string_view title) {
-    titles_.emplace_back(title);
+std::optional<std::filesystem::path> ScriptedFileChooser::Next(Dialog dialog) {
+    titles_.push_back(dialog.title);
+    dialogs_.push_back(std::move(dialog));
     if (names_.empty()) {
         return std::nullopt;
     }
@@ -14,15 +15,20 @@ std::optional<std::filesystem::path> ScriptedFileChooser::Next(std::string_view 
 
 std::optional<std::filesystem::path>
 ScriptedFileChooser::OpenFileName(std::string_view title, std::string_view /*filter*/,
-                                  const std::filesystem::path& /*dir*/) {
-    return Next(title);
+                                  const std::filesystem::path& dir) {
+    return Next({std::string(title), dir, {}});
 }
 
 std::optional<std::filesystem::path>
 ScriptedFileChooser::SaveFileName(std::string_view title, std::string_view /*filter*/,
-                                  const std::filesystem::path& /*dir*/,
-                                  std::string_view /*suggestedName*/) {
-    return Next(title);
+                                  const std::filesystem::path& dir, std::string_view suggestedName,
+                                  std::string_view defaultExt) {
+    auto name =
+        Next({std::string(title), dir / std::string(suggestedName), std::string(defaultExt)});
+    if (name && !defaultExt.empty() && !name->has_extension()) {
+        name->replace_extension(std::string(defaultExt));
+    }
+    return name;
 }
 
 } // namespace flow::test

@@ -34,7 +34,7 @@ public:
     }
     std::optional<std::filesystem::path> SaveFileName(std::string_view, std::string_view,
                                                       const std::filesystem::path&,
-                                                      std::string_view) override {
+                                                      std::string_view, std::string_view) override {
         return name_;
     }
 

@@ -24,6 +24,8 @@ inline constexpr int ParameterFileQuestion = 336;
 } // namespace HexText
 
 inline constexpr std::string_view kHexEndRecord = ":00000001FF";
+// What the HEX save dialogs append to a name typed without an extension.
+inline constexpr std::string_view kHexDefaultExt = "hex";
 inline constexpr int kHexLineBytes = 16;
 
 // Record layout by character position: ':' count(1..2) address(3..6) type(7..8) data(9..).

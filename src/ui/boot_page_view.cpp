@@ -41,8 +41,6 @@ enum BootText {
     kSaveHexTitle = 212,
 };
 
-constexpr std::string_view kHexExtension = "hex";
-
 } // namespace
 
 BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prompts& prompts,
@@ -189,7 +187,7 @@ void BootPageView::BTSaveHexFileClick() {
     const std::filesystem::path last(memory_.HexFileName);
     if (auto file =
             files_.SaveFileName(texts.LangText(kSaveHexTitle), texts.LangText(kHexFilter),
-                                last.parent_path(), last.filename().string(), kHexExtension)) {
+                                last.parent_path(), last.filename().string(), kHexDefaultExt)) {
         page_.BTSaveHexFileClick(*file);
     }
 }

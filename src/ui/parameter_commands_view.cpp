@@ -1,5 +1,6 @@
 #include "ui/parameter_commands_view.h"
 
+#include "device/intel_hex.h"
 #include "sensor/parameter_commands.h"
 #include "ui/parameter_pages.h"
 #include "ui/qt_text.h"
@@ -148,9 +149,9 @@ void ParameterCommandsView::ALSetStandardExecute() {
 
 void ParameterCommandsView::BTSOpenParameterFileClick() {
     const Texts& texts = context_.link.texts();
-    const auto chosen = context_.files.OpenFileName(
-        texts.LangText(kTextOpenHexTitle), texts.LangText(kTextHexFilter),
-        std::filesystem::path(context_.memory.HexFileName).parent_path());
+    const auto chosen =
+        context_.files.OpenFileName(texts.LangText(kTextOpenHexTitle),
+                                    texts.LangText(kTextHexFilter), context_.memory.HexFileName);
     if (chosen) {
         context_.memory.HexFileName = chosen->string();
         ParameterFileCommands(texts, context_.link.reporter(), context_.prompts, context_.memory,
@@ -163,9 +164,9 @@ void ParameterCommandsView::BTSOpenParameterFileClick() {
 void ParameterCommandsView::BTSSaveParameterFileClick() {
     const Texts& texts = context_.link.texts();
     const std::filesystem::path last(context_.memory.HexFileName);
-    const auto chosen = context_.files.SaveFileName(texts.LangText(kTextSaveHexTitle),
-                                                    texts.LangText(kTextHexFilter),
-                                                    last.parent_path(), last.filename().string());
+    const auto chosen = context_.files.SaveFileName(
+        texts.LangText(kTextSaveHexTitle), texts.LangText(kTextHexFilter), last.parent_path(),
+        last.filename().string(), kHexDefaultExt);
     if (chosen) {
         context_.memory.HexFileName = chosen->string();
         ParameterFileCommands(texts, context_.link.reporter(), context_.prompts, context_.memory,

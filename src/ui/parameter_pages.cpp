@@ -464,7 +464,7 @@ void ParameterPages::ShowP11List() {
 void ParameterPages::DataNotValid() {
     const std::string text = context_.texts.LangText(kTextDataNotValid);
     context_.reporter.ShowStatus(Reporter::kResultPanel, text);
-    context_.prompts.Ask(PromptKind::Error, text, PromptButtons::Ok);
+    context_.prompts.Ask(PromptKind::Error, text, PromptButtons::Cancel);
 }
 
 void ParameterPages::EditChange(QObject* sender) {

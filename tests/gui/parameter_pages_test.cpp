@@ -53,7 +53,7 @@ const TestType kNoOutput1Type{"IDENTCODE=19\nTYPE=2\nSUBTYPE=51\nFIRMWARE=120\nM
                               {19, 2, 51, 120, BlockType{0x00001FDF, 0x3A00, 512}, 0x3C00}};
 
 // Answers every message box that opens with the button that goes ahead (OK, Yes) and keeps its
-// text.
+// text and its buttons.
 class BoxAnswerer {
 public:
     BoxAnswerer() {
@@ -61,6 +61,11 @@ public:
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 texts_ << box->text();
+                QList<QMessageBox::StandardButton> offered;
+                for (QAbstractButton* button : box->buttons()) {
+                    offered << box->standardButton(button);
+                }
+                buttons_ << offered;
                 for (QAbstractButton* button : box->buttons()) {
                     const auto role = box->buttonRole(button);
                     if (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole) {
@@ -74,10 +79,12 @@ public:
         timer_.start();
     }
     const QStringList& texts() const { return texts_; }
+    const QList<QList<QMessageBox::StandardButton>>& buttons() const { return buttons_; }
 
 private:
     QTimer timer_;
     QStringList texts_;
+    QList<QList<QMessageBox::StandardButton>> buttons_;
 };
 
 class ParameterPagesTest : public MainFormTest {
@@ -493,6 +500,7 @@ TEST_F(ParameterPagesTest, ARecordThatCannotBeShownAsksForOtherDataAndTheProgram
     Load(record);
     QTRY_VERIFY_WITH_TIMEOUT(!answers.texts().isEmpty(), 10000);
     EXPECT_TRUE(answers.texts().last().startsWith("ERROR: Data not valid!"));
+    EXPECT_EQ(answers.buttons().last(), QList{QMessageBox::Cancel});
     Click("BTSetStandard");
     EXPECT_EQ(Text("EF_Factor"), "1.00000");
     Enter("EM_Burst", "12");

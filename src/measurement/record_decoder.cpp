@@ -6,11 +6,16 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace flow {
 
 namespace {
+
+constexpr std::int64_t kAttoPerPico = 1'000'000;
+// A time unit of up to 4 ns, far above any sensor's, keeps count x unit within 64 bits.
+constexpr double kMaxUnitAs = 4e9;
 
 constexpr std::array<RecordLayout, 8> kLayouts{{
     {1, 0x35, 13},
@@ -146,14 +151,19 @@ std::optional<RecordLayout> LayoutOf(int type) {
 }
 
 std::int32_t TimeToPs(std::int32_t count, double timeResolution) {
-    const double ps = RoundHalfEven(count * timeResolution * 1e12);
-    if (!(ps > std::numeric_limits<std::int32_t>::min())) {
-        return std::numeric_limits<std::int32_t>::min();
+    // In whole attoseconds the product is exact, so a count that lands halfway between two
+    // picoseconds (100 x 1.905 ps) goes to the even one; in double it lands a hair off the half.
+    const double unitAs = std::isnan(timeResolution)
+                              ? 0.0
+                              : std::clamp(timeResolution * 1e18, -kMaxUnitAs, kMaxUnitAs);
+    const std::int64_t as = std::int64_t{count} * std::llround(unitAs);
+    std::int64_t ps = as / kAttoPerPico;
+    const std::int64_t twiceRest = 2 * std::abs(as % kAttoPerPico);
+    if (twiceRest > kAttoPerPico || (twiceRest == kAttoPerPico && ps % 2 != 0)) {
+        ps += as < 0 ? -1 : 1;
     }
-    if (!(ps < std::numeric_limits<std::int32_t>::max())) {
-        return std::numeric_limits<std::int32_t>::max();
-    }
-    return static_cast<std::int32_t>(ps);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        ps, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
 std::uint8_t StreamCheckSum(std::span<const std::uint8_t> record) {

@@ -31,7 +31,8 @@ inline int Type11Length(int variables) {
 // overlarge and non-finite values never reach an integer conversion.
 std::int32_t RoundedOrZero(double value);
 
-// Raw time counts to picoseconds, round(count x T x 1e12), held within int32.
+// Raw time counts to picoseconds, round(count x T x 1e12) with exact ties to even, held within
+// int32. T counts in whole attoseconds.
 std::int32_t TimeToPs(std::int32_t count, double timeResolution);
 
 // The checksum of a streamed record: the frame checksum, seeded with byte 0 instead of 0xF1.

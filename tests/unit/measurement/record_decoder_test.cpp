@@ -117,6 +117,23 @@ TEST(RecordDecoder, TimeConversionRoundsAndStaysWithinInt32) {
     EXPECT_EQ(TimeToPs(-2, 1.25e-12), -2); // -2.5 -> -2
     EXPECT_EQ(TimeToPs(2000000000, 1.905e-12), 2147483647);
     EXPECT_EQ(TimeToPs(-2000000000, 1.905e-12), -2147483648);
+    EXPECT_EQ(TimeToPs(1127000000, 1.905e-12), 2146935000) << "no overflow below the limit";
+}
+
+TEST(RecordDecoder, TimeTiesGoToTheEvenPicosecondExactly) {
+    // Counts whose product lies exactly halfway; in double some of them land a hair off it.
+    struct Case {
+        std::int32_t count;
+        std::int32_t ps;
+    };
+    for (const Case& c : {Case{100, 190}, Case{-100, -190}, Case{300, 572}, Case{2500, 4762},
+                          Case{8300, 15812}, Case{12100, 23050}, Case{101, 192}, Case{0, 0}}) {
+        EXPECT_EQ(TimeToPs(c.count, kDefaultTimeResolution), c.ps) << c.count;
+    }
+    Bytes p(10, 0);
+    Le32(p, 100);
+    p.resize(38, 0);
+    EXPECT_EQ(Decode(2, Frame(0x36, p)).time_b, 190) << "decoded fields use the same rounding";
 }
 
 TEST(RecordDecoder, TypesFourAndFiveShareTheFirstChannelFields) {
@@ -129,9 +146,9 @@ TEST(RecordDecoder, TypesFourAndFiveShareTheFirstChannelFields) {
     Le16(p4, 999);
     const MeasRecord r4 = Decode(4, Frame(0x3C, p4));
     EXPECT_EQ(r4.flow, 77);
-    EXPECT_EQ(r4.time_b_1, 191); // 100 counts
+    EXPECT_EQ(r4.time_b_1, 190); // 100 counts: 190.5, the tie goes to the even picosecond
     EXPECT_EQ(r4.time_f_3, 1143);
-    EXPECT_EQ(r4.tdiff, 1334);
+    EXPECT_EQ(r4.tdiff, 1334); // 1333.5
     EXPECT_EQ(r4.fdev, 1524);
     EXPECT_EQ(r4.ferror, 0x81);
     EXPECT_EQ(r4.gerror, 0x02);

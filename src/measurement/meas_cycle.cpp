@@ -40,7 +40,7 @@ constexpr int kMaxRefresh = 200;
 constexpr int kMode11ReadLimit = 1000;
 constexpr int kMode11BytesPerRecord = 60;
 constexpr int kMode11LastStart = 54;
-constexpr int kMode11MaxLength = 48;
+constexpr int kMode11StartBytes = 5;
 constexpr int kSensorTicksIn09s = 900000;
 
 // Serial mode of a record code; 0x3F leaves it to the byte after the code.
@@ -250,7 +250,7 @@ void MeasCycle::ReadDialog() {
     int R = layout.length;
     if (layout.code == Cmd::MeasExtended) {
         link_.TxBuf[4] = static_cast<std::uint8_t>(type);
-        link_.TxBuf[5] = volAutoReset_ ? 1 : 0;
+        link_.TxBuf[5] = volAutoReset_ && volAutoReset_() ? 1 : 0;
         link_.TxBuf[6] = ++requestCounter_;
         L = 8;
         if (type == 11) {
@@ -320,13 +320,13 @@ void MeasCycle::ReadAutoRecords() {
 
 int MeasCycle::FindMode11Start() const {
     const int fill = static_cast<int>(stream_.size());
-    for (int pos = 0; pos <= kMode11LastStart && pos + 4 < fill; ++pos) {
+    for (int pos = 0; pos <= kMode11LastStart && pos + kMode11StartBytes <= fill; ++pos) {
         const auto at = [&](int offset) { return stream_[static_cast<std::size_t>(pos + offset)]; };
-        const int length = at(2);
-        // A length that cannot be a type 11 record is no start: it would never leave the buffer.
+        // Any length is taken, the decoder reads at most eight values from it; only a record
+        // that would end inside the bytes marking its start is none (length 0 would never leave
+        // the buffer).
         if (at(0) == StartByte() && at(1) == 0 && at(3) == Cmd::MeasExtended && at(4) == 11 &&
-            length >= kType11MinLength && length <= kMode11MaxLength &&
-            (length - kType11MinLength) % kType11GroupSize == 0) {
+            at(2) >= kMode11StartBytes) {
             return pos;
         }
     }

@@ -58,7 +58,8 @@ public:
               FileChooser& chooser);
 
     void setSensorInfo(const MeasSensorInfo& info) { sensor_ = info; }
-    void setVolAutoReset(bool on) { volAutoReset_ = on; }
+    // Asked at every request that carries the volume auto reset: the state of its check box.
+    void setVolAutoReset(std::function<bool()> checked) { volAutoReset_ = std::move(checked); }
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
 
     // START; true when the measurement runs.
@@ -112,7 +113,7 @@ private:
     Prompts& prompts_;
     FileChooser& chooser_;
     MeasSensorInfo sensor_;
-    bool volAutoReset_ = false;
+    std::function<bool()> volAutoReset_;
     std::function<double()> clock_;
 
     int serialMode_ = -1;

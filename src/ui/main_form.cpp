@@ -117,6 +117,7 @@ void TMainForm::FormCreate() {
     monitor_ = new MonitorPage(page("TSMonitor"), page("TSTable"), store_, settings_, texts_,
                                {action("ALStart"), action("ALStop"), action("ALClear")});
     store_.setListener(monitor_);
+    cycle_.setVolAutoReset([this] { return monitor_->volAutoReset(); });
     zeroPower_ =
         new ZeroPowerPanel({link_, prompts_, settings_, types_, cycle_}, texts_,
                            {action("ALGetZero"), action("ALSetZero"), action("ALSetZeroAbs"),
@@ -698,7 +699,6 @@ void TMainForm::UpdateMeasActions() {
 }
 
 void TMainForm::ALStartClick() {
-    cycle_.setVolAutoReset(monitor_->volAutoReset());
     if (cycle_.ALStartClick()) {
         Timer2->start(cycle_.TimerInterval());
     }

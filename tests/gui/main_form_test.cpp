@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QGroupBox>
@@ -322,6 +323,39 @@ TEST_F(MainFormTest, MeasuresTheSimulatedSensorIntoDiagramAndTable) {
 
     form_->action("ALClear")->trigger();
     EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
+}
+
+TEST_F(MainFormTest, VolumeAutoResetTakesEffectDuringARun) {
+    const QAbstractItemModel* model = form_->findChild<QTableView*>("StGRead")->model();
+    const auto records = [model] {
+        int row = 1;
+        while (!model->index(row, 0).data().toString().isEmpty()) {
+            ++row;
+        }
+        return row - 1;
+    };
+    form_->action("ALStart")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(records() >= 3, 30000);
+    int volumeColumn = -1;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (model->index(0, c).data().toString() == "vol_f") {
+            volumeColumn = c;
+        }
+    }
+    ASSERT_GE(volumeColumn, 0);
+    const auto volume = [&](int record) {
+        return model->index(record, volumeColumn).data().toString().trimmed().toDouble();
+    };
+    // The next request asks for the reset; the answers after it count from there.
+    form_->findChild<QCheckBox*>("ChBVolAutoReset")->setChecked(true);
+    const int checkedAt = records();
+    QTRY_VERIFY_WITH_TIMEOUT(records() >= checkedAt + 3, 30000);
+    form_->action("ALStop")->trigger();
+    const double total = volume(checkedAt);
+    EXPECT_GT(total, 0.0);
+    for (int record = checkedAt + 2; record <= records(); ++record) {
+        EXPECT_LT(volume(record), total / 2) << "record " << record << " of " << total;
+    }
 }
 
 TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {

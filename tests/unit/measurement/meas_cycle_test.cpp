@@ -1,6 +1,7 @@
 #include "meas_test_support.h"
 
 #include "flowsim/bus.h"
+#include "flowsim/frame.h"
 #include "flowsim/sensor_presets.h"
 #include "link/sim_transport.h"
 #include "measurement/meas_cycle.h"
@@ -38,6 +39,50 @@ private:
     std::unique_ptr<Transport> inner_;
     std::size_t& count_;
 };
+
+// The line of a sensor that streams the given bytes, then falls silent.
+class StreamTransport final : public Transport {
+public:
+    StreamTransport(std::vector<std::uint8_t> stream, Waiter& waiter)
+        : stream_(std::move(stream)), waiter_(waiter) {}
+    void Purge() override {}
+    IoResult Write(std::span<const std::uint8_t> bytes) override {
+        return {static_cast<int>(bytes.size()), false};
+    }
+    IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) override {
+        const std::size_t n = std::min(bytes.size(), stream_.size() - at_);
+        if (n == 0) {
+            waiter_.Wait(waitMs);
+        }
+        std::copy_n(stream_.begin() + static_cast<long>(at_), n, bytes.begin());
+        at_ += n;
+        return {static_cast<int>(n), false};
+    }
+    IoResult Read(std::span<std::uint8_t> bytes) override { return ReadSome(bytes, 0); }
+    int ReadPinByte(std::uint8_t& pins) override {
+        pins = 0;
+        return 0;
+    }
+    int SetPinByte(std::uint8_t, std::uint8_t) override { return 0; }
+
+private:
+    std::vector<std::uint8_t> stream_;
+    std::size_t at_ = 0;
+    Waiter& waiter_;
+};
+
+// A streamed type 11 record of `values` volume values and `extra` bytes after them.
+std::vector<std::uint8_t> Mode11Record(std::uint8_t sequence, int values, int extra) {
+    std::vector<std::uint8_t> payload{11, 0, sequence};
+    for (int k = 0; k < values; ++k) {
+        payload.push_back(27);
+        for (int b = 0; b < 4; ++b) {
+            payload.push_back(static_cast<std::uint8_t>(b == 0 ? sequence + k : 0));
+        }
+    }
+    payload.insert(payload.end(), static_cast<std::size_t>(extra), 0x55);
+    return flowsim::BuildFrame(0xF1, 0x3F, payload, flowsim::CheckSumKind::kStream);
+}
 
 const std::string kCancelled = "Cancelled";
 const std::string kNoData = "No data have been read from sensor!";
@@ -285,6 +330,21 @@ TEST(OfferedProtocolTypes, FloatTypesOfferTypeElevenOnly) {
     EXPECT_TRUE(std::ranges::equal(OfferedProtocolTypes(0x007C1FFF), std::array{11}));
 }
 
+TEST_F(MeasCycleTest, EveryRequestCarriesTheVolumeAutoResetAsItStandsThen) {
+    AddSensor(0);
+    Attach();
+    bool checked = false;
+    cycle_.setVolAutoReset([&checked] { return checked; });
+    settings_.serialProtocolType = 9;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    for (bool now : {false, true, true, false}) {
+        checked = now;
+        cycle_.Timer2Timer();
+        EXPECT_EQ(link_.TxBuf[5], now ? 1 : 0);
+    }
+    EXPECT_EQ(store_.recordCount(), 4);
+}
+
 TEST_F(MeasCycleTest, DialogTypeElevenAsksForTheSelectedVariables) {
     AddSensor(0, 1, "v250");
     Attach();
@@ -324,6 +384,39 @@ TEST_F(MeasCycleTest, AutoModeElevenTakesItsTitlesFromTheStream) {
             << "no record lost at " << i;
     }
     EXPECT_EQ(Says("Auto Mode 11: Read data ..."), 1);
+}
+
+TEST_F(MeasCycleTest, AutoModeElevenTakesRecordsOfAnyLength) {
+    // Ten values (the record holds more than eight), then one value and two bytes more.
+    std::vector<std::uint8_t> stream;
+    for (int i = 0; i < 40; ++i) {
+        const auto sequence = static_cast<std::uint8_t>(i);
+        const std::vector<std::uint8_t> record =
+            i % 2 == 0 ? Mode11Record(sequence, 10, 0) : Mode11Record(sequence, 1, 2);
+        stream.insert(stream.end(), record.begin(), record.end());
+    }
+    ASSERT_EQ(Mode11Record(0, 10, 0).size(), 58u);
+    ASSERT_EQ(Mode11Record(0, 1, 2).size(), 15u);
+    link_.Attach(std::make_unique<StreamTransport>(stream, waiter_), InterfaceKind::Simulated,
+                 "SIM");
+    settings_.valuesPerRefresh = 1;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    ASSERT_EQ(cycle_.serialMode(), 11);
+    for (int tick = 0; tick < 40; ++tick) {
+        cycle_.Timer2Timer();
+    }
+    ASSERT_GE(store_.recordCount(), 30) << "all but the records under the probe and the tail";
+    EXPECT_EQ(Says("Auto Mode 11: Synchronize to StartByte..."), 0);
+    for (int i = 0; i < store_.recordCount(); ++i) {
+        const MeasRecord& r = store_.record(i);
+        const bool tenValues = r.frame_seq % 2 == 0;
+        EXPECT_EQ(r.varNumber[7], tenValues ? 27 : 0) << i;
+        EXPECT_EQ(r.varValue[7], tenValues ? r.frame_seq + 7u : 0u) << i;
+        EXPECT_EQ(r.vol, r.frame_seq + (tenValues ? 7 : 0)) << "the last value taken wins";
+        if (i > 0) {
+            EXPECT_EQ(r.frame_seq, store_.record(i - 1).frame_seq + 1) << "none lost at " << i;
+        }
+    }
 }
 
 TEST_F(MeasCycleTest, WarnsWhenARefreshTakesLongerThanTheReadTimeOut) {

@@ -64,7 +64,6 @@ struct Column {
     Setter set;
 };
 
-// `io_flags` is written in decimal, so it is read back in decimal.
 const std::array<Column, 49> kColumns{{
     {"date",
      [](MeasRecord& r, std::string_view c) {
@@ -134,7 +133,7 @@ const std::array<Column, 49> kColumns{{
     {"curr2", [](MeasRecord& r, std::string_view c) { return SetInt(r.curr2, c); }},
     {"frq", [](MeasRecord& r, std::string_view c) { return SetInt(r.curr2, c); }},
     {"state", [](MeasRecord& r, std::string_view c) { return SetHex(r.state, c); }},
-    {"io_flags", [](MeasRecord& r, std::string_view c) { return SetInt(r.io_flags, c); }},
+    {"io_flags", [](MeasRecord& r, std::string_view c) { return SetHex(r.io_flags, c); }},
     {"gerror", [](MeasRecord& r, std::string_view c) { return SetHex(r.gerror, c); }},
     {"ferror", [](MeasRecord& r, std::string_view c) { return SetHex(r.ferror, c); }},
     {"ferror1", [](MeasRecord& r, std::string_view c) { return SetHex(r.ferror, c); }},
@@ -150,6 +149,40 @@ Setter SetterOf(std::string_view title) {
     const auto it = std::find_if(kColumns.begin(), kColumns.end(),
                                  [title](const Column& c) { return c.title == title; });
     return it == kColumns.end() ? nullptr : it->set;
+}
+
+// Types 9 and 10 write `io_flags` in decimal, type 11 in hexadecimal (the format of its
+// variable): each comes back in the base its table wrote it in.
+bool DecimalIoFlags(const std::vector<std::string_view>& titles) {
+    const SerialVarSlots unused;
+    return std::ranges::any_of(std::array{9, 10}, [&](int type) {
+        return std::ranges::equal(ColumnTitles(type, unused), titles);
+    });
+}
+
+bool SetDecimalIoFlags(MeasRecord& r, std::string_view cell) {
+    return SetInt(r.io_flags, cell);
+}
+
+// The cell readers of the columns under a title row.
+std::vector<Setter> SettersOf(const TableRow& titles) {
+    std::vector<std::string_view> names;
+    for (const std::string& title : titles) {
+        names.push_back(Trimmed(title));
+    }
+    const bool decimalIoFlags = DecimalIoFlags(names);
+    std::vector<Setter> setters;
+    for (std::string_view name : names) {
+        setters.push_back(name == "io_flags" && decimalIoFlags ? SetDecimalIoFlags
+                                                               : SetterOf(name));
+    }
+    return setters;
+}
+
+// A log repeats the column titles when they change during a run or when a run of another
+// protocol type is appended; every title list begins with the date.
+bool IsTitleRow(const TableRow& row) {
+    return !row.empty() && Trimmed(row.front()) == "date";
 }
 
 // A line cut at tabs; what follows the last tab is dropped. Cells keep their leading blanks.
@@ -175,10 +208,7 @@ bool SetMeasArray(MeasStore& store) {
     if (titles.empty() || Trimmed(titles.front()).empty()) {
         return false;
     }
-    std::vector<Setter> setters;
-    for (const std::string& title : titles) {
-        setters.push_back(SetterOf(Trimmed(title)));
-    }
+    std::vector<Setter> setters = SettersOf(titles);
     bool ok = true;
     const int maxItem = store.GetMaxItem();
     for (int r = 1; r <= maxItem; ++r) {
@@ -188,6 +218,11 @@ bool SetMeasArray(MeasStore& store) {
         }
         MeasRecord& record = store.record(r - 1);
         record = MeasRecord{};
+        // The rows below a repeated title row follow it; its own slot stays empty.
+        if (IsTitleRow(cells)) {
+            setters = SettersOf(cells);
+            continue;
+        }
         record.valid = 1;
         record.recordNumber = r - 1;
         for (std::size_t c = 0; c < setters.size(); ++c) {

@@ -25,7 +25,9 @@ bool ImportText(MeasStore& store, const std::filesystem::path& file, const Texts
 bool ImportTextLines(MeasStore& store, std::istream& in);
 
 // Rebuilds the store records from the table rows by their column titles and puts the write
-// index on the last one. Returns false when a cell could not be read or the titles are missing.
+// index on the last one. A row of titles further down, as a log repeats them when they change,
+// maps the rows below it and leaves its own slot empty. Returns false when a cell could not be
+// read or the titles are missing.
 bool SetMeasArray(MeasStore& store);
 
 } // namespace flow

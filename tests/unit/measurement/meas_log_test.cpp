@@ -162,6 +162,165 @@ TEST_F(MeasLogTest, TextExportAndImportGiveTheSameRows) {
               "Text-Import: okay, has been done successfully");
 }
 
+// Reads one record field as a number, for comparing records field by field.
+struct Field {
+    std::string_view name;
+    double (*get)(const MeasRecord&);
+};
+
+template <auto Member> Field F(std::string_view name) {
+    return {name, [](const MeasRecord& r) { return static_cast<double>(r.*Member); }};
+}
+
+// A record whose shown fields tell a wrong base or a lost column apart: hexadecimal fields hold
+// the letters A to F, `io_flags` is 10 and above.
+MeasRecord Distinct(int i) {
+    MeasRecord r = At(-700 + 97 * i);
+    r.timeStamp = 45000.25 + i / 86400.0;
+    r.temp_k = static_cast<std::int16_t>(93 + i);
+    r.ferror = static_cast<std::uint8_t>(0xA0 + i);
+    r.gerror = static_cast<std::uint8_t>(0x0B + i);
+    r.fwarning = 0x1F;
+    r.mode = 0xC3;
+    r.time_b = 190500 + i;
+    r.time_f = 190400 - i;
+    r.fdev = 19 + i;
+    r.vol = 1000 * i - 3;
+    r.mtime = 62500 + i;
+    r.daca = static_cast<std::uint16_t>(1 + i);
+    r.dacb = 65535;
+    r.curr1 = 400;
+    r.curr2 = static_cast<std::uint16_t>(2000 + i);
+    r.time_b_1 = 101 + i;
+    r.time_f_1 = 102;
+    r.time_b_2 = 103;
+    r.time_f_2 = 104;
+    r.time_b_3 = 105;
+    r.time_f_3 = -106;
+    r.tdiff = -7 - i;
+    r.flow2 = 55 - i;
+    r.ferror2 = 0xE1;
+    r.io_flags = static_cast<std::uint8_t>(10 + 17 * i);
+    r.state = static_cast<std::uint8_t>(0xA5 + i);
+    r.frame_seq = static_cast<std::uint8_t>(i);
+    r.flow_f = static_cast<float>(i * 0.5 - 3);
+    r.vol_f = static_cast<float>(100.5 + i);
+    // Type 11: the same values as variables.
+    r.varNumber = {1, 65, 67, 66, 72, 69, 27, 73};
+    r.varValue = {static_cast<std::uint32_t>(r.flow),
+                  r.io_flags,
+                  r.ferror,
+                  r.gerror,
+                  r.mode,
+                  r.fwarning,
+                  static_cast<std::uint32_t>(r.vol),
+                  static_cast<std::uint32_t>(r.mtime)};
+    return r;
+}
+
+TEST_F(MeasLogTest, TextRoundTripGivesTheSameRecordsForEveryHeaderType) {
+    const std::vector<Field> oneAndTwo{
+        F<&MeasRecord::flow>("flow"), F<&MeasRecord::temp_k>("temp_k"),
+        F<&MeasRecord::ferror>("ferror"), F<&MeasRecord::gerror>("gerror")};
+    std::vector<Field> two = oneAndTwo;
+    for (const Field& f :
+         {F<&MeasRecord::fwarning>("fwarning"), F<&MeasRecord::mode>("mode"),
+          F<&MeasRecord::time_b>("time_b"), F<&MeasRecord::time_f>("time_f"),
+          F<&MeasRecord::fdev>("fdev"), F<&MeasRecord::vol>("vol"), F<&MeasRecord::mtime>("mtime"),
+          F<&MeasRecord::daca>("daca"), F<&MeasRecord::dacb>("dacb"),
+          F<&MeasRecord::curr1>("curr1"), F<&MeasRecord::curr2>("curr2")}) {
+        two.push_back(f);
+    }
+    const std::vector<std::pair<int, std::vector<Field>>> layouts{
+        {1, oneAndTwo},
+        {2, two},
+        {3, {F<&MeasRecord::flow>("flow")}},
+        {4,
+         {F<&MeasRecord::flow>("flow"), F<&MeasRecord::time_b_1>("time_b_1"),
+          F<&MeasRecord::time_f_1>("time_f_1"), F<&MeasRecord::time_b_2>("time_b_2"),
+          F<&MeasRecord::time_f_2>("time_f_2"), F<&MeasRecord::time_b_3>("time_b_3"),
+          F<&MeasRecord::time_f_3>("time_f_3"), F<&MeasRecord::tdiff>("tdiff"),
+          F<&MeasRecord::fdev>("fdev"), F<&MeasRecord::ferror>("ferror1"),
+          F<&MeasRecord::gerror>("gerror"), F<&MeasRecord::dacb>("dacb")}},
+        {5,
+         {F<&MeasRecord::flow>("flow1"), F<&MeasRecord::flow2>("flow2"),
+          F<&MeasRecord::ferror>("ferror1"), F<&MeasRecord::ferror2>("ferror2"),
+          F<&MeasRecord::gerror>("gerror")}},
+        {9,
+         {F<&MeasRecord::state>("state"), F<&MeasRecord::io_flags>("io_flags"),
+          F<&MeasRecord::flow>("flow"), F<&MeasRecord::vol>("vol"),
+          F<&MeasRecord::frame_seq>("frame_seq")}},
+        {10,
+         {F<&MeasRecord::state>("state"), F<&MeasRecord::io_flags>("io_flags"),
+          F<&MeasRecord::flow_f>("flow_f"), F<&MeasRecord::vol_f>("vol_f"),
+          F<&MeasRecord::frame_seq>("frame_seq")}},
+        {11,
+         {F<&MeasRecord::state>("state"), F<&MeasRecord::frame_seq>("frame_seq"),
+          F<&MeasRecord::flow>("flow_uls"), F<&MeasRecord::io_flags>("io_flags"),
+          F<&MeasRecord::ferror>("ferror"), F<&MeasRecord::gerror>("gerror"),
+          F<&MeasRecord::mode>("mode"), F<&MeasRecord::fwarning>("warning"),
+          F<&MeasRecord::vol>("vol_ul"), F<&MeasRecord::mtime>("mtime")}},
+    };
+    for (const auto& [type, fields] : layouts) {
+        StoreBench a;
+        a.store.SetHeader(type);
+        for (int i = 0; i < 12; ++i) {
+            a.Add(Distinct(i));
+        }
+        const std::filesystem::path file = dir_.path() / ("type" + std::to_string(type));
+        ASSERT_TRUE(ExportText(a.store, file, {"v250", "V2.50"}, 45000.5, a.texts, a.reporter));
+        StoreBench b;
+        ASSERT_TRUE(ImportText(b.store, file.string() + ".txt", b.texts, b.reporter)) << type;
+        ASSERT_EQ(b.store.row(0), a.store.row(0)) << type;
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_NEAR(b.store.record(i).timeStamp, a.store.record(i).timeStamp, 1e-9);
+            for (const Field& f : fields) {
+                EXPECT_EQ(f.get(b.store.record(i)), f.get(a.store.record(i)))
+                    << "type " << type << ", record " << i << ", " << f.name;
+            }
+        }
+    }
+}
+
+TEST_F(MeasLogTest, ALogWithRepeatedTitlesImportsBlockByBlock) {
+    ASSERT_TRUE(NewLog("runs", 11));
+    // The sensor streams other variables than were selected: their titles follow in the log.
+    MeasRecord a = At(77);
+    a.varNumber = {1, 65};
+    a.varValue = {77, 0x1C};
+    b_.Add(a);
+    b_.Add(a);
+    // A run of another protocol type appended to the same log.
+    b_.store.SetHeader(2);
+    MeasRecord c = At(250);
+    c.temp_k = 93;
+    c.mtime = 62500;
+    c.curr2 = 4;
+    b_.Add(c);
+    const std::vector<std::string> lines = FileLines(dir_.path() / "runs.txt");
+    ASSERT_EQ(lines.size(), 9u + 6u);
+    ASSERT_EQ(lines[10].substr(0, 13), "date        \t");
+    ASSERT_EQ(lines[13].substr(0, 13), "date        \t");
+
+    StoreBench other;
+    ASSERT_TRUE(ImportText(other.store, dir_.path() / "runs.txt", other.texts, other.reporter));
+    EXPECT_EQ(other.reporter.messages().lines().back(),
+              "Text-Import: okay, has been done successfully");
+    EXPECT_EQ(other.store.record(0).valid, 0) << "a title row is no record";
+    for (int i : {1, 2}) {
+        EXPECT_EQ(other.store.record(i).valid, 1);
+        EXPECT_EQ(other.store.record(i).flow, 77);
+        EXPECT_EQ(other.store.record(i).io_flags, 0x1C);
+    }
+    EXPECT_EQ(other.store.record(3).valid, 0);
+    const MeasRecord& last = other.store.record(4);
+    EXPECT_EQ(last.flow, 250);
+    EXPECT_EQ(last.temp_k, 93);
+    EXPECT_EQ(last.mtime, 62500) << "a column beyond the first titles";
+    EXPECT_EQ(last.curr2, 4);
+    EXPECT_EQ(other.store.index(), 4);
+}
+
 TEST_F(MeasLogTest, ALogImportsLikeAnExport) {
     ASSERT_TRUE(NewLog("log", 2));
     MeasRecord r = At(250);

@@ -160,11 +160,7 @@ std::string EntryLine(const tSensorType& entry) {
         if (column.kind == CellKind::Text) {
             cell = FitText(entry.*column.text, kTextWidth);
         } else {
-            std::int32_t value = entry.*column.number;
-            // Existing installations cannot read a negative model back.
-            if (column.number == &tSensorType::Model && value < 0) {
-                value = 0;
-            }
+            const std::int32_t value = entry.*column.number;
             cell = column.kind == CellKind::Hex
                        ? Format(column.format, static_cast<std::uint32_t>(value))
                        : Format(column.format, value);
@@ -289,18 +285,21 @@ std::vector<std::string> FormatTypeFile(const SensorTypeTable& table) {
 }
 
 std::filesystem::path TypeFilePath(const std::filesystem::path& chosen) {
-    std::string name = chosen.filename().string();
-    std::ranges::transform(name, name.begin(), [](char c) {
+    std::string upper = chosen.filename().string();
+    std::ranges::transform(upper, upper.begin(), [](char c) {
         return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     });
-    if (name.find(".INI") == std::string::npos) {
-        name += ".INI";
+    // The name keeps its case: on a file system that tells cases apart, another name is
+    // another file.
+    std::filesystem::path file = chosen;
+    if (upper.find(".INI") == std::string::npos) {
+        file += ".INI";
     }
-    return chosen.parent_path() / name;
+    return file;
 }
 
-bool WriteTypeFile(const std::filesystem::path& chosen, const SensorTypeTable& table,
-                   const Texts& texts, Reporter& reporter) {
+bool WriteTypeFile(const std::filesystem::path& chosen, SensorTypeTable& table, const Texts& texts,
+                   Reporter& reporter) {
     const std::filesystem::path file = TypeFilePath(chosen);
     const std::string label = texts.LangText(kTextExport);
     reporter.ShowStatus(Reporter::kResultPanel,
@@ -312,6 +311,13 @@ bool WriteTypeFile(const std::filesystem::path& chosen, const SensorTypeTable& t
         reporter.ShowStatus(Reporter::kResultPanel,
                             label + texts.LangText(kTextWriteProtected) + FileNameOf(file));
         return false;
+    }
+    // Existing installations cannot read a negative model back; the table keeps what the file
+    // says.
+    for (tSensorType& entry : table) {
+        if (entry.Id >= 0 && entry.Model < 0) {
+            entry.Model = 0;
+        }
     }
     if (!WriteTextLines(file, FormatTypeFile(table))) {
         const bool created = std::filesystem::exists(file, ec);

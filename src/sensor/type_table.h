@@ -39,11 +39,13 @@ bool ReadTypeWorkbook(const std::filesystem::path& file, SensorTypeTable& table,
 // The lines of the type file for `table`.
 std::vector<std::string> FormatTypeFile(const SensorTypeTable& table);
 
-// Where WriteTypeFile puts a chosen path: the file name upper-cased, ".INI" added unless there.
+// Where WriteTypeFile puts a chosen path: the path itself, ".INI" added unless its name holds
+// ".ini" in any case.
 std::filesystem::path TypeFilePath(const std::filesystem::path& chosen);
 
 // Writes the table to TypeFilePath(chosen) with CR LF in Windows-1252 and reports each step.
-bool WriteTypeFile(const std::filesystem::path& chosen, const SensorTypeTable& table,
-                   const Texts& texts, Reporter& reporter);
+// A negative Model of a written entry becomes 0 in the table as in the file.
+bool WriteTypeFile(const std::filesystem::path& chosen, SensorTypeTable& table, const Texts& texts,
+                   Reporter& reporter);
 
 } // namespace flow

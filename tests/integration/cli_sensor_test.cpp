@@ -37,12 +37,13 @@ TEST(FlowmonSensor, TypesListsTheTableAndWritesItBack) {
     const ProcessResult write = Flowmon(home, {"types", "--write", written});
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_TRUE(Has(write.err, "Text-Export: okay, has been done successfully"));
-    std::ifstream in(home.path() + "/COPY.INI", std::ios::binary);
+    EXPECT_FALSE(std::filesystem::exists(home.path() + "/COPY.INI")) << "the file named only";
+    std::ifstream in(written, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_TRUE(Has(bytes, "\"007C1FFF\",\"F000    \",\"1024    \",\"FC00    \""));
     EXPECT_TRUE(Has(bytes, "\r\n"));
 
-    std::filesystem::rename(home.path() + "/COPY.INI", home.path() + "/TYPE.INI");
+    std::filesystem::rename(written, home.path() + "/TYPE.INI");
     const ProcessResult again = Flowmon(home, {"types"});
     EXPECT_TRUE(Has(again.err, "Read Configuration from File: TYPE.INI")) << again.err;
     // The written file holds the empty entries too, which come back as entries of their own.

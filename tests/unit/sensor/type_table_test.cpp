@@ -95,9 +95,16 @@ TEST_F(TypeTableTest, WrittenFileReadsBackToTheSameEntries) {
     table_[2].TextV = "Größe";
     table_[2].Flag = static_cast<std::int32_t>(0x80000001u);
     table_[2].VersionKey = VersionKey(table_[2]);
+    table_[3] = BuiltInType(0);
+    table_[3].Model = -5;
+    table_[3].VersionKey = VersionKey(table_[3]);
+    const std::int32_t keyBefore = table_[3].VersionKey;
     ASSERT_TRUE(WriteTypeFile(home_.path() / "out.ini", table_, texts_, reporter_));
     EXPECT_EQ(LastLine(), "Text-Export: okay, has been done successfully");
-    const std::string bytes = home_.Read("OUT.INI");
+    EXPECT_EQ(table_[3].Model, 0) << "the table holds what the file says";
+    EXPECT_EQ(table_[3].VersionKey, keyBefore) << "the version menu still finds the entry";
+    EXPECT_FALSE(std::filesystem::exists(home_.path() / "OUT.INI"));
+    const std::string bytes = home_.Read("out.ini");
     EXPECT_NE(bytes.find("\r\n"), std::string::npos);
     EXPECT_NE(bytes.find("Gr\xF6\xDF"
                          "e"),
@@ -106,12 +113,12 @@ TEST_F(TypeTableTest, WrittenFileReadsBackToTheSameEntries) {
 
     SensorTypeTable back;
     ResetTypeTable(back);
-    ASSERT_TRUE(ReadTypeFile(home_.path() / "OUT.INI", back, texts_, reporter_));
-    EXPECT_EQ(LastLine(), "Read Configuration from File: OUT.INI");
+    ASSERT_TRUE(ReadTypeFile(home_.path() / "out.ini", back, texts_, reporter_));
+    EXPECT_EQ(LastLine(), "Read Configuration from File: out.ini");
     SensorTypeTable expected = table_;
     expected[2].TextTy = "A \"quoted\" name that is far long";
-    // The empty entries come back as entries with a key of their own; only the first 50 of the
-    // 51 data lines are read.
+    // The empty entries and the entry whose model became 0 come back with keys of their own;
+    // only the first 50 of the 51 data lines are read.
     for (std::size_t i = 3; i < 50; ++i) {
         expected[i].VersionKey = VersionKey(expected[i]);
     }
@@ -183,13 +190,17 @@ TEST_F(TypeTableTest, MissingFileFails) {
     EXPECT_FALSE(ReadTypeFile(home_.path(), table_, texts_, reporter_)) << "a directory";
 }
 
-TEST_F(TypeTableTest, WritePathUpperCasesTheNameOnly) {
-    EXPECT_EQ(TypeFilePath("/some/Dir/types"), std::filesystem::path("/some/Dir/TYPES.INI"));
-    EXPECT_EQ(TypeFilePath("/some/Dir/t.ini"), std::filesystem::path("/some/Dir/T.INI"));
-    std::filesystem::create_directories(home_.path() / "X.INI");
+TEST_F(TypeTableTest, WritesTheFileNamedWithTheExtensionAddedWhenMissing) {
+    EXPECT_EQ(TypeFilePath("/some/Dir/types"), std::filesystem::path("/some/Dir/types.INI"));
+    EXPECT_EQ(TypeFilePath("/some/Dir/t.ini"), std::filesystem::path("/some/Dir/t.ini"));
+    EXPECT_EQ(TypeFilePath("/some/Dir/t.Ini.bak"), std::filesystem::path("/some/Dir/t.Ini.bak"));
+    home_.Write("TYPE.INI", "the file of another name stays");
+    ASSERT_TRUE(WriteTypeFile(home_.path() / "type.ini", table_, texts_, reporter_));
+    EXPECT_EQ(home_.Read("TYPE.INI"), "the file of another name stays");
+    std::filesystem::create_directories(home_.path() / "x.ini");
     EXPECT_FALSE(WriteTypeFile(home_.path() / "x.ini", table_, texts_, reporter_));
-    EXPECT_EQ(LastLine(), "Text-Export: File is write protected X.INI");
-    EXPECT_TRUE(std::filesystem::is_directory(home_.path() / "X.INI"));
+    EXPECT_EQ(LastLine(), "Text-Export: File is write protected x.ini");
+    EXPECT_TRUE(std::filesystem::is_directory(home_.path() / "x.ini"));
 }
 
 } // namespace

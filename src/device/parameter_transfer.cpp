@@ -94,6 +94,7 @@ bool ParameterTransfer::ReadParameters(std::uint8_t mask) {
             return false;
         }
     }
+    state_.SensorSerialTime = state_.TransferParameters.G_SerialTime;
     state_.MergeParameterGroups(mask, block);
     return Restart();
 }
@@ -125,6 +126,7 @@ bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
                    Text(TransferText::ReadCode), Text(TransferText::VerifyCode))) {
         return false;
     }
+    state_.SensorSerialTime = state_.TransferParameters.G_SerialTime;
     if (!SendRestart(link_, address)) {
         return false;
     }

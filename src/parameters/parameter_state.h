@@ -4,6 +4,7 @@
 #include "parameters/parameter_record.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace flow {
 
@@ -22,6 +23,9 @@ struct ParameterState {
     ParameterRecord DialogParameters = FilledRecord();
     ParameterRecord TransferParameters = FilledRecord();
     ParameterRecord StandardParameters = FilledRecord();
+    // G_SerialTime of the block the sensor holds, once a read or a write has seen it: the
+    // interval of the records the sensor streams in its auto modes.
+    std::optional<std::uint16_t> SensorSerialTime;
 
     // Builds TransferParameters from both records: a set bit k takes group k from
     // TransferParameters, a clear bit from DialogParameters; bit 0 decides for the rest of the

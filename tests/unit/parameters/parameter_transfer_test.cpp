@@ -108,6 +108,22 @@ TEST_F(Transfer, WriteSelectionsKeepWhatTheyShould) {
     }
 }
 
+TEST_F(Transfer, TheSensorsOutputIntervalIsKnownOnceItsBlockWasSeen) {
+    Start("v250");
+    EXPECT_FALSE(state_.SensorSerialTime) << "the standard values are not the sensor's";
+    ASSERT_TRUE(transfer_->ALReadParameterExecute());
+    ASSERT_TRUE(state_.SensorSerialTime);
+    EXPECT_EQ(*state_.SensorSerialTime, SensorRecord().G_SerialTime);
+    state_.DialogParameters.G_SerialTime = 625;
+    EXPECT_EQ(*state_.SensorSerialTime, SensorRecord().G_SerialTime) << "an edit is no write";
+    ASSERT_TRUE(transfer_->ALWriteParameterExecute(WriteSelection::FlowCalibration));
+    EXPECT_NE(*state_.SensorSerialTime, 625) << "the selection did not write it";
+    prompts_.Script(PromptAnswer::Yes);
+    ASSERT_TRUE(transfer_->ALWriteParameterExecute(WriteSelection::WithoutCalibration));
+    EXPECT_EQ(SensorRecord().G_SerialTime, 625);
+    EXPECT_EQ(*state_.SensorSerialTime, 625);
+}
+
 TEST_F(Transfer, PlainWritesAskFirst) {
     Start("v242");
     const auto flash = Flash();

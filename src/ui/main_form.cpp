@@ -675,13 +675,21 @@ void TMainForm::UpdateVersion() {
     menus_.at("MIBootMenu")->menuAction()->setVisible(effects.manufacturer);
     store_.log().setHeaderInfo({types_.CurrentType.TextTy, types_.CurrentType.TextV});
     monitor_->setFloatValues(HasTypeFlag(types_.CurrentType, TypeFlag::FloatGeneration));
-    cycle_.setSensorInfo({static_cast<std::uint32_t>(types_.CurrentType.Flag),
-                          effects.timeResolution, std::nullopt});
+    cycle_.setSensorInfo(SensorInfo());
     if (calTest_ != nullptr) {
         calTest_->setP11Available(effects.EF_RefTime);
         debug_->UpdateVersion();
     }
     UpdateCaptions();
+}
+
+MeasSensorInfo TMainForm::SensorInfo() const {
+    MeasSensorInfo info{static_cast<std::uint32_t>(types_.CurrentType.Flag),
+                        types_.effects.timeResolution, std::nullopt};
+    if (parameters_.SensorSerialTime) {
+        info.serialTimeTicks = *parameters_.SensorSerialTime;
+    }
+    return info;
 }
 
 void TMainForm::UpdateMeasActions() {
@@ -699,6 +707,8 @@ void TMainForm::UpdateMeasActions() {
 }
 
 void TMainForm::ALStartClick() {
+    // A parameter read since the last start may have told the sensor's output interval.
+    cycle_.setSensorInfo(SensorInfo());
     if (cycle_.ALStartClick()) {
         Timer2->start(cycle_.TimerInterval());
     }

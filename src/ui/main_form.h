@@ -115,6 +115,9 @@ private:
     void InterfaceChanged();
     // Enables the measurement commands as the cycle says.
     void UpdateMeasActions();
+    // What the measurement knows of the sensor: the selected type, and the output interval of
+    // its parameter block once that was read.
+    MeasSensorInfo SensorInfo() const;
     // Qt's own dialogs and buttons speak the program's language.
     void ApplyQtTranslation();
     void RebuildVersionMenu();

@@ -1,4 +1,6 @@
 #include "fake_ftdi_api.h"
+#include "flowsim/bus.h"
+#include "flowsim/sensor.h"
 #include "gui_fixture.h"
 #include "pty_peer.h"
 #include "ui/diagram_widget.h"
@@ -335,7 +337,7 @@ TEST_F(MainFormTest, VolumeAutoResetTakesEffectDuringARun) {
         return row - 1;
     };
     form_->action("ALStart")->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(records() >= 3, 30000);
+    ASSERT_TRUE(WaitForRecords(*form_, 3));
     int volumeColumn = -1;
     for (int c = 0; c < model->columnCount(); ++c) {
         if (model->index(0, c).data().toString() == "vol_f") {
@@ -349,13 +351,47 @@ TEST_F(MainFormTest, VolumeAutoResetTakesEffectDuringARun) {
     // The next request asks for the reset; the answers after it count from there.
     form_->findChild<QCheckBox*>("ChBVolAutoReset")->setChecked(true);
     const int checkedAt = records();
-    QTRY_VERIFY_WITH_TIMEOUT(records() >= checkedAt + 3, 30000);
+    ASSERT_TRUE(WaitForRecords(*form_, checkedAt + 3));
     form_->action("ALStop")->trigger();
     const double total = volume(checkedAt);
     EXPECT_GT(total, 0.0);
     for (int record = checkedAt + 2; record <= records(); ++record) {
         EXPECT_LT(volume(record), total / 2) << "record " << record << " of " << total;
     }
+}
+
+TEST_F(MainFormTest, RefreshWarningTakesTheOutputIntervalOfTheBlockReadFromTheSensor) {
+    // Once restarted, the sensor streams auto mode 11 every 100 ms: 9 records in 0.9 s.
+    flowsim::Sensor& sensor = form_->SimulatedBus().sensor(0);
+    constexpr std::size_t kSerialConfig = 0xF000 + 0x82;
+    sensor.CodeFlash()[kSerialConfig] = 11;
+    sensor.SealParameterBlock();
+    QStringList warnings;
+    QTimer answerer;
+    answerer.setInterval(20);
+    QObject::connect(&answerer, &QTimer::timeout, [&warnings] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            warnings << box->text();
+            box->accept();
+        }
+    });
+    answerer.start();
+    form_->action("ALReadParameter")->trigger();
+    ASSERT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+
+    form_->action("MIDrawDia10")->trigger();
+    form_->action("ALStart")->trigger();
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].startsWith("The Value in Menu: View -> Diagram -> Refresh -> Cycles"))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(form_->action("ALStop")->isEnabled()) << "the measurement runs all the same";
+    form_->action("ALStop")->trigger();
+
+    form_->action("MIDrawDia5")->trigger();
+    form_->action("ALStart")->trigger();
+    EXPECT_TRUE(form_->action("ALStop")->isEnabled());
+    form_->action("ALStop")->trigger();
+    EXPECT_EQ(warnings.size(), 1) << "five records arrive in time";
 }
 
 TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {

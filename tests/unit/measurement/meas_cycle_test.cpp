@@ -422,6 +422,10 @@ TEST_F(MeasCycleTest, AutoModeElevenTakesRecordsOfAnyLength) {
 TEST_F(MeasCycleTest, WarnsWhenARefreshTakesLongerThanTheReadTimeOut) {
     AddSensor(1);
     Attach();
+    settings_.valuesPerRefresh = 200;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    EXPECT_TRUE(prompts_.asked().empty()) << "no guess while the sensor's interval is unknown";
+    cycle_.ALStopExecute();
     cycle_.setSensorInfo({0, kDefaultTimeResolution, 6250});
     settings_.valuesPerRefresh = 10;
     ASSERT_TRUE(cycle_.ALStartClick());

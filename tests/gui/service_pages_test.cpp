@@ -299,7 +299,7 @@ TEST_F(ServicePagesTest, TypeTableReadFromAFileAndWrittenAgainIsTheFile) {
     Find<QPushButton>("BTTReadToSFile")->click();
     files_.Script(home_ / "first.ini");
     Find<QPushButton>("BTTWriteToSFile")->click();
-    const std::filesystem::path source = home_ / "FIRST.INI";
+    const std::filesystem::path source = home_ / "first.ini";
     ASSERT_TRUE(std::filesystem::exists(source));
 
     files_.Script(source);
@@ -310,7 +310,7 @@ TEST_F(ServicePagesTest, TypeTableReadFromAFileAndWrittenAgainIsTheFile) {
     Find<QPushButton>("BTTWriteToSFile")->click();
     EXPECT_TRUE(Memo().endsWith("Text-Export: okay, has been done successfully"))
         << Memo().toStdString();
-    EXPECT_EQ(bytes(home_ / "COPY.INI"), bytes(source));
+    EXPECT_EQ(bytes(home_ / "copy.ini"), bytes(source));
 }
 
 TEST_F(ServicePagesTest, BriefingExportedAsTextReadsBackTheSame) {

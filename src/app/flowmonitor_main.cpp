@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         "measure-seconds", "With --screenshot: measure this long before the picture.", "n", "0");
     const QCommandLineOption startupTime(
         "startup-time", "Print when the window was first painted (system clock, ns) and end.");
-    parser.addOptions({simulate, port, home, page, screenshot, measure, startupTime});
+    const QCommandLineOption size("size", "Open the window at this size (e.g. 1600x1000).", "WxH");
+    parser.addOptions({simulate, port, home, page, screenshot, measure, startupTime, size});
     parser.process(app);
 
     flow::ui::StartOptions options;
@@ -90,6 +91,17 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(startupTime)) {
         app.installEventFilter(&probe);
+    }
+    if (parser.isSet(size)) {
+        const QStringList wh = parser.value(size).split('x');
+        bool wide = false;
+        bool high = false;
+        if (wh.size() != 2 || wh[0].toInt(&wide) <= 0 || wh[1].toInt(&high) <= 0 || !wide ||
+            !high) {
+            std::fprintf(stderr, "--size wants WIDTHxHEIGHT, e.g. 1600x1000\n");
+            return 2;
+        }
+        form.resize(wh[0].toInt(), wh[1].toInt());
     }
     form.show();
     if (parser.isSet(screenshot)) {

@@ -12,12 +12,14 @@
 
 namespace flow {
 
-// The monitor diagram as numbers and texts: a window of 640 records drawn in a 740-pixel box,
+// The monitor diagram as numbers and texts: a window of 640 records drawn in a 740 x 360 box,
 // flow around a zero line, the transit-time deviation above it and a status strip on top. The
-// front end paints what this computes.
+// front end paints what this computes; these pixels are its logical coordinates, which it scales
+// to the size it shows the diagram at.
 namespace Diagram {
 
 inline constexpr int kWidth = 740;
+inline constexpr int kHeight = 360;
 inline constexpr int kRecords = 640;
 inline constexpr int kLeft = 50;
 inline constexpr int kZeroY = 193;

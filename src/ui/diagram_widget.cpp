@@ -8,11 +8,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+#include <cmath>
+
 namespace flow::ui {
 
 namespace {
 
-constexpr int kHeight = 360;
 constexpr int kTextError = 106;
 constexpr int kTextFlow = 104;
 constexpr int kTextDeviationTitle = 105;
@@ -50,16 +52,31 @@ QColor StripColour(Diagram::StripColour colour) {
     return kGrey;
 }
 
+// A line pen as wide as the drawing is scaled, rounded to whole device pixels: at a scale such as
+// 1.04 every grid line and curve stays equally thick instead of some of them doubling.
+QPen LinePen(const QPainter& p, const QColor& colour, int logicalWidth = 1) {
+    QPen pen(colour, std::max(1.0, std::round(logicalWidth * p.deviceTransform().m11())));
+    pen.setCosmetic(true);
+    return pen;
+}
+
 // Texts are placed by the top of their line, as the layout gives them.
 void DrawTextAt(QPainter& p, int x, int top, const QString& text) {
     p.drawText(x, top + p.fontMetrics().ascent(), text);
 }
 
+// The font in the pixel size it has on the screen: the labels take the same logical room on
+// every target, also on one of another resolution such as a picture file.
+QFont PixelFont(QFont base) {
+    base.setPixelSize(QFontInfo(base).pixelSize());
+    return base;
+}
+
 // The largest size of `base` in which a time fits between two grid lines.
 QFont TimeLabelFont(QFont base) {
     const int room = Diagram::kVerticalEvery - kTimeLabelGap;
-    int pixels = QFontInfo(base).pixelSize();
-    base.setPixelSize(pixels);
+    base = PixelFont(base);
+    int pixels = base.pixelSize();
     while (pixels > 1 && QFontMetrics(base).horizontalAdvance(kWidestTime) > room) {
         base.setPixelSize(--pixels);
     }
@@ -68,32 +85,50 @@ QFont TimeLabelFont(QFont base) {
 
 } // namespace
 
+QTransform DiagramTransform(const QSize& size) {
+    const double scale = std::min(static_cast<double>(size.width()) / Diagram::kWidth,
+                                  static_cast<double>(size.height()) / Diagram::kHeight);
+    return QTransform::fromTranslate(std::round((size.width() - scale * Diagram::kWidth) / 2),
+                                     std::round((size.height() - scale * Diagram::kHeight) / 2))
+        .scale(scale, scale);
+}
+
 DiagramWidget::DiagramWidget(const MeasStore& store, const Texts& texts, QWidget* parent)
-    : QWidget(parent), store_(store), texts_(texts),
-      background_(Diagram::kWidth, kHeight, QImage::Format_RGB32),
-      diagram_(Diagram::kWidth, kHeight, QImage::Format_RGB32), timeFont_(TimeLabelFont(font())) {
+    : QWidget(parent), store_(store), texts_(texts), labelFont_(PixelFont(font())),
+      timeFont_(TimeLabelFont(font())) {
     setObjectName("PB");
-    setFixedSize(Diagram::kWidth, kHeight);
+    setMinimumSize(sizeHint());
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
+    resize(sizeHint());
+    transform_ = DiagramTransform(size());
     DrawBitmapSchedule(view_);
+    RedrawRecords();
+}
+
+QSize DiagramWidget::sizeHint() const {
+    return {Diagram::kWidth, Diagram::kHeight};
 }
 
 void DiagramWidget::DrawBitmapSchedule(const DiagramView& view) {
     view_ = view;
-    background_.fill(Qt::black);
-    QPainter p(&background_);
+    RedrawBackground();
+}
+
+void DiagramWidget::PaintBackground(QPainter& p) const {
+    p.setFont(labelFont_);
     for (int k = 0; k < Diagram::kGridLines; ++k) {
         const int y = Diagram::kGridTop + Diagram::kGridStep * k;
         const bool zero = k == Diagram::kGridLines / 2;
-        p.setPen(QPen(zero ? kYellow : kGrey, zero ? 2 : 1));
+        p.setPen(LinePen(p, zero ? kYellow : kGrey, zero ? 2 : 1));
         p.drawLine(Diagram::kGridLeft, y, Diagram::kGridRight, y);
     }
     p.setPen(kYellow);
-    for (const auto& label : Diagram::FlowAxisLabels(view.flowFullScale, *view.unit)) {
+    for (const auto& label : Diagram::FlowAxisLabels(view_.flowFullScale, *view_.unit)) {
         DrawTextAt(p, kFlowLabelX, label.y, QtText(label.text));
     }
-    if (view.deviation) {
-        for (const auto& label : Diagram::DeviationAxisLabels(view.deviationFullScale)) {
+    if (view_.deviation) {
+        for (const auto& label : Diagram::DeviationAxisLabels(view_.deviationFullScale)) {
             DrawTextAt(p, kDeviationLabelX, label.y, QtText(label.text));
         }
         const QString title = QtText(texts_.LangText(kTextDeviationTitle));
@@ -106,16 +141,18 @@ void DiagramWidget::DrawBitmapSchedule(const DiagramView& view) {
     p.setPen(kGreen);
     DrawTextAt(p, kFlowLabelX, kFlowTitleTop,
                QtText(texts_.LangText(kTextFlow)) +
-                   QString::fromUtf8(view.unit->flowAxisText.data()));
+                   QString::fromUtf8(view_.unit->flowAxisText.data()));
 }
 
 void DiagramWidget::DrawDiagram(int writeIndex) {
     windowStart_ = Diagram::WindowStart(writeIndex);
-    diagram_ = background_.copy();
-    QPainter p(&diagram_);
+    RedrawRecords();
+}
+
+void DiagramWidget::PaintRecords(QPainter& p) const {
     p.setFont(timeFont_);
     for (const auto& line : Diagram::VerticalLines(windowStart_)) {
-        p.setPen(line.red ? kRed : kGrey);
+        p.setPen(LinePen(p, line.red ? kRed : kGrey));
         p.drawLine(line.x, Diagram::kVerticalBottom, line.x, Diagram::kVerticalTop);
         if (line.slot < MeasStore::kSlots) {
             const MeasRecord& record = store_.record(line.slot);
@@ -136,8 +173,9 @@ void DiagramWidget::DrawDiagram(int writeIndex) {
         }
         const MeasRecord& record = store_.record(slot);
         const int x = Diagram::kLeft + i;
-        p.setPen(StripColour(Diagram::StatusColour(record)));
-        p.drawLine(x, Diagram::kStripTop, x, Diagram::kStripBottom);
+        // Filled cells rather than lines, so that the records' cells close up at any scale.
+        p.fillRect(QRect(x, Diagram::kStripTop, 1, Diagram::kStripBottom - Diagram::kStripTop + 1),
+                   StripColour(Diagram::StatusColour(record)));
         flow1 << QPoint(x, Diagram::FlowY(record.flow, view_.flowFullScale));
         flow2 << QPoint(x, Diagram::FlowY(record.flow2, view_.flowFullScale));
         deviation << QPoint(x, Diagram::DeviationY(record.fdev, view_.deviationFullScale));
@@ -149,11 +187,66 @@ void DiagramWidget::DrawDiagram(int writeIndex) {
     }};
     for (const auto& [shown, points, colour] : curves) {
         if (shown) {
-            p.setPen(colour);
+            p.setPen(LinePen(p, colour));
             p.drawPolyline(*points);
         }
     }
+}
+
+void DiagramWidget::Render(QPainter& painter, const QSize& size) const {
+    painter.save();
+    painter.fillRect(QRect(QPoint(0, 0), size), Qt::black);
+    painter.setTransform(DiagramTransform(size), true);
+    PaintBackground(painter);
+    PaintRecords(painter);
+    painter.restore();
+}
+
+QImage DiagramWidget::Bitmap() const {
+    const qreal ratio = devicePixelRatioF();
+    QImage bitmap(size() * ratio, QImage::Format_RGB32);
+    bitmap.setDevicePixelRatio(ratio);
+    bitmap.fill(Qt::black);
+    return bitmap;
+}
+
+void DiagramWidget::RedrawBackground() {
+    background_ = Bitmap();
+    QPainter p(&background_);
+    p.setTransform(transform_);
+    PaintBackground(p);
+}
+
+void DiagramWidget::RedrawRecords() {
+    diagram_ = background_.copy();
+    QPainter p(&diagram_);
+    p.setTransform(transform_);
+    PaintRecords(p);
     update();
+}
+
+void DiagramWidget::Overlay(QWidget* control, const QRect& logical) {
+    overlay_.push_back({control, logical});
+    PlaceOverlay(overlay_.back());
+}
+
+void DiagramWidget::PlaceOverlay(const OverlaidControl& overlaid) {
+    if (overlaid.control == nullptr) {
+        return;
+    }
+    overlaid.control->setGeometry(transform_.mapRect(overlaid.logical));
+    QFont scaled = labelFont_;
+    scaled.setPixelSize(static_cast<int>(std::lround(labelFont_.pixelSize() * transform_.m11())));
+    overlaid.control->setFont(scaled);
+}
+
+void DiagramWidget::resizeEvent(QResizeEvent* /*event*/) {
+    transform_ = DiagramTransform(size());
+    RedrawBackground();
+    RedrawRecords();
+    for (const OverlaidControl& overlaid : overlay_) {
+        PlaceOverlay(overlaid);
+    }
 }
 
 void DiagramWidget::paintEvent(QPaintEvent* /*event*/) {
@@ -161,7 +254,7 @@ void DiagramWidget::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void DiagramWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = transform_.inverted().map(event->position()).toPoint();
     emit mouseText(QtText(Diagram::MouseText(at.x(), at.y(), windowStart_, view_.flowFullScale,
                                              view_.deviationFullScale, *view_.unit, texts_)));
 }

@@ -7,7 +7,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPointer>
+#include <QTransform>
 #include <QWidget>
+
+#include <vector>
 
 namespace flow::ui {
 
@@ -21,8 +25,14 @@ struct DiagramView {
     bool deviation = false;
 };
 
+// Maps the diagram's logical pixels onto a target of this size: scaled alike in both directions,
+// as large as fits and centred on whole pixels. One factor for both keeps the glyphs of the
+// labels in shape and the time labels between their grid lines at any window shape; the target
+// shows black where the shapes differ.
+QTransform DiagramTransform(const QSize& size);
+
 // The monitor's strip chart (the paint box "PB"): drawn off-screen and shown in one copy, so a
-// fast measurement does not flicker.
+// fast measurement does not flicker. It grows with the window and scales its drawing with it.
 class DiagramWidget final : public QWidget {
     Q_OBJECT
 
@@ -33,8 +43,15 @@ public:
     void DrawBitmapSchedule(const DiagramView& view);
     // Draws the window that ends at the write index.
     void DrawDiagram(int writeIndex);
+    // Paints the diagram as shown onto a painter's target of that size (a picture file).
+    void Render(QPainter& painter, const QSize& size) const;
+    // Lays a control of the page over the drawing at a logical place; it moves and scales with
+    // the drawing.
+    void Overlay(QWidget* control, const QRect& logical);
 
+    // The shown diagram in device pixels.
     const QImage& image() const { return diagram_; }
+    QSize sizeHint() const override;
 
 signals:
     void mouseText(const QString& text);
@@ -42,15 +59,33 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    struct OverlaidControl {
+        QPointer<QWidget> control;
+        QRect logical;
+    };
+
+    // Both paint in logical pixels.
+    void PaintBackground(QPainter& p) const;
+    void PaintRecords(QPainter& p) const;
+    // A black bitmap of the widget's size in device pixels.
+    QImage Bitmap() const;
+    void RedrawBackground();
+    void RedrawRecords();
+    void PlaceOverlay(const OverlaidControl& overlaid);
+
     const MeasStore& store_;
     const Texts& texts_;
     DiagramView view_;
+    QTransform transform_;
     QImage background_;
     QImage diagram_;
+    QFont labelFont_;
     QFont timeFont_;
     int windowStart_ = 0;
+    std::vector<OverlaidControl> overlay_;
 };
 
 } // namespace flow::ui

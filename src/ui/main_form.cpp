@@ -59,6 +59,8 @@ constexpr int kTextImportWorkbookTitle = 110;
 constexpr int kTextExportWorkbookTitle = 111;
 constexpr int kExitWaitMs = 1000;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
+// The pages' room at the least; the window opens at that and grows freely.
+constexpr QSize kClientSize{1015, 585};
 constexpr int kProgressWidth = 160;
 constexpr int kProgressSteps = 1000;
 constexpr std::string_view kGermanTag = "MILDt";
@@ -96,10 +98,6 @@ QWidget* TMainForm::page(std::string_view name) const {
 }
 
 void TMainForm::FormCreate() {
-    resize(1015, 640);
-    if (const QScreen* shown = screen()) {
-        move(shown->availableGeometry().center().x() - width() / 2, y());
-    }
     CreateStatusBar();
     stateForm_ = new TStateForm(reporter_, texts_, this);
     stateForm_->setPanelSink(
@@ -201,6 +199,10 @@ void TMainForm::FormCreate() {
     RebuildVersionMenu();
     UpdateVersion();
     reporter_.AddMessage("Sensor: " + types_.CurrentType.TextTy);
+    resize(minimumSizeHint());
+    if (const QScreen* shown = screen()) {
+        move(shown->availableGeometry().center().x() - width() / 2, y());
+    }
 }
 
 void TMainForm::CreateParameterPages() {
@@ -304,6 +306,7 @@ void TMainForm::ShowPanel(int panel, const std::string& text) {
 void TMainForm::CreatePages() {
     auto* pc1 = new QTabWidget(this);
     pc1->setObjectName("PC1");
+    pc1->setMinimumSize(kClientSize);
     setCentralWidget(pc1);
     pageControls_.emplace("PC1", pc1);
     for (const PageSpec& spec : kPages) {

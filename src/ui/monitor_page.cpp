@@ -96,7 +96,6 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
         field->setReadOnly(true);
     }
     scrollBar_->setRange(0, MeasStore::kLastIndex);
-    scrollBar_->setFixedWidth(Diagram::kWidth);
 
     for (QAction* command : {commands.start, commands.stop, commands.clear}) {
         controls_->addWidget(CommandButton(command, monitorPage));
@@ -110,16 +109,17 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     values->addWidget(flow2_);
     values->addWidget(temperature_);
     // The scale fields sit on the diagram's top axis labels.
-    maxFlow_->setGeometry(kScaleFieldMargin, kScaleFieldTop, kScaleFieldWidth, kScaleFieldHeight);
-    maxStDev_->setGeometry(Diagram::kWidth - kScaleFieldWidth - kScaleFieldMargin, kScaleFieldTop,
-                           kScaleFieldWidth, kScaleFieldHeight);
+    diagram_->Overlay(maxFlow_,
+                      {kScaleFieldMargin, kScaleFieldTop, kScaleFieldWidth, kScaleFieldHeight});
+    diagram_->Overlay(maxStDev_, {Diagram::kWidth - kScaleFieldWidth - kScaleFieldMargin,
+                                  kScaleFieldTop, kScaleFieldWidth, kScaleFieldHeight});
 
     layout_->addLayout(controls_);
     layout_->addLayout(values);
-    layout_->addWidget(diagram_);
+    // The diagram takes all the room the window gives the page.
+    layout_->addWidget(diagram_, 1);
     layout_->addWidget(scrollBar_);
     layout_->addWidget(mouse_);
-    layout_->addStretch();
 
     table_->setModel(model_);
     table_->horizontalHeader()->hide();

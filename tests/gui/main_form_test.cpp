@@ -515,6 +515,41 @@ TEST_F(MainFormTest, MouseOverTheDiagramReadsTimeFlowAndDeviation) {
     EXPECT_EQ(readout->text(), "T = 0.20 s");
 }
 
+TEST_F(MainFormTest, ResizedWindowScalesTheDiagramAndItsReadout) {
+    flowsim::FlowProfile steady;
+    steady.mean = 5000.0;
+    steady.amplitude = 0.0;
+    steady.noise = 0.0;
+    steady.zero_drift = 0.0;
+    form_->SimulatedBus().sensor(0).SetFlowProfile(steady);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    auto* diagram = form_->findChild<DiagramWidget*>("PB");
+    const QSize windowBefore = form_->size();
+    const QSize diagramBefore = diagram->size();
+    form_->action("ALStart")->trigger();
+    ASSERT_TRUE(WaitForRecords(*form_, 5));
+    form_->action("ALStop")->trigger();
+
+    form_->resize(1600, 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(form_->size(), QSize(1600, 1000), 10000);
+    // All the room the window gained goes to the diagram.
+    QTRY_COMPARE_WITH_TIMEOUT(diagram->size() - diagramBefore, form_->size() - windowBefore, 10000);
+    const QTransform scaled = DiagramTransform(diagram->size());
+    ASSERT_GT(scaled.m11(), 1.5);
+
+    // Record 3 lies on the steady 5 ml/s, at 64 of the 128 pixels of the 10 ml/s full scale.
+    const QPointF vertex = scaled.map(QPointF(50 + 3, 193 - 64));
+    const QImage shown = diagram->grab().toImage();
+    EXPECT_EQ(shown.pixelColor(static_cast<int>(vertex.x()), static_cast<int>(vertex.y())),
+              QColor(0x00, 0xFF, 0x00));
+    QMouseEvent move(QEvent::MouseMove, vertex, diagram->mapToGlobal(vertex), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(diagram, &move);
+    EXPECT_EQ(form_->findChild<QLabel*>("LMouse")->text(),
+              "T = 0.06 s / Flow = 5  ml/s | StDev [ps] = 500");
+}
+
 TEST_F(MainFormTest, ClosingStopsTheMeasurementFirst) {
     form_->show();
     form_->action("ALStart")->trigger();

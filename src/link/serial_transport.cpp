@@ -33,10 +33,30 @@ void RequestLowLatency([[maybe_unused]] QSerialPort& port) {
 #endif
 }
 
+// Errors with which a port tells that its device is gone: a converter pulled out, the far end
+// of a pseudo-terminal closed.
+bool DeviceGone(QSerialPort::SerialPortError error) {
+    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+           error == QSerialPort::WriteError;
+}
+
 } // namespace
 
 SerialTransport::SerialTransport(std::unique_ptr<QSerialPort> port, Waiter& waiter)
-    : port_(std::move(port)), waiter_(waiter) {}
+    : port_(std::move(port)), waiter_(waiter) {
+    // A hung-up port stays readable for ever, and Qt reports the failed read again on every pass
+    // of the event loop, which would keep the window spinning until the next transfer. Closing
+    // it ends that; the next transfer finds it closed and the link reports the loss. Queued,
+    // because the port is in the middle of its own read when it reports.
+    QObject::connect(
+        port_.get(), &QSerialPort::errorOccurred, port_.get(),
+        [port = port_.get()](QSerialPort::SerialPortError error) {
+            if (DeviceGone(error) && port->isOpen()) {
+                port->close();
+            }
+        },
+        Qt::QueuedConnection);
+}
 
 std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& name, Waiter& waiter) {
     auto port = std::make_unique<QSerialPort>();
@@ -66,12 +86,18 @@ bool SerialTransport::Failed() const {
 }
 
 void SerialTransport::Purge() {
+    if (!port_->isOpen()) {
+        return;
+    }
     port_->clear(QSerialPort::AllDirections);
     port_->readAll();
     port_->clearError();
 }
 
 IoResult SerialTransport::Write(std::span<const std::uint8_t> bytes) {
+    if (!port_->isOpen()) {
+        return {0, true};
+    }
     port_->clearError();
     const qint64 written = port_->write(reinterpret_cast<const char*>(bytes.data()),
                                         static_cast<qint64>(bytes.size()));
@@ -86,19 +112,26 @@ IoResult SerialTransport::Write(std::span<const std::uint8_t> bytes) {
             return {0, true};
         }
         waiter_.Pump();
+        if (!port_->isOpen()) {
+            return {0, true};
+        }
     }
     const qint64 pending = port_->bytesToWrite();
     return {static_cast<int>(written - pending), false};
 }
 
 IoResult SerialTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
-    if (port_->bytesAvailable() == 0) {
+    if (port_->isOpen() && port_->bytesAvailable() == 0) {
         port_->clearError();
         port_->waitForReadyRead(std::clamp(waitMs, 0, kReadSliceMs));
         if (Failed()) {
             return {0, true};
         }
         waiter_.Pump();
+    }
+    // Closed for its hang-up, now or earlier.
+    if (!port_->isOpen()) {
+        return {0, true};
     }
     const qint64 n =
         port_->read(reinterpret_cast<char*>(bytes.data()), static_cast<qint64>(bytes.size()));

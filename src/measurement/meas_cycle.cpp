@@ -161,10 +161,14 @@ bool MeasCycle::ALResetVolExecute() {
 }
 
 void MeasCycle::Timer2Timer() {
-    if (link_.StopRequest || busy_) {
-        return;
+    if (!link_.StopRequest && !busy_) {
+        ReadValues();
     }
-    ReadValues();
+    // A failing interface stops the run from below, in this tick or during any other exchange;
+    // the run then ends as one that came to its end, so START is offered again.
+    if (link_.StopRequest && actions_.stop) {
+        EndRun();
+    }
 }
 
 bool MeasCycle::CheckSerialProtocol() {

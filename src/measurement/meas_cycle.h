@@ -71,7 +71,7 @@ public:
     void ALClearExecute() { store_.ResetValues(); }
     bool ALResetSensorExecute();
     bool ALResetVolExecute();
-    // A tick of the measurement timer.
+    // A tick of the measurement timer; ends the run once the link has stopped it.
     void Timer2Timer();
 
     // Finds the sensor's serial mode and prepares the table header; false when nothing answers.

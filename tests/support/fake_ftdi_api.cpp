@@ -12,6 +12,15 @@ void FakeFtdiApi::Receive(const std::vector<std::uint8_t>& bytes, std::int64_t a
     }
 }
 
+void FakeFtdiApi::PlugIn() {
+    unplugAt_.reset();
+    open_.clear();
+}
+
+bool FakeFtdiApi::Unplugged() const {
+    return unplugAt_ && waiter_.NowMs() >= *unplugAt_;
+}
+
 FtStatus FakeFtdiApi::Scripted(const std::string& name) const {
     const auto failure = failures_.find(name);
     return failure == failures_.end() ? kFtOk : failure->second;
@@ -21,7 +30,7 @@ FtStatus FakeFtdiApi::HandleStatus(FtHandle handle, const std::string& name) con
     if (!IsOpen(handle)) {
         return kFtInvalidHandle;
     }
-    if (unplugAt_ && waiter_.NowMs() >= *unplugAt_) {
+    if (Unplugged()) {
         return kFtIoError;
     }
     return Scripted(name);
@@ -56,7 +65,7 @@ std::size_t FakeFtdiApi::Arrived() const {
 FtStatus FakeFtdiApi::DeviceCount(int& count) {
     const FtStatus status = Call("DeviceCount");
     if (status == kFtOk) {
-        count = static_cast<int>(devices_.size());
+        count = Unplugged() ? 0 : static_cast<int>(devices_.size());
     }
     return status;
 }
@@ -79,7 +88,7 @@ FtStatus FakeFtdiApi::DeviceSerialNumber(int index, std::string& text) {
 
 FtStatus FakeFtdiApi::Open(int index, FtHandle& handle) {
     FtStatus status = Call("Open", std::to_string(index));
-    if (index < 0 || index >= static_cast<int>(devices_.size())) {
+    if (index < 0 || index >= static_cast<int>(devices_.size()) || Unplugged()) {
         return kFtDeviceNotFound;
     }
     if (status == kFtOk) {

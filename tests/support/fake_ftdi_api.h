@@ -32,8 +32,11 @@ public:
     void Receive(const std::vector<std::uint8_t>& bytes, std::int64_t atMs = 0);
     // Every call of this name (as recorded, without arguments) answers `status` from now on.
     void Fail(const std::string& call, FtStatus status) { failures_[call] = status; }
-    // From `atMs` on, the converters are gone: every call on a handle is an I/O error.
+    // From `atMs` on, the converters are gone: every call on a handle is an I/O error, and the
+    // device list is empty.
     void UnplugAt(std::int64_t atMs) { unplugAt_ = atMs; }
+    // The converters are back; handles opened before stay invalid.
+    void PlugIn();
 
     const std::vector<std::string>& calls() const { return calls_; }
     void ClearCalls() { calls_.clear(); }
@@ -76,6 +79,7 @@ private:
     FtStatus ListText(const std::string& name, int index, const std::string& text,
                       std::string& out);
     std::size_t Arrived() const;
+    bool Unplugged() const;
 
     const Waiter& waiter_;
     std::vector<Device> devices_;

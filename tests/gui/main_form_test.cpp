@@ -1,8 +1,10 @@
+#include "event_loop_gap_meter.h"
 #include "fake_ftdi_api.h"
 #include "flowsim/bus.h"
 #include "flowsim/sensor.h"
 #include "gui_fixture.h"
 #include "pty_peer.h"
+#include "sim_process.h"
 #include "ui/diagram_widget.h"
 #include "ui/zero_power_panel.h"
 
@@ -33,6 +35,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace flow::ui {
 namespace {
@@ -42,6 +45,26 @@ bool WaitForRecords(const TMainForm& form, int count) {
     const QAbstractItemModel* model = form.findChild<QTableView*>("StGRead")->model();
     return QTest::qWaitFor(
         [model, count] { return !model->index(count, 0).data().toString().isEmpty(); }, 30000);
+}
+
+// Table rows in use: the titles and one row per record.
+int FilledRows(const TMainForm& form) {
+    const QAbstractItemModel* model = form.findChild<QTableView*>("StGRead")->model();
+    int rows = 0;
+    while (!model->index(rows, 0).data().toString().isEmpty()) {
+        ++rows;
+    }
+    return rows;
+}
+
+// Lines of a text file.
+std::vector<std::string> FileLines(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // The captions of the interface menu, the checked one marked with "*".
@@ -325,6 +348,54 @@ TEST_F(MainFormTest, MeasuresTheSimulatedSensorIntoDiagramAndTable) {
 
     form_->action("ALClear")->trigger();
     EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
+}
+
+TEST_F(MainFormTest, SensorThatGoesAwayStopsTheRunAndF4AndStartMeasureAgainOnceItIsBack) {
+    // flowsensor-sim on a path of its own, ended as a crash or a pulled cable would end it and
+    // started again on the same path.
+    const std::string path = (home_ / "sensor").string();
+    const std::vector<std::string> simOptions{"--link", path, "--seconds", "600"};
+    std::optional<test::SimProcess> sim(std::in_place, FLOWSENSOR_SIM_PATH, simOptions);
+    ASSERT_FALSE(sim->path().empty());
+    Start(kEnglishConfig, false, {path});
+    const auto* panel = form_->findChild<QLabel*>("SBarPanel0");
+    ASSERT_EQ(panel->text().toStdString(), path);
+    QAction* start = form_->action("ALStart");
+    QAction* stop = form_->action("ALStop");
+    const auto* timer = form_->findChild<QTimer*>("Timer2");
+    const std::filesystem::path log = home_ / "run.txt";
+    form_->action("MILogReport")->trigger();
+    files_.Script(log);
+
+    test::EventLoopGapMeter meter;
+    start->trigger();
+    ASSERT_TRUE(stop->isEnabled());
+    ASSERT_TRUE(WaitForRecords(*form_, 3));
+    sim->Kill();
+    meter.Restart();
+    ASSERT_TRUE(QTest::qWaitFor([start] { return start->isEnabled(); }, 30000));
+    EXPECT_FALSE(stop->isEnabled());
+    EXPECT_FALSE(timer->isActive());
+    EXPECT_EQ(panel->text().toStdString(), path + ": Handle of interface not valid");
+    EXPECT_TRUE(form_->action("ALReadParameter")->isEnabled());
+    const int rows = FilledRows(*form_);
+    EXPECT_EQ(static_cast<int>(FileLines(log).size()) - 9, rows) << "every record is logged";
+
+    sim.reset();
+    sim.emplace(FLOWSENSOR_SIM_PATH, simOptions);
+    ASSERT_FALSE(sim->path().empty());
+    meter.Restart();
+    form_->action("ALResetUSB")->trigger();
+    EXPECT_EQ(panel->text().toStdString(), path);
+    ASSERT_TRUE(start->isEnabled());
+    start->trigger();
+    ASSERT_TRUE(stop->isEnabled());
+    ASSERT_TRUE(WaitForRecords(*form_, rows + 3));
+    stop->trigger();
+    EXPECT_EQ(static_cast<int>(FileLines(log).size()) - 9, FilledRows(*form_))
+        << "the log goes on where it stopped";
+
+    EXPECT_LT(meter.LongestGapMs(), 500.0) << "the window stopped answering meanwhile";
 }
 
 TEST_F(MainFormTest, VolumeAutoResetTakesEffectDuringARun) {

@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace flow::test {
@@ -156,43 +155,61 @@ TEST(FlowmonMeasure, CtrlCStopsTheMeasurement) {
     SimProcess sim(FLOWSENSOR_SIM_PATH,
                    {"--serial-mode", "2", "--serial-time", "625", "--seconds", "60"});
     ASSERT_FALSE(sim.path().empty());
-    const auto errFile = TempLog("interrupt_err");
-    int out[2];
-    ASSERT_EQ(pipe(out), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        close(out[0]);
-        freopen(errFile.c_str(), "w", stderr);
-        std::vector<std::string> argv = Flowmon(sim.path());
-        argv.push_back("measure");
-        ExecOrExit(std::move(argv));
-    }
-    close(out[1]);
+    std::vector<std::string> argv = Flowmon(sim.path());
+    argv.push_back("measure");
+    ChildProcess flowmon(argv);
     // Wait for the titles and two records, then press Ctrl+C.
-    std::string text;
-    char c = 0;
-    int lines = 0;
-    while (lines < 3 && read(out[0], &c, 1) == 1) {
-        text += c;
-        lines += c == '\n' ? 1 : 0;
+    ASSERT_TRUE(flowmon.WaitForLines(3)) << flowmon.out();
+    flowmon.Signal(SIGINT);
+    const ProcessResult result = flowmon.Finish();
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_GE(Lines(result.out).size(), 3u);
+    const std::vector<std::string> status = Lines(result.err);
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back(), "Cancelled");
+}
+
+TEST(FlowmonMeasure, SensorThatGoesAwayEndsTheRunWithTheLinkErrorAndKeepsWhatCameBefore) {
+    // The simulator ends as a crash or a pulled cable would, polled and streaming.
+    const std::string link = (std::filesystem::temp_directory_path() /
+                              ("flow_cli_measure_" + std::to_string(getpid()) + "_link"))
+                                 .string();
+    struct Case {
+        std::vector<std::string> simOptions;
+        std::vector<std::string> measureOptions;
+    };
+    const Case cases[] = {
+        {{}, {"--interval", "20"}},
+        {{"--serial-mode", "2", "--serial-time", "625"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.simOptions.empty() ? "polled" : "streaming");
+        std::vector<std::string> simOptions{"--link", link, "--seconds", "120"};
+        simOptions.insert(simOptions.end(), c.simOptions.begin(), c.simOptions.end());
+        const auto log = TempLog("unplug");
+        std::vector<std::string> argv = Flowmon(link);
+        argv.insert(argv.end(), {"measure", "--log", log.string()});
+        argv.insert(argv.end(), c.measureOptions.begin(), c.measureOptions.end());
+        SimProcess sim(FLOWSENSOR_SIM_PATH, simOptions);
+        ASSERT_FALSE(sim.path().empty());
+        ChildProcess flowmon(argv);
+        ASSERT_TRUE(flowmon.WaitForLines(4)) << flowmon.out();
+        sim.Kill();
+
+        const ProcessResult result = flowmon.Finish(120000);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_TRUE(Says(result, link + ": Handle of interface not valid")) << result.err;
+        EXPECT_FALSE(Says(result, "Cancelled")) << result.err;
+        const std::vector<std::string> rows = Lines(result.out);
+        ASSERT_GE(rows.size(), 4u) << "the titles and the records read before";
+        std::ifstream in(log, std::ios::binary);
+        const std::vector<std::string> logLines =
+            Lines({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        ASSERT_EQ(logLines.size(), rows.size() + 9) << "the log holds every record printed";
+        EXPECT_EQ(logLines.back(), rows.back());
+        std::filesystem::remove(log);
     }
-    kill(pid, SIGINT);
-    while (read(out[0], &c, 1) == 1) {
-        text += c;
-    }
-    close(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_GE(Lines(text).size(), 3u);
-    std::ifstream in(errFile);
-    const std::vector<std::string> status_lines =
-        Lines({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
-    ASSERT_FALSE(status_lines.empty());
-    EXPECT_EQ(status_lines.back(), "Cancelled");
-    std::filesystem::remove(errFile);
+    std::filesystem::remove(link);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "run_process.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -8,6 +9,18 @@
 #include <unistd.h>
 
 namespace flow::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MsUntil(Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<std::int64_t>(left, 0));
+}
+
+} // namespace
 
 bool Says(const ProcessResult& result, const std::string& line) {
     return ("\n" + result.err).find("\n" + line + "\n") != std::string::npos;
@@ -23,15 +36,19 @@ void ExecOrExit(std::vector<std::string> argv) {
     _exit(127);
 }
 
-ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs) {
-    ProcessResult result;
+ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
     int outPipe[2];
     int errPipe[2];
-    if (pipe(outPipe) != 0 || pipe(errPipe) != 0) {
-        return result;
+    if (pipe(outPipe) != 0) {
+        return;
     }
-    const pid_t pid = fork();
-    if (pid == 0) {
+    if (pipe(errPipe) != 0) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+        return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
         dup2(outPipe[1], STDOUT_FILENO);
         dup2(errPipe[1], STDERR_FILENO);
         close(outPipe[0]);
@@ -40,45 +57,80 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs) {
     }
     close(outPipe[1]);
     close(errPipe[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::array<pollfd, 2> fds{{{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}}};
-    std::array<std::string*, 2> sinks{&result.out, &result.err};
-    int open = 2;
-    while (open > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              deadline - std::chrono::steady_clock::now())
-                              .count();
-        if (left <= 0) {
-            kill(pid, SIGKILL);
-            break;
-        }
-        if (poll(fds.data(), fds.size(), static_cast<int>(left)) <= 0) {
+    out_ = outPipe[0];
+    err_ = errPipe[0];
+}
+
+ChildProcess::~ChildProcess() {
+    if (pid_ > 0) {
+        Signal(SIGKILL);
+        Finish(0);
+    }
+}
+
+void ChildProcess::Collect(int ms) {
+    std::array<pollfd, 2> fds{{{out_, POLLIN, 0}, {err_, POLLIN, 0}}};
+    if (poll(fds.data(), fds.size(), ms) <= 0) {
+        return;
+    }
+    const std::array<int*, 2> owners{&out_, &err_};
+    const std::array<std::string*, 2> sinks{&result_.out, &result_.err};
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+        if (fds[i].fd < 0 || fds[i].revents == 0) {
             continue;
         }
-        for (std::size_t i = 0; i < fds.size(); ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) {
-                continue;
-            }
-            std::array<char, 4096> buffer;
-            const ssize_t n = read(fds[i].fd, buffer.data(), buffer.size());
-            if (n <= 0) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            } else {
-                sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
-            }
+        std::array<char, 4096> buffer;
+        const ssize_t n = read(fds[i].fd, buffer.data(), buffer.size());
+        if (n <= 0) {
+            close(fds[i].fd);
+            *owners[i] = -1;
+        } else {
+            sinks[i]->append(buffer.data(), static_cast<std::size_t>(n));
         }
     }
-    for (const pollfd& fd : fds) {
-        if (fd.fd >= 0) {
-            close(fd.fd);
+}
+
+bool ChildProcess::WaitForLines(int count, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto lines = [this] { return std::count(result_.out.begin(), result_.out.end(), '\n'); };
+    while (lines() < count && OutputOpen() && Clock::now() < deadline) {
+        Collect(MsUntil(deadline));
+    }
+    return lines() >= count;
+}
+
+void ChildProcess::Signal(int signal) {
+    if (pid_ > 0) {
+        kill(pid_, signal);
+    }
+}
+
+ProcessResult ChildProcess::Finish(int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (OutputOpen()) {
+        if (Clock::now() >= deadline) {
+            Signal(SIGKILL);
+            break;
+        }
+        Collect(MsUntil(deadline));
+    }
+    for (int* fd : {&out_, &err_}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
         }
     }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    if (pid_ > 0) {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        pid_ = -1;
+    }
+    return result_;
+}
+
+ProcessResult RunProcess(const std::vector<std::string>& argv, int timeoutMs) {
+    return ChildProcess(argv).Finish(timeoutMs);
 }
 
 } // namespace flow::test

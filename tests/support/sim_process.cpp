@@ -30,9 +30,14 @@ SimProcess::SimProcess(const std::string& executable, const std::vector<std::str
 }
 
 SimProcess::~SimProcess() {
+    End(SIGTERM);
+}
+
+void SimProcess::End(int signal) {
     if (pid_ > 0) {
-        kill(pid_, SIGTERM);
+        kill(pid_, signal);
         waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 }
 

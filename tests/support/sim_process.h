@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,13 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     const std::string& path() const { return path_; }
+    // Ends the simulator at once, as a crash would: its terminal hangs up, and what it would
+    // clean up on a proper stop (the --link path) stays behind.
+    void Kill() { End(SIGKILL); }
 
 private:
+    void End(int signal);
+
     int pid_ = -1;
     std::string path_;
 };

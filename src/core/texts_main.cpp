@@ -656,11 +656,22 @@ constexpr TextEntry kEntries[] = {
     {693, "Alle Dateien in IMG löschen", "Delete every file in IMG"},             // BTDelBriefImgDir
     {694, "Alle Dateien in PARDEF löschen", "Delete every file in PARDEF"},       // BTDelDefParDir
     {695, "USB Konv.", "USB Conv"},                               // TSUSBConv
+
+    // What screen readers say of controls and diagrams that show no words of their own.
+    {710, "Nummer des Briefings in der Arbeitsmappe", "Number of the briefing in the workbook"}, // EIdItem
+    {711, "Wert um einen Schritt erhöhen", "Raise the value by one step"}, // Up
+    {712, "Wert um einen Schritt senken", "Lower the value by one step"},  // Down
+    {713, "Kurven: ", "Curves: "},
+    {714, "keine", "none"},
+    {715, "Durchflussachse ±", "Flow axis ±"},
+    {716, "Achse der Standardabweichung 0 bis ", "Standard deviation axis 0 to "},
+    {717, "Messwerte im Bild: ", "Records shown: "},
+    {718, "M0-Diagramm", "M0 Diagram"},
 };
 // clang-format on
 
 static_assert(IdsFitTable<kMainTextCount>(kEntries),
-              "main text ids must ascend strictly and lie in 0..700");
+              "main text ids must ascend strictly and lie inside the table");
 
 } // namespace
 

@@ -65,7 +65,7 @@ CalTestTab::CalTestTab(QWidget* page, const Texts& texts, Commands commands, Hoo
         {"LTestFlow", flow_}, {"LTestVol", volume_}, {"LTestMTime", time_}};
     int row = 0;
     for (const auto& [label, field] : live) {
-        layout->addWidget(Named<QLabel>(page, label), row, 0);
+        layout->addWidget(BuddyLabel(field, label), row, 0);
         layout->addWidget(field, row, 1);
         ++row;
     }
@@ -76,7 +76,7 @@ CalTestTab::CalTestTab(QWidget* page, const Texts& texts, Commands commands, Hoo
     side->addWidget(CommandButton(commands_.save, "BTTestSave", page));
     side->addSpacing(12);
     side->addWidget(automatic_);
-    side->addWidget(Named<QLabel>(page, "LTestThreshold"));
+    side->addWidget(BuddyLabel(threshold_, "LTestThreshold"));
     side->addWidget(threshold_);
     side->addSpacing(12);
     side->addWidget(p11Prepare_);

@@ -45,6 +45,13 @@ void SetItems(QListWidget* list, const QStringList& items) {
 
 } // namespace
 
+QLabel* BuddyLabel(QWidget* field, const char* name) {
+    // Qt finds a buddy label among the field's siblings only.
+    auto* label = Named<QLabel>(field->parentWidget(), name);
+    label->setBuddy(field);
+    return label;
+}
+
 QToolButton* CommandButton(QAction* command, const char* name, QWidget* parent) {
     auto* button = Named<QToolButton>(parent, name);
     button->setDefaultAction(command);

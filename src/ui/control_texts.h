@@ -11,6 +11,7 @@
 #include <string_view>
 
 class QAction;
+class QLabel;
 class QToolButton;
 
 namespace flow::ui {
@@ -32,6 +33,9 @@ template <class W> W* Named(QWidget* parent, const char* name) {
     control->setObjectName(QString::fromLatin1(name));
     return control;
 }
+
+// A new label named `name` beside `field` that names the field to screen readers as its buddy.
+QLabel* BuddyLabel(QWidget* field, const char* name);
 
 // A button that shows and triggers `command`.
 QToolButton* CommandButton(QAction* command, const char* name, QWidget* parent);

@@ -37,6 +37,8 @@ enum CalText {
     kMeasuredKhz = 617,
     kUnitMa = 618,
     kUnitKhz = 619,
+    kStepUp = 711,
+    kStepDown = 712,
 };
 
 constexpr std::string_view kCalculate = "X = ??";
@@ -218,10 +220,10 @@ ConverterCalTabs::ConverterCalTabs(QWidget* usbPage, QWidget* calPage, Context c
       pulseTime_(Named<QLineEdit>(usbPage, "ETestInputTime")) {
     auto* usb = new QGridLayout(usbPage);
     usb->addWidget(powerBox_, 0, 0, 1, 2);
-    usb->addWidget(Named<QLabel>(usbPage, "LTestInput"), 1, 0);
+    usb->addWidget(BuddyLabel(testInputPanel_, "LTestInput"), 1, 0);
     usb->addWidget(testInputPanel_, 1, 1);
     usb->addWidget(CommandButton(commands_.testInput, "BTTestInput", usbPage), 1, 2);
-    usb->addWidget(Named<QLabel>(usbPage, "LTestInputTime"), 2, 0);
+    usb->addWidget(BuddyLabel(pulseTime_, "LTestInputTime"), 2, 0);
     usb->addWidget(pulseTime_, 2, 1);
     usb->setColumnStretch(3, 1);
     usb->setRowStretch(3, 1);
@@ -261,8 +263,8 @@ QGroupBox* ConverterCalTabs::CreateOutputGroup(QWidget* page, std::size_t output
     c.cal0 = Named<QLineEdit>(c.group, n.cal0);
     c.cal20 = Named<QLineEdit>(c.group, n.cal20);
     c.measured = Named<QLineEdit>(c.group, n.measured);
-    c.setpointLabel = Named<QLabel>(c.group, n.setpointLabel);
-    c.measuredLabel = Named<QLabel>(c.group, n.measuredLabel);
+    c.setpointLabel = BuddyLabel(c.setpoint, n.setpointLabel);
+    c.measuredLabel = BuddyLabel(c.measured, n.measuredLabel);
     c.set01 = Named<QPushButton>(c.group, n.set01);
     c.set20 = Named<QPushButton>(c.group, n.set20);
     auto* calc0 = Named<QPushButton>(c.group, n.calc0);
@@ -275,7 +277,7 @@ QGroupBox* ConverterCalTabs::CreateOutputGroup(QWidget* page, std::size_t output
     grid->addWidget(c.setpoint, 0, 1);
     grid->addWidget(c.set01, 0, 2);
     grid->addWidget(c.set20, 0, 3);
-    grid->addWidget(Named<QLabel>(c.group, n.cal0Label), 1, 0);
+    grid->addWidget(BuddyLabel(c.cal0, n.cal0Label), 1, 0);
     grid->addWidget(c.cal0, 1, 1);
     grid->addWidget(StepButtons(c.group, n.step0,
                                 [this, tag = n.stepTag0](bool up) {
@@ -284,7 +286,7 @@ QGroupBox* ConverterCalTabs::CreateOutputGroup(QWidget* page, std::size_t output
                                 }),
                     1, 2);
     grid->addWidget(calc0, 1, 3);
-    grid->addWidget(Named<QLabel>(c.group, n.cal20Label), 2, 0);
+    grid->addWidget(BuddyLabel(c.cal20, n.cal20Label), 2, 0);
     grid->addWidget(c.cal20, 2, 1);
     grid->addWidget(StepButtons(c.group, n.step20,
                                 [this, tag = n.stepTag20](bool up) {
@@ -368,6 +370,11 @@ void ConverterCalTabs::UpdateCaptions() {
         const QString unit = QtText(texts_.LangText(kHz ? kUnitKhz : kUnitMa));
         c.set01->setText("0.1" + unit);
         c.set20->setText("20" + unit);
+        for (const auto& [arrow, hint] : {std::pair{"Up", kStepUp}, std::pair{"Down", kStepDown}}) {
+            for (QToolButton* button : c.group->findChildren<QToolButton*>(arrow)) {
+                button->setToolTip(QtText(texts_.LangText(hint)));
+            }
+        }
     }
     outputs_[0].group->setEnabled(context_.types.effects.GBCalOut1);
     outputs_[1].group->setEnabled(context_.types.effects.GBCalOut2);

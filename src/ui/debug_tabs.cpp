@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "parameters/input_checks.h"
+#include "ui/accessibility.h"
 #include "ui/control_texts.h"
 #include "ui/m0_diagram_widget.h"
 #include "ui/qt_text.h"
@@ -43,6 +44,7 @@ constexpr std::array<const char*, 4> kSeriesNames{"ChBT1ShowCH1b", "ChBT1ShowCH1
 constexpr int kScaleEntryLimit = 1000; // µs
 constexpr int kScaleFactor = 1000;     // the tags hold ns
 constexpr int kMaxAddress = 0xFFFF;
+constexpr int kTextM0Diagram = 718;
 
 } // namespace
 
@@ -83,13 +85,14 @@ DebugTabs::DebugTabs(QWidget* debugPage, QWidget* m0Page, Context context, const
         const int row = 1 + static_cast<int>(ch);
         address_[ch] = Named<QLineEdit>(m0Page, ch == 0 ? "ETestAddr1" : "ETestAddr2");
         address_[ch]->setMinimumWidth(90);
-        controls->addWidget(Named<QLabel>(m0Page, ch == 0 ? "LTestAddr1" : "LTestAddr2"), row, 0);
+        controls->addWidget(BuddyLabel(address_[ch], ch == 0 ? "LTestAddr1" : "LTestAddr2"), row,
+                            0);
         controls->addWidget(address_[ch], row, 1);
         connect(address_[ch], &QLineEdit::editingFinished, this, [this, ch] { AddressChange(ch); });
     }
-    controls->addWidget(Named<QLabel>(m0Page, "LT1DiaYmin"), 3, 0);
+    controls->addWidget(BuddyLabel(scaleMin_, "LT1DiaYmin"), 3, 0);
     controls->addWidget(scaleMin_, 3, 1);
-    controls->addWidget(Named<QLabel>(m0Page, "LT1DiaYmax"), 4, 0);
+    controls->addWidget(BuddyLabel(scaleMax_, "LT1DiaYmax"), 4, 0);
     controls->addWidget(scaleMax_, 4, 1);
     for (std::size_t s = 0; s < series_.size(); ++s) {
         series_[s] = Named<QCheckBox>(m0Page, kSeriesNames[s]);
@@ -120,7 +123,9 @@ DebugTabs::DebugTabs(QWidget* debugPage, QWidget* m0Page, Context context, const
 
 void DebugTabs::UpdateCaptions() {
     ApplyControlTexts(diagram_->window(), kTexts, texts_);
+    diagram_->setAccessibleName(QtText(texts_.LangText(kTextM0Diagram)));
     UpdateDialog();
+    DrawDiagramT1();
 }
 
 void DebugTabs::UpdateVersion() {
@@ -210,6 +215,7 @@ void DebugTabs::DrawDiagramT1() {
         shown[s] = series_[s]->isChecked();
     }
     diagram_->DrawDiagramT1(grid_, scale_, shown);
+    diagram_->setAccessibleDescription(M0DiagramDescription(shown, scale_, texts_));
 }
 
 } // namespace flow::ui

@@ -25,6 +25,7 @@ constexpr int kTextCmdIdent = 166;
 constexpr int kTextSetAddress = 168;
 constexpr int kTextAddressLabel = 173;
 constexpr int kTextAddressGroup = 174;
+constexpr int kTextScratchPad = 177;
 constexpr int kAddresses = 13;
 
 QStringList AddressItems() {
@@ -45,6 +46,7 @@ IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QA
       addressLabel_(new QLabel(page)), addressGroup_(new QGroupBox(page)),
       briefing_(new BriefingPanel(page)) {
     addressLabel_->setObjectName("LDevAddress");
+    addressLabel_->setBuddy(devAddress_);
     addressGroup_->setObjectName("GBDevAddress");
     grid_->setObjectName("StGIdent");
     scratchPad_->setObjectName("EId_ScratchPad");
@@ -127,6 +129,7 @@ void IdentPage::UpdateCaptions() {
     setDevAddress_->setToolTip(QtText(texts_.LangText(kTextSetAddress + 1)));
     setIdent_->setToolTip(QtText(texts_.LangText(kTextSet + 1)));
     cmdIdent_->setToolTip(QtText(texts_.LangText(kTextCmdIdent + 1)));
+    scratchPad_->setToolTip(QtText(texts_.LangText(kTextScratchPad)));
     const bool manufacturer = context_.types.effects.manufacturer;
     for (QWidget* control : {static_cast<QWidget*>(cmdIdent_), static_cast<QWidget*>(setIdent_),
                              static_cast<QWidget*>(scratchPad_)}) {

@@ -8,6 +8,7 @@
 #include "measurement/workbook_export.h"
 #include "service/p11_selection.h"
 #include "spreadsheet/workbook_reader.h"
+#include "ui/accessibility.h"
 #include "ui/boot_page_view.h"
 #include "ui/cal_test_tab.h"
 #include "ui/commands.h"
@@ -493,6 +494,7 @@ void TMainForm::UpdateCaptions() {
         converterCal_->UpdateCaptions();
         typeImage_->UpdateCaptions();
     }
+    ApplyAccessibleNames(this);
 }
 
 void TMainForm::MILClick(int tag) {

@@ -2,6 +2,7 @@
 
 #include "measurement/diagram.h"
 #include "measurement/meas_cycle.h"
+#include "ui/accessibility.h"
 #include "ui/meas_table_model.h"
 #include "ui/qt_text.h"
 
@@ -29,6 +30,10 @@ constexpr int kScaleFieldTop = 59;
 constexpr int kScaleFieldMargin = 2;
 constexpr int kScaleFieldWidth = 44;
 constexpr int kScaleFieldHeight = 18;
+constexpr int kTextFlow1 = 85;
+constexpr int kTextTemperature = 86;
+constexpr int kTextFlow2 = 92;
+constexpr int kTextDiagram = 95;
 constexpr int kTextIntervalLabel = 98;
 constexpr int kTextIntervals = 99;
 constexpr int kTextFlowScaleHint = 100;
@@ -193,6 +198,13 @@ void MonitorPage::UpdateCaptions() {
     volAutoReset_->setText(QtText(texts_.LangText(kTextVolAutoReset)));
     maxFlow_->setToolTip(QtText(texts_.LangText(kTextFlowScaleHint)));
     maxStDev_->setToolTip(QtText(texts_.LangText(kTextDeviationScaleHint)));
+    const std::pair<QLineEdit*, int> values[] = {
+        {flow1_, kTextFlow1}, {flow2_, kTextFlow2}, {temperature_, kTextTemperature}};
+    for (const auto& [field, text] : values) {
+        field->setToolTip(QtText(texts_.LangText(text)));
+    }
+    diagram_->setAccessibleName(QtText(texts_.LangText(kTextDiagram)));
+    diagram_->setAccessibleDescription(DiagramDescription(view_, texts_));
     QString notes;
     for (int id = kTextNotesFirst; id <= kTextNotesLast; ++id) {
         if (id != kTextHelpOn && id != kTextHelpOff && !texts_.LangText(id).empty()) {
@@ -213,6 +225,7 @@ void MonitorPage::UpdateView(const DiagramView& view) {
     flow1_->setVisible(settings_.showMeasFlow1);
     flow2_->setVisible(settings_.showMeasFlow2);
     temperature_->setVisible(settings_.showMeasTemperature);
+    diagram_->setAccessibleDescription(DiagramDescription(view_, texts_));
     diagram_->DrawBitmapSchedule(view_);
     diagram_->DrawDiagram(store_.index());
 }

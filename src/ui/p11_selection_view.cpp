@@ -39,6 +39,7 @@ P11SelectionView::P11SelectionView(QWidget* page, SerialVarSlots& varSlots, Para
       toSetting_(new QPushButton(page)), fromSetting_(new QPushButton(page)) {
     grid_->setObjectName("StGSelectP11");
     available_->setObjectName("LSelectP11");
+    available_->setBuddy(grid_);
     selected_->setObjectName("LSelectedP11");
     standard_->setObjectName("BTP11Standard");
     toSetting_->setObjectName("BTP11toSetting");

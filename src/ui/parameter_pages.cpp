@@ -217,6 +217,7 @@ void ParameterPages::BuildCalibrationExtras() {
         auto* label = new QLabel(box);
         label->setObjectName(i == 0 ? "LLinFPos" : "LLinFNeg");
         auto* grid = new QTableWidget(box);
+        label->setBuddy(grid);
         grid->setObjectName(name);
         grid->setColumnCount(2);
         grid->horizontalHeader()->hide();
@@ -269,6 +270,7 @@ void ParameterPages::BuildP11List() {
     label->setObjectName("LStGSetP11");
     p11_ = new QTableWidget(kP11Rows, 2, box);
     p11_->setObjectName("StGSetP11");
+    label->setBuddy(p11_);
     p11_->horizontalHeader()->hide();
     p11_->verticalHeader()->hide();
     p11_->setEditTriggers(QAbstractItemView::NoEditTriggers);

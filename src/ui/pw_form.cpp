@@ -26,6 +26,8 @@ TPWForm::TPWForm(Settings& settings, AccessCodes codes, Waiter& waiter, QWidget*
     setObjectName("TPWForm");
     label_->setObjectName("LPW1");
     password_->setObjectName("EPassword");
+    // The label asks for the code and then tells how it fared: both belong to the field.
+    label_->setBuddy(password_);
     ok_->setObjectName("BTPWOK");
     cancel_->setObjectName("BTPWCancel");
     QFont bold = label_->font();
@@ -54,6 +56,15 @@ void TPWForm::UpdateCaptions() {
     ok_->setToolTip(text(kOkHint));
     cancel_->setText(text(kCancel));
     cancel_->setToolTip(text(kCancelHint));
+    // The field is named by the prompt before the dialog first shows, too.
+    if (isHidden()) {
+        ShowPrompt();
+    }
+}
+
+void TPWForm::ShowPrompt() {
+    const std::string_view enter = ModeText(settings_.language, kEnter);
+    ShowLabel(QString::fromUtf8(enter.data(), static_cast<qsizetype>(enter.size())), kBlue);
 }
 
 void TPWForm::ShowLabel(const QString& text, const QColor& colour) {
@@ -66,8 +77,7 @@ void TPWForm::ShowLabel(const QString& text, const QColor& colour) {
 void TPWForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     password_->setText("*****");
-    const std::string_view enter = ModeText(settings_.language, kEnter);
-    ShowLabel(QString::fromUtf8(enter.data(), static_cast<qsizetype>(enter.size())), kBlue);
+    ShowPrompt();
 }
 
 bool TPWForm::eventFilter(QObject* watched, QEvent* event) {

@@ -35,6 +35,8 @@ protected:
 
 private:
     void ShowLabel(const QString& text, const QColor& colour);
+    // Asks for the access code.
+    void ShowPrompt();
 
     Settings& settings_;
     AccessCodes codes_;

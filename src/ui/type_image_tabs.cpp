@@ -49,6 +49,7 @@ constexpr ControlText kTexts[] = {
     {"BTIdConvAll", TextTable::Main, -1, -1, "alles Konvertieren"},
     {"RBImgGermanRadioButton1", TextTable::Main, -1, -1, "Deutsch"},
     {"RBImgEnglish", TextTable::Main, -1, -1, "English"},
+    {"EIdItem", TextTable::Main, -1, 710},
 };
 
 } // namespace

@@ -40,6 +40,7 @@ ZeroPowerPanel::ZeroPowerPanel(Context context, const Texts& texts, Commands com
       zeroFloat_(new QCheckBox(group_)) {
     group_->setObjectName("GBZeroPoint");
     offset_->setObjectName("EAbsOffset");
+    offsetLabel_->setBuddy(offset_);
     zeroFloat_->setObjectName("ChBZeroFloat");
     commands_.power->setCheckable(true);
 

@@ -35,7 +35,7 @@ done
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/deb" >/dev/null
 deb=$(ls "$work"/deb/*.deb)
 dpkg-deb -I "$deb" | tee "$work/info.txt"
-for lib in libqt6widgets6 libqt6serialport6 libftdi1 libjpeg62-turbo libxlsxwriter libzip libfreexl; do
+for lib in libqt6widgets6 libqt6serialport6 libqt6svg6 libftdi1 libjpeg62-turbo libxlsxwriter libzip libfreexl; do
     grep -q "Depends:.*$lib" "$work/info.txt" || { echo "no dependency on $lib" >&2; exit 1; }
 done
 # The whole listing goes to a file first: grep -q would stop reading early and break dpkg-deb's pipe.

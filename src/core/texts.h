@@ -30,7 +30,7 @@ public:
     Language language() const { return language_; }
     void setLanguage(Language language) { language_ = language; }
 
-    // Main table, ids 0..700; an id outside the table gives an empty text.
+    // Main table, ids 0 .. kMainTextCount - 1; an id outside the table gives an empty text.
     std::string LangText(int id) const;
     // Test table, ids 0..50; an id outside the table gives an empty text.
     std::string LangTestText(int id) const;

@@ -657,6 +657,13 @@ constexpr TextEntry kEntries[] = {
     {694, "Alle Dateien in PARDEF löschen", "Delete every file in PARDEF"},       // BTDelDefParDir
     {695, "USB Konv.", "USB Conv"},                               // TSUSBConv
 
+    // Diagram picture (File menu).
+    {700, "Diagramm als Bild speichern", "Save Diagram as Picture"}, // MISaveDiagram
+    {701, "PNG-Bilder (*.png);;SVG-Grafiken (*.svg)", "PNG pictures (*.png);;SVG drawings (*.svg)"},
+    {702, "Diagrammbild: ", "Diagram picture: "},
+    {703, "gespeichert in ", "saved in "},
+    {704, "kann nicht geschrieben werden: ", "cannot be written: "},
+
     // What screen readers say of controls and diagrams that show no words of their own.
     {710, "Nummer des Briefings in der Arbeitsmappe", "Number of the briefing in the workbook"}, // EIdItem
     {711, "Wert um einen Schritt erhöhen", "Raise the value by one step"}, // Up

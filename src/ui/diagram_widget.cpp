@@ -163,19 +163,26 @@ void DiagramWidget::PaintRecords(QPainter& p) const {
             }
         }
     }
+    const int count = std::min(Diagram::kRecords, MeasStore::kSlots - windowStart_);
+    // The status strip as one block per run of records of a colour rather than a line per record,
+    // so that it closes up at any scale, also in a drawing without seams between records.
+    for (int i = 0; i < count;) {
+        const auto colour = Diagram::StatusColour(store_.record(windowStart_ + i));
+        int end = i + 1;
+        while (end < count && Diagram::StatusColour(store_.record(windowStart_ + end)) == colour) {
+            ++end;
+        }
+        p.fillRect(QRect(Diagram::kLeft + i, Diagram::kStripTop, end - i,
+                         Diagram::kStripBottom - Diagram::kStripTop + 1),
+                   StripColour(colour));
+        i = end;
+    }
     QPolygon flow1;
     QPolygon flow2;
     QPolygon deviation;
-    for (int i = 0; i < Diagram::kRecords; ++i) {
-        const int slot = windowStart_ + i;
-        if (slot >= MeasStore::kSlots) {
-            break;
-        }
-        const MeasRecord& record = store_.record(slot);
+    for (int i = 0; i < count; ++i) {
+        const MeasRecord& record = store_.record(windowStart_ + i);
         const int x = Diagram::kLeft + i;
-        // Filled cells rather than lines, so that the records' cells close up at any scale.
-        p.fillRect(QRect(x, Diagram::kStripTop, 1, Diagram::kStripBottom - Diagram::kStripTop + 1),
-                   StripColour(Diagram::StatusColour(record)));
         flow1 << QPoint(x, Diagram::FlowY(record.flow, view_.flowFullScale));
         flow2 << QPoint(x, Diagram::FlowY(record.flow2, view_.flowFullScale));
         deviation << QPoint(x, Diagram::DeviationY(record.fdev, view_.deviationFullScale));

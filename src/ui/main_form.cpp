@@ -14,6 +14,7 @@
 #include "ui/commands.h"
 #include "ui/converter_cal_tabs.h"
 #include "ui/debug_tabs.h"
+#include "ui/diagram_picture.h"
 #include "ui/ident_page.h"
 #include "ui/main_menu.h"
 #include "ui/monitor_page.h"
@@ -58,6 +59,11 @@ constexpr int kTextExportTitle = 52;
 constexpr int kTextImportTitle = 54;
 constexpr int kTextImportWorkbookTitle = 110;
 constexpr int kTextExportWorkbookTitle = 111;
+constexpr int kTextSaveDiagramTitle = 700;
+constexpr int kTextPictureFilter = 701;
+constexpr int kTextDiagramPicture = 702;
+constexpr int kTextSavedIn = 703;
+constexpr int kTextCannotWrite = 704;
 constexpr int kExitWaitMs = 1000;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
 // The pages' room at the least; the window opens at that and grows freely.
@@ -405,6 +411,7 @@ void TMainForm::CreateMenu() {
     connect(action("MIImportText"), &QAction::triggered, this, &TMainForm::MIImportTextClick);
     connect(action("MIExportExcel"), &QAction::triggered, this, &TMainForm::MIExportExcelClick);
     connect(action("MIImportExcel"), &QAction::triggered, this, &TMainForm::MIImportExcelClick);
+    connect(action("MISaveDiagram"), &QAction::triggered, this, &TMainForm::MISaveDiagramClick);
     connect(action("MILogReport"), &QAction::toggled, this,
             [this](bool on) { store_.log().setLogging(on); });
     connect(action("MITest"), &QAction::triggered, this, &TMainForm::MITestClick);
@@ -619,6 +626,23 @@ void TMainForm::MIImportExcelClick() {
         ImportExcel(store_, *chosen, texts_, reporter_);
         monitor_->Loaded();
     }
+}
+
+void TMainForm::MISaveDiagramClick() {
+    const auto chosen =
+        files_.SaveFileName(texts_.LangText(kTextSaveDiagramTitle),
+                            texts_.LangText(kTextPictureFilter), lastPictureDir_, "", "png");
+    if (!chosen) {
+        return;
+    }
+    lastPictureDir_ = chosen->parent_path();
+    const PictureFile file = PictureFileFor(*chosen);
+    const auto error = SaveDiagramPicture(monitor_->diagram(), file);
+    reporter_.ShowStatus(Reporter::kResultPanel,
+                         texts_.LangText(kTextDiagramPicture) +
+                             (error ? texts_.LangText(kTextCannotWrite) + file.path.string() +
+                                          " (" + error->toStdString() + ")"
+                                    : texts_.LangText(kTextSavedIn) + file.path.string()));
 }
 
 void TMainForm::RebuildVersionMenu() {

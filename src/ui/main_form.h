@@ -94,6 +94,7 @@ public slots:
     void MIImportTextClick();
     void MIExportExcelClick();
     void MIImportExcelClick();
+    void MISaveDiagramClick();
     // Applies the selected sensor type and the access mode to pages, menus and commands.
     void UpdateVersion();
 
@@ -170,6 +171,7 @@ private:
     QTranslator qtTranslator_;
     std::filesystem::path lastTextDir_;
     std::filesystem::path lastWorkbookDir_;
+    std::filesystem::path lastPictureDir_;
     // The start-up probe found the spreadsheet component: the workbook items may be enabled.
     bool spreadsheetAvailable_ = false;
 };

@@ -19,12 +19,13 @@ struct MenuEntrySpec {
     int tag;
 };
 
-inline constexpr std::array<MenuEntrySpec, 62> kMenu{{
+inline constexpr std::array<MenuEntrySpec, 63> kMenu{{
     {"MIFile", "", 50, "", EntryKind::Menu, 0},
     {"MIExportExcel", "MIFile", 51, "", EntryKind::Item, 0},
     {"MIExportText", "MIFile", 52, "", EntryKind::Item, 0},
     {"MIImportExcel", "MIFile", 53, "", EntryKind::Item, 0},
     {"MIImportText", "MIFile", 54, "", EntryKind::Item, 0},
+    {"MISaveDiagram", "MIFile", 700, "", EntryKind::Item, 0},
     {"MILogReport", "MIFile", 61, "", EntryKind::Check, 0},
     {"MIClose", "MIFile", 55, "ALEnd", EntryKind::Item, 0},
     {"MIMeas", "", 56, "", EntryKind::Menu, 0},

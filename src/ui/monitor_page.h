@@ -60,6 +60,7 @@ public:
     // Unit, scales or curve choices changed.
     void UpdateView(const DiagramView& view);
     const DiagramView& view() const { return view_; }
+    const DiagramWidget& diagram() const { return *diagram_; }
     bool volAutoReset() const;
 
 public slots:

@@ -13,7 +13,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFile>
 #include <QGroupBox>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,11 +27,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +69,16 @@ std::vector<std::string> FileLines(const std::filesystem::path& file) {
         lines.push_back(line);
     }
     return lines;
+}
+
+// A flow that stays at `mean` ul/s.
+flowsim::FlowProfile Steady(double mean) {
+    flowsim::FlowProfile steady;
+    steady.mean = mean;
+    steady.amplitude = 0.0;
+    steady.noise = 0.0;
+    steady.zero_drift = 0.0;
+    return steady;
 }
 
 // The captions of the interface menu, the checked one marked with "*".
@@ -587,12 +601,7 @@ TEST_F(MainFormTest, MouseOverTheDiagramReadsTimeFlowAndDeviation) {
 }
 
 TEST_F(MainFormTest, ResizedWindowScalesTheDiagramAndItsReadout) {
-    flowsim::FlowProfile steady;
-    steady.mean = 5000.0;
-    steady.amplitude = 0.0;
-    steady.noise = 0.0;
-    steady.zero_drift = 0.0;
-    form_->SimulatedBus().sensor(0).SetFlowProfile(steady);
+    form_->SimulatedBus().sensor(0).SetFlowProfile(Steady(5000.0));
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     auto* diagram = form_->findChild<DiagramWidget*>("PB");
@@ -619,6 +628,87 @@ TEST_F(MainFormTest, ResizedWindowScalesTheDiagramAndItsReadout) {
     QApplication::sendEvent(diagram, &move);
     EXPECT_EQ(form_->findChild<QLabel*>("LMouse")->text(),
               "T = 0.06 s / Flow = 5  ml/s | StDev [ps] = 500");
+}
+
+TEST_F(MainFormTest, SavesTheDiagramAsShownAsPngOrSvgByTheChosenExtension) {
+    form_->SimulatedBus().sensor(0).SetFlowProfile(Steady(5000.0));
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    form_->resize(1200, 800);
+    auto* diagram = form_->findChild<DiagramWidget*>("PB");
+    QTRY_VERIFY_WITH_TIMEOUT(diagram->width() > 1100, 10000);
+    form_->action("ALStart")->trigger();
+    ASSERT_TRUE(WaitForRecords(*form_, 5));
+    form_->action("ALStop")->trigger();
+    // Record 3 on the steady 5 ml/s.
+    const QPointF vertex = DiagramTransform(diagram->size()).map(QPointF(50 + 3, 193 - 64));
+    const auto* status = form_->findChild<QLabel*>("SBarPanel1");
+
+    struct Case {
+        const char* chosen;
+        const char* written;
+        const char* format;
+    };
+    const Case cases[] = {
+        {"diagram", "diagram.png", "png"}, // the dialog's default extension
+        {"picture.PNG", "picture.PNG", "png"},
+        {"picture.jpg", "picture.jpg.png", "png"},
+        {"drawing.svg", "drawing.svg", "svg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen);
+        files_.Script(home_ / c.chosen);
+        form_->action("MISaveDiagram")->trigger();
+        EXPECT_EQ(files_.dialogs().back().defaultExt, "png");
+        const QString written = QString::fromStdString((home_ / c.written).string());
+        EXPECT_EQ(status->text(), "Diagram picture: saved in " + written);
+        if (std::string_view(c.format) == "png") {
+            EXPECT_EQ(QImageReader(written).format(), "png");
+            const QImage picture(written);
+            EXPECT_EQ(picture.size(), diagram->size());
+            EXPECT_EQ(
+                picture.pixelColor(static_cast<int>(vertex.x()), static_cast<int>(vertex.y())),
+                QColor(0x00, 0xFF, 0x00));
+            continue;
+        }
+        QFile file(written);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        // The points of the polylines stroked in the colour of flow 1, which a group sets.
+        QXmlStreamReader xml(bytes);
+        QStringList elements;
+        QStringList strokes{""};
+        QStringList curves;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::StartElement) {
+                elements << xml.name().toString();
+                const auto stroke = xml.attributes().value("stroke");
+                strokes << (stroke.isEmpty() ? strokes.back() : stroke.toString());
+                if (xml.name() == QLatin1String("polyline") && strokes.back() == "#00ff00") {
+                    curves << xml.attributes().value("points").toString();
+                }
+            } else if (token == QXmlStreamReader::EndElement) {
+                strokes.removeLast();
+            }
+        }
+        EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+        ASSERT_FALSE(elements.isEmpty());
+        EXPECT_EQ(elements[0], "svg");
+        ASSERT_EQ(curves.size(), 1);
+        EXPECT_TRUE(curves[0].contains("53,129 ")) << curves[0].toStdString();
+        QSvgRenderer renderer(bytes);
+        EXPECT_TRUE(renderer.isValid());
+        EXPECT_EQ(renderer.viewBox(), QRect(QPoint(0, 0), diagram->size()));
+    }
+
+    const std::filesystem::path unwritable = home_ / "no such folder" / "diagram.png";
+    files_.Script(unwritable);
+    form_->action("MISaveDiagram")->trigger();
+    EXPECT_TRUE(status->text().startsWith(
+        QString::fromStdString("Diagram picture: cannot be written: " + unwritable.string())))
+        << status->text().toStdString();
+    EXPECT_FALSE(std::filesystem::exists(unwritable));
 }
 
 TEST_F(MainFormTest, ClosingStopsTheMeasurementFirst) {

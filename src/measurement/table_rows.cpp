@@ -5,12 +5,15 @@
 #include "measurement/record_decoder.h"
 
 #include <bit>
+#include <limits>
 
 namespace flow {
 
 namespace {
 
 constexpr std::uint8_t kFloatVariable = 0x80;
+// 31.12.2099 23:59:59: two-digit days, months and hours.
+constexpr double kLateTimeStamp = 73050.99998;
 
 std::string Int(const char* format, std::int64_t value) {
     return Format(format, static_cast<int>(value));
@@ -39,6 +42,39 @@ std::string VariableCell(const MeasRecord& r, int k, const SerialVarSlots& slots
         return Format(format.c_str(), value);
     }
     return Format(format.c_str(), isFloat ? RoundedOrZero(value) : static_cast<std::int32_t>(bits));
+}
+
+template <class T> T End(bool high) {
+    return high ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+
+MeasRecord ExtremeRecord(bool high, const SerialVarSlots& slots) {
+    MeasRecord r;
+    r.timeStamp = kLateTimeStamp;
+    for (std::int32_t* v :
+         {&r.flow, &r.time_b, &r.time_f, &r.fdev, &r.vol, &r.mtime, &r.time_b_1, &r.time_b_2,
+          &r.time_b_3, &r.time_f_1, &r.time_f_2, &r.time_f_3, &r.tdiff, &r.time_avg, &r.flow2}) {
+        *v = End<std::int32_t>(high);
+    }
+    for (std::uint16_t* v : {&r.daca, &r.dacb, &r.curr1, &r.curr2}) {
+        *v = End<std::uint16_t>(high);
+    }
+    for (std::uint8_t* v : {&r.ferror, &r.gerror, &r.fwarning, &r.mode, &r.ferror2, &r.io_flags,
+                            &r.state, &r.frame_seq}) {
+        *v = End<std::uint8_t>(high);
+    }
+    r.temp_k = End<std::int16_t>(high);
+    const auto wide = static_cast<float>(End<std::int32_t>(high));
+    r.flow_f = wide;
+    r.vol_f = wide;
+    for (int k = 0; k < kVarSlots; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        r.varNumber[slot] = static_cast<std::uint8_t>(slots[k].id);
+        r.varValue[slot] = (r.varNumber[slot] & kFloatVariable) != 0
+                               ? std::bit_cast<std::uint32_t>(wide)
+                               : static_cast<std::uint32_t>(End<std::int32_t>(high));
+    }
+    return r;
 }
 
 } // namespace
@@ -141,6 +177,14 @@ TableRow RowCells(const MeasRecord& r, int headerType, const SerialVarSlots& slo
     }
     TrimRow(row);
     return row;
+}
+
+std::vector<TableRow> WidestRows(int headerType, const SerialVarSlots& slots) {
+    std::vector<TableRow> rows;
+    for (const bool high : {false, true}) {
+        rows.push_back(RowCells(ExtremeRecord(high, slots), headerType, slots));
+    }
+    return rows;
 }
 
 std::string RowText(const TableRow& row) {

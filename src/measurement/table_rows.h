@@ -23,6 +23,11 @@ TableRow ColumnTitles(int headerType, const SerialVarSlots& slots);
 // The cells of a record under a header type: date, time, then the columns of the type.
 TableRow RowCells(const MeasRecord& record, int headerType, const SerialVarSlots& slots);
 
+// Samples of the widest cells each column can hold under a header type: the rows of two records
+// whose fields stand at the low and at the high end of their types (float values at those of a
+// 32-bit integer). Sizing the table's columns from them needs no look at the stored rows.
+std::vector<TableRow> WidestRows(int headerType, const SerialVarSlots& slots);
+
 // The row as a comma-separated line of double-quoted fields, each followed by a comma.
 std::string RowText(const TableRow& row);
 

@@ -5,10 +5,12 @@
 #include "ui/accessibility.h"
 #include "ui/meas_table_model.h"
 #include "ui/qt_text.h"
+#include "ui/table_columns.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -129,7 +131,7 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     table_->setModel(model_);
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setDefaultSectionSize(kColumnWidth);
+    table_->installEventFilter(this);
     table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     help_->setReadOnly(true);
@@ -215,6 +217,21 @@ void MonitorPage::UpdateCaptions() {
     helpButton_->setText(QtText(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
     diagram_->DrawBitmapSchedule(view_);
     diagram_->DrawDiagram(store_.index());
+    SizeColumns();
+}
+
+void MonitorPage::SizeColumns() {
+    std::vector<TableRow> samples = WidestRows(store_.headerType(), store_.serialVarSlots());
+    samples.push_back(store_.row(0));
+    samples.insert(samples.end(), loadedCells_.begin(), loadedCells_.end());
+    SizeTableColumns(table_, samples, kColumnWidth);
+}
+
+bool MonitorPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == table_ && event->type() == QEvent::FontChange) {
+        SizeColumns();
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void MonitorPage::UpdateView(const DiagramView& view) {
@@ -245,10 +262,13 @@ void MonitorPage::DisplayRefresh(const LiveValueTexts& values, int index) {
 
 void MonitorPage::TitlesChanged() {
     model_->RowChanged(0);
+    SizeColumns();
 }
 
 void MonitorPage::Cleared() {
     model_->AllChanged();
+    loadedCells_.clear();
+    SizeColumns();
     displayed_ = false;
     ShowIndex(0);
 }
@@ -267,6 +287,8 @@ void MonitorPage::Stopped() {
 
 void MonitorPage::Loaded() {
     model_->AllChanged();
+    loadedCells_ = LongestCells(store_);
+    SizeColumns();
     displayed_ = true;
     ShowIndex(store_.index());
 }

@@ -68,8 +68,14 @@ public slots:
     void StGReadSelectCell(int row);
     void BTStGridHelpClick();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowIndex(int index);
+    // Fits the table's columns to their titles and to what their formats or an import can put in
+    // them; again whenever the titles, the texts or the table's font change.
+    void SizeColumns();
     // Selects a table row without taking it as the user's choice.
     void SelectRow(int row);
 
@@ -94,6 +100,8 @@ private:
     MeasTableModel* model_;
     QPlainTextEdit* help_;
     QPushButton* helpButton_;
+    // The longest cells of the last import, which the columns also hold until the store is cleared.
+    std::vector<TableRow> loadedCells_;
     // Scroll bar and table move the cursor only once something was shown, and not while the
     // program itself moves them.
     bool displayed_ = false;

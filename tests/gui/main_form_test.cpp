@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QSvgRenderer>
 #include <QTabWidget>
 #include <QTableView>
@@ -79,6 +80,28 @@ flowsim::FlowProfile Steady(double mean) {
     steady.noise = 0.0;
     steady.zero_drift = 0.0;
     return steady;
+}
+
+// The cells among the first `rows` records and the titles that the table cuts: wider, as its
+// delegate lays them out, than their column leaves beside the grid line.
+QStringList CutCells(const QTableView& table, int rows) {
+    QStyleOptionViewItem option;
+    option.initFrom(&table);
+    option.font = table.font();
+    const int grid = table.showGrid() ? 1 : 0;
+    QStringList cut;
+    for (int r = 0; r <= rows; ++r) {
+        for (int c = 0; c < table.model()->columnCount(); ++c) {
+            const QModelIndex index = table.model()->index(r, c);
+            const QString text = index.data().toString();
+            const int room = table.columnWidth(c) - grid;
+            if (!text.isEmpty() && (table.itemDelegate()->sizeHint(option, index).width() > room ||
+                                    table.fontMetrics().horizontalAdvance(text) > room)) {
+                cut << QString("%1/%2 \"%3\"").arg(r).arg(c).arg(text);
+            }
+        }
+    }
+    return cut;
 }
 
 // The captions of the interface menu, the checked one marked with "*".
@@ -410,6 +433,31 @@ TEST_F(MainFormTest, SensorThatGoesAwayStopsTheRunAndF4AndStartMeasureAgainOnceI
         << "the log goes on where it stopped";
 
     EXPECT_LT(meter.LongestGapMs(), 500.0) << "the window stopped answering meanwhile";
+}
+
+TEST_F(MainFormTest, TableColumnsHoldTheirTitlesAndValuesAtAnyFont) {
+    auto* table = form_->findChild<QTableView*>("StGRead");
+    form_->action("ALStart")->trigger();
+    ASSERT_TRUE(WaitForRecords(*form_, 5));
+    form_->action("ALStop")->trigger();
+    ASSERT_FALSE(table->model()->index(1, 1).data().toString().isEmpty());
+    EXPECT_TRUE(CutCells(*table, 5).isEmpty()) << CutCells(*table, 5).join(", ").toStdString();
+    const int dateWidth = table->columnWidth(0);
+
+    QFont larger = table->font();
+    larger.setPointSizeF(larger.pointSizeF() * 2);
+    table->setFont(larger);
+    EXPECT_GT(table->columnWidth(0), dateWidth);
+    EXPECT_TRUE(CutCells(*table, 5).isEmpty()) << CutCells(*table, 5).join(", ").toStdString();
+
+    // An import brings texts that no format bounds; each cell ends with a TAB.
+    const std::filesystem::path file = home_ / "wide.txt";
+    std::ofstream(file) << std::string(9, '\n') << "date\ttime\tflow\tnote\t\n"
+                        << "13.12.2026\t03:30:15\t5000\tthe pump was switched over here\t\n";
+    files_.Script(file);
+    form_->action("MIImportText")->trigger();
+    ASSERT_EQ(table->model()->index(1, 3).data().toString(), "the pump was switched over here");
+    EXPECT_TRUE(CutCells(*table, 1).isEmpty()) << CutCells(*table, 1).join(", ").toStdString();
 }
 
 TEST_F(MainFormTest, VolumeAutoResetTakesEffectDuringARun) {

@@ -154,6 +154,55 @@ TEST(MeasStore, TypeElevenRowsFormatEachVariable) {
                                                  "", "gerror", "vol_ul"}));
 }
 
+TEST(MeasStore, WidestRowsHoldAtLeastAsManyCharactersAsAnyCellOfTheirColumn) {
+    MeasRecord negative = Flow(-123456);
+    negative.temp_k = -1000;
+    negative.time_b = -2000000000;
+    negative.tdiff = -2000000001;
+    negative.flow2 = -2000000002;
+    negative.curr2 = 65000;
+    negative.flow_f = -99999.5F;
+    negative.vol_f = 1.5e9F;
+    negative.varNumber = {129, 16, 66, 28, 133, 139, 136, 1};
+    for (std::uint32_t& value : negative.varValue) {
+        value = std::bit_cast<std::uint32_t>(-123456.75F);
+    }
+    negative.varValue[1] = static_cast<std::uint32_t>(-1999999999);
+    negative.varValue[2] = 0xFFFFFFFF;
+    MeasRecord typical = Flow(5000);
+    typical.temp_k = 1172;
+    typical.time_b = 123456789;
+    typical.daca = 4095;
+    typical.flow_f = 5.0F;
+    SerialVarSlots standard;
+    SerialVarSlots mixed;
+    for (int k = 0; k < SerialVarSlots::kSlotCount; ++k) {
+        mixed.SelectSerialVariable(k, negative.varNumber[static_cast<std::size_t>(k)]);
+    }
+    for (const SerialVarSlots* slots : {&standard, &mixed}) {
+        for (const int type : {1, 2, 3, 4, 5, 9, 10, 11}) {
+            const std::vector<TableRow> widest = WidestRows(type, *slots);
+            ASSERT_EQ(widest.size(), 2u);
+            const std::size_t columns = ColumnTitles(type, *slots).size();
+            for (const TableRow& sample : widest) {
+                EXPECT_EQ(sample.size(), columns) << type;
+            }
+            // The store selects the variables a record names before it fills the row.
+            for (MeasRecord r : {MeasRecord{}, negative, typical}) {
+                for (int k = 0; k < SerialVarSlots::kSlotCount; ++k) {
+                    r.varNumber[static_cast<std::size_t>(k)] =
+                        static_cast<std::uint8_t>((*slots)[k].id);
+                }
+                const TableRow row = RowCells(r, type, *slots);
+                for (std::size_t c = 0; c < row.size() && c < columns; ++c) {
+                    EXPECT_LE(row[c].size(), std::max(widest[0][c].size(), widest[1][c].size()))
+                        << "type " << type << " column " << c << ": " << row[c];
+                }
+            }
+        }
+    }
+}
+
 class CountingListener : public MeasStore::Listener {
 public:
     void DisplayRefresh(const LiveValueTexts& values, int index) override {

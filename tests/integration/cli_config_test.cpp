@@ -1,3 +1,4 @@
+#include "core/texts.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -141,8 +142,8 @@ TEST(Flowmon, TextsListsEveryIdOfBothTables) {
         main += line.starts_with("main\t") ? 1 : 0;
         test += line.starts_with("test\t") ? 1 : 0;
     }
-    EXPECT_EQ(main, 701);
-    EXPECT_EQ(test, 51);
+    EXPECT_EQ(main, kMainTextCount);
+    EXPECT_EQ(test, kTestTextCount);
 }
 
 } // namespace

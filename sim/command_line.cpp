@@ -210,7 +210,8 @@ std::string UsageText() {
     std::string text =
         "Usage: flowsensor-sim [OPTIONS]\n"
         "Serves simulated flow sensors on a pseudo-terminal. The first line on stdout is the\n"
-        "terminal's device path.\n"
+        "terminal's device path. What the client has not read yet waits, up to 64 KiB; beyond\n"
+        "that the oldest bytes are lost and reported on stderr.\n"
         "\n"
         "  --link PATH          also make PATH a symbolic link to the terminal (removed on exit)\n"
         "  --pace               send at 115200 baud instead of at once\n"

@@ -23,6 +23,7 @@ using flowsim::Micros;
 
 // Longest sleep between two looks at the clock while nothing is due.
 constexpr Micros kIdleWait = 100'000;
+constexpr Micros kLossReportEvery = 1'000'000;
 
 void ApplyFaults(const flowsim::SimOptions& o, flowsim::Faults& faults) {
     faults.SetRandom(o.drop_rate, o.corrupt_rate, o.fault_seed);
@@ -68,6 +69,24 @@ public:
 private:
     std::string path_;
 };
+
+// Bytes the terminal's reader left behind are lost; say so while it happens, once a second at
+// most, so that a loss measured at the other end is not taken for the reader's own.
+struct LossReport {
+    std::uint64_t lost = 0;
+    Micros at = 0;
+};
+
+void ReportLoss(std::uint64_t lost, Micros now, LossReport& reported) {
+    if (lost == reported.lost || (reported.lost > 0 && now - reported.at < kLossReportEvery)) {
+        return;
+    }
+    std::fprintf(stderr,
+                 "flowsensor-sim: lost %llu bytes so far: the terminal's reader is more than "
+                 "%zu bytes behind\n",
+                 static_cast<unsigned long long>(lost), flowsim::PtyServer::kBacklogLimit);
+    reported = {lost, now};
+}
 
 } // namespace
 
@@ -129,6 +148,7 @@ int main(int argc, char** argv) {
                                         : std::numeric_limits<Micros>::max();
 
     std::vector<std::uint8_t> out(4096);
+    LossReport reported;
     while (true) {
         const Micros t = now();
         if (t >= end) {
@@ -145,7 +165,8 @@ int main(int argc, char** argv) {
             wait = std::clamp<Micros>(*next - t, 0, kIdleWait);
         }
         wait = std::min(wait, end - t);
-        std::array<pollfd, 2> fds{{{pty->PollFd(), POLLIN, 0}, {signal_fd, POLLIN, 0}}};
+        const short pty_events = static_cast<short>(POLLIN | (pty->Waiting() ? POLLOUT : 0));
+        std::array<pollfd, 2> fds{{{pty->PollFd(), pty_events, 0}, {signal_fd, POLLIN, 0}}};
         const timespec timeout{static_cast<time_t>(wait / 1'000'000),
                                static_cast<long>((wait % 1'000'000) * 1000)};
         if (ppoll(fds.data(), fds.size(), &timeout, nullptr) < 0) {
@@ -154,10 +175,18 @@ int main(int argc, char** argv) {
         if ((fds[1].revents & POLLIN) != 0) {
             break;
         }
+        if ((fds[0].revents & POLLOUT) != 0) {
+            pty->Flush();
+        }
         if ((fds[0].revents & POLLIN) != 0) {
             const std::vector<std::uint8_t> in = pty->ReadAll();
             bus.HostWrite(in, now());
         }
+        ReportLoss(pty->Lost(), t, reported);
+    }
+    if (pty->Lost() > 0) {
+        std::fprintf(stderr, "flowsensor-sim: lost %llu bytes in all\n",
+                     static_cast<unsigned long long>(pty->Lost()));
     }
     close(signal_fd);
     return 0;

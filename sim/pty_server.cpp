@@ -41,7 +41,8 @@ std::optional<PtyServer> PtyServer::Open(std::string& error) {
 }
 
 PtyServer::PtyServer(PtyServer&& other) noexcept
-    : master_(other.master_), slave_(other.slave_), path_(std::move(other.path_)) {
+    : master_(other.master_), slave_(other.slave_), path_(std::move(other.path_)),
+      backlog_(std::move(other.backlog_)), lost_(other.lost_) {
     other.master_ = -1;
     other.slave_ = -1;
 }
@@ -68,13 +69,25 @@ std::vector<std::uint8_t> PtyServer::ReadAll() {
 }
 
 void PtyServer::Write(std::span<const std::uint8_t> bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = write(master_, bytes.data(), bytes.size());
-        if (n <= 0) {
-            return;
-        }
-        bytes = bytes.subspan(static_cast<std::size_t>(n));
+    backlog_.insert(backlog_.end(), bytes.begin(), bytes.end());
+    Flush();
+    if (backlog_.size() > kBacklogLimit) {
+        const std::size_t excess = backlog_.size() - kBacklogLimit;
+        backlog_.erase(backlog_.begin(), backlog_.begin() + static_cast<std::ptrdiff_t>(excess));
+        lost_ += excess;
     }
+}
+
+void PtyServer::Flush() {
+    std::size_t sent = 0;
+    while (sent < backlog_.size()) {
+        const ssize_t n = write(master_, backlog_.data() + sent, backlog_.size() - sent);
+        if (n <= 0) {
+            break;
+        }
+        sent += static_cast<std::size_t>(n);
+    }
+    backlog_.erase(backlog_.begin(), backlog_.begin() + static_cast<std::ptrdiff_t>(sent));
 }
 
 } // namespace flowsim

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -173,6 +174,33 @@ TEST(SimPty, StreamsAndEndsByItself) {
     ASSERT_EQ(stream.size(), 5U * 13U);
     close(fd);
     EXPECT_EQ(sim.Wait(5000), 0);
+}
+
+TEST(SimPty, AReaderThatPausesGetsEveryByteAfterwards) {
+    // Auto mode 1 every millisecond fills the terminal's own buffer (about 20 KB) within two
+    // seconds; what comes after it waits in the simulator instead of being lost.
+    SimProcess sim({"--serial-mode", "1", "--serial-time", "1", "--counting-flow"});
+    ASSERT_TRUE(sim.Started());
+    const int fd = OpenRaw(sim.FirstLine());
+    ASSERT_GE(fd, 0);
+    tcflush(fd, TCIFLUSH);
+    // The pause is what is tested, not a wait for something.
+    usleep(3'000'000);
+    const Bytes stream = ReadFor(fd, 3000 * 13 + 12, 20000);
+    close(fd);
+    ASSERT_EQ(stream.size(), 3000U * 13U + 12U);
+    const auto start = std::find(stream.begin(), stream.begin() + 13, 0xF1);
+    ASSERT_NE(start, stream.begin() + 13);
+    const auto first = static_cast<std::size_t>(start - stream.begin());
+    std::optional<std::uint32_t> previous;
+    for (std::size_t at = first; at + 13 <= stream.size(); at += 13) {
+        ASSERT_EQ(stream[at], 0xF1) << "record at byte " << at;
+        const std::uint32_t flow = stream[at + 4] | stream[at + 5] << 8U;
+        if (previous) {
+            ASSERT_EQ(flow, (*previous + 1) % 30000) << "record at byte " << at;
+        }
+        previous = flow;
+    }
 }
 
 TEST(SimPty, RefusesBadOptions) {

@@ -88,6 +88,10 @@ int Link::LinkRead(int n) {
     return rest.count + 1;
 }
 
+int Link::LinkQueued() {
+    return transport_ ? transport_->Queued() : 0;
+}
+
 void Link::LinkClose() {
     transport_.reset();
 }

@@ -54,6 +54,8 @@ public:
     int LinkWrite(int n);
     // Reads n bytes into RxBuf from its start; returns the count read.
     int LinkRead(int n);
+    // Bytes received and not read yet (never waits).
+    int LinkQueued();
     void LinkClose();
 
     int ReadPinByte(std::uint8_t& pins);

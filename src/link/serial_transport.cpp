@@ -19,6 +19,11 @@ constexpr int kWriteTotalMultiplierMs = 1500;
 constexpr int kWriteTotalConstantMs = 1200;
 // Longest stretch the read blocks before the front end gets a turn.
 constexpr int kReadSliceMs = 20;
+// Unlimited, the port takes every byte off the driver as it comes and keeps it in a fresh block
+// of its own each time, which costs memory out of all proportion while a fast stream waits for
+// the next tick. Limited, it reuses one block; what does not fit waits in the driver. A tick
+// reads far less than this (200 records of the longest layout).
+constexpr qint64 kReadBufferSize = 32768;
 
 // The FTDI serial driver holds received bytes for up to 16 ms unless asked for low latency;
 // every request/acknowledge cycle of the boot loader would pay for it.
@@ -71,6 +76,7 @@ std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& name, 
     port->setFlowControl(QSerialPort::NoFlowControl);
     port->setDataTerminalReady(false);
     port->setRequestToSend(false);
+    port->setReadBufferSize(kReadBufferSize);
     RequestLowLatency(*port);
     return std::make_unique<SerialTransport>(std::move(port), waiter);
 }
@@ -143,6 +149,10 @@ IoResult SerialTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
 
 IoResult SerialTransport::Read(std::span<std::uint8_t> bytes) {
     return ReadWithTimeouts(*this, bytes, kSerialReadTimeouts, waiter_);
+}
+
+int SerialTransport::Queued() {
+    return static_cast<int>(port_->bytesAvailable());
 }
 
 int SerialTransport::ReadPinByte(std::uint8_t& /*pins*/) {

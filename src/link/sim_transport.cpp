@@ -31,6 +31,11 @@ IoResult SimTransport::Write(std::span<const std::uint8_t> bytes) {
     return {static_cast<int>(bytes.size()), false};
 }
 
+int SimTransport::Queued() {
+    Advance();
+    return static_cast<int>(bus_->Available());
+}
+
 IoResult SimTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
     const std::int64_t deadline = waiter_.NowMs() + std::max(waitMs, 0);
     for (;;) {

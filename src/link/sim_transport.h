@@ -20,6 +20,7 @@ public:
     IoResult Write(std::span<const std::uint8_t> bytes) override;
     IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) override;
     IoResult Read(std::span<std::uint8_t> bytes) override;
+    int Queued() override;
     int ReadPinByte(std::uint8_t& pins) override;
     int SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
     // The simulated converter's serial number tells its family, as a real one's does.

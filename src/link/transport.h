@@ -43,6 +43,9 @@ public:
     // One read of bytes.size() bytes with this interface's time-outs (the USB converter's
     // single read). The serial port's two-step read is the link's business.
     virtual IoResult Read(std::span<std::uint8_t> bytes) = 0;
+    // Bytes received and not read yet, that a read would return at once (never waits); 0 where
+    // the interface cannot tell.
+    virtual int Queued() { return 0; }
 
     // Converter pins (CBUS bit-bang); a non-zero status where the interface has none.
     virtual int ReadPinByte(std::uint8_t& pins) = 0;

@@ -39,6 +39,11 @@ IoResult UsbTransport::Write(std::span<const std::uint8_t> bytes) {
     return {written, DeviceGone(status)};
 }
 
+int UsbTransport::Queued() {
+    int queued = 0;
+    return converters_.FT_GetQueueStatus(handle_, queued) == kFtOk ? queued : 0;
+}
+
 IoResult UsbTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
     return ReadWhenQueued(bytes, 1, waitMs);
 }

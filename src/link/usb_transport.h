@@ -26,6 +26,7 @@ public:
     // Waits until bytes.size() bytes are there or the converter's read time-out has passed,
     // then reads them in one go.
     IoResult Read(std::span<std::uint8_t> bytes) override;
+    int Queued() override;
 
     int ReadPinByte(std::uint8_t& pins) override;
     int SetPinByte(std::uint8_t mask, std::uint8_t mode) override;

@@ -226,13 +226,33 @@ void MeasCycle::ReadValues() {
     current_ = MeasRecord{};
     if (serialMode_ == 0) {
         ReadDialog();
-    } else if (serialMode_ == 11) {
-        ReadAutoMode11();
-    } else if (LayoutOf(serialMode_)) {
-        ReadAutoRecords();
+    } else if (serialMode_ == 11 || LayoutOf(serialMode_)) {
+        ReadStream();
     }
     link_.waiter().Pump();
     busy_ = false;
+}
+
+// A stream as fast as the ticks (the densest one brings the ten records of a block every 10 ms)
+// would otherwise fall behind for good with every tick that comes late, until the port's buffer
+// overflows and records are lost.
+void MeasCycle::ReadStream() {
+    for (int block = 0; block < kMaxBlocksPerTick; ++block) {
+        if (block > 0) {
+            store_.ClearAhead();
+        }
+        const bool whole = serialMode_ == 11 ? ReadAutoMode11() : ReadAutoRecords();
+        if (!whole || link_.StopRequest || link_.LinkQueued() < StreamBlockBytes()) {
+            return;
+        }
+    }
+}
+
+int MeasCycle::StreamBlockBytes() const {
+    if (serialMode_ == 11) {
+        return std::min(kMode11ReadLimit, kMode11BytesPerRecord * ValuesPerRefresh());
+    }
+    return ValuesPerRefresh() * LayoutOf(serialMode_)->length;
 }
 
 bool MeasCycle::StoreCurrent(bool dialogMode) {
@@ -284,14 +304,14 @@ bool MeasCycle::RecordHeaderOk(std::span<const std::uint8_t> record,
            (layout.code != Cmd::MeasExtended || record[4] == layout.type);
 }
 
-void MeasCycle::ReadAutoRecords() {
+bool MeasCycle::ReadAutoRecords() {
     const RecordLayout layout = *LayoutOf(serialMode_);
     const int L = layout.length;
     const int N = ValuesPerRefresh();
-    const int want = N * L;
+    const int want = StreamBlockBytes();
     if (link_.LinkRead(want) < want) {
         ReportOnce(Sync::NoData, CycleText::NoData);
-        return;
+        return false;
     }
     staging_.assign(link_.RxBuf.begin(), link_.RxBuf.begin() + want);
     for (int j = 0; j < N; ++j) {
@@ -308,7 +328,7 @@ void MeasCycle::ReadAutoRecords() {
             if (link_.LinkRead(k) < k) {
                 Report(AutoPrefix() + link_.texts().LangText(CycleText::NoData));
             }
-            return;
+            return false;
         }
         ReportOnce(Sync::Reading, CycleText::ReadData);
         if (StreamCheckSum(record) != record[static_cast<std::size_t>(L - 1)]) {
@@ -317,9 +337,10 @@ void MeasCycle::ReadAutoRecords() {
         current_ = MeasRecord{};
         DecodeRecord(serialMode_, record, sensor_.timeResolution, current_);
         if (!StoreCurrent(false)) {
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 int MeasCycle::FindMode11Start() const {
@@ -337,17 +358,17 @@ int MeasCycle::FindMode11Start() const {
     return -1;
 }
 
-void MeasCycle::ReadAutoMode11() {
-    const int want = std::min(kMode11ReadLimit, kMode11BytesPerRecord * ValuesPerRefresh());
+bool MeasCycle::ReadAutoMode11() {
+    const int want = StreamBlockBytes();
     if (link_.LinkRead(want) < want) {
         ReportOnce(Sync::NoData, CycleText::NoData);
         stream_.clear();
-        return;
+        return false;
     }
     if (stream_.size() >= kStreamBufferSize - static_cast<std::size_t>(want)) {
         ReportOnce(Sync::Mode11Overflow, CycleText::BufferOverflow);
         stream_.clear();
-        return;
+        return false;
     }
     stream_.insert(stream_.end(), link_.RxBuf.begin(), link_.RxBuf.begin() + want);
     std::size_t lastLength = 0;
@@ -356,12 +377,12 @@ void MeasCycle::ReadAutoMode11() {
         if (pos < 0) {
             ReportOnce(Sync::Mode11Synchronizing, CycleText::Synchronize);
             stream_.clear();
-            return;
+            return false;
         }
         const auto start = static_cast<std::size_t>(pos);
         const std::size_t length = stream_[start + 2];
         if (stream_.size() - start < length) {
-            return;
+            return true;
         }
         staging_.assign(stream_.begin() + static_cast<long>(start),
                         stream_.begin() + static_cast<long>(start + length));
@@ -370,15 +391,16 @@ void MeasCycle::ReadAutoMode11() {
         if (StreamCheckSum(staging_) != staging_.back()) {
             syncState_ = Sync::Mode11ChecksumWrong;
             Report(AutoPrefix() + link_.texts().LangText(CycleText::ChecksumWrong));
-            return;
+            return false;
         }
         current_ = MeasRecord{};
         DecodeRecord(11, staging_, sensor_.timeResolution, current_);
         if (!StoreCurrent(false)) {
-            return;
+            return false;
         }
         lastLength = length;
     } while (stream_.size() >= lastLength);
+    return true;
 }
 
 } // namespace flow

@@ -53,6 +53,8 @@ public:
     static constexpr int kAutoIntervalMs = 10;
     static constexpr int kIdleIntervalMs = 200;
     static constexpr std::size_t kStreamBufferSize = 2000;
+    // Blocks one tick reads at most from a stream that has piled up, so the window stays alive.
+    static constexpr int kMaxBlocksPerTick = 10;
 
     MeasCycle(Link& link, Settings& settings, MeasStore& store, Prompts& prompts,
               FileChooser& chooser);
@@ -91,8 +93,13 @@ public:
 
 private:
     void ReadDialog();
-    void ReadAutoRecords();
-    void ReadAutoMode11();
+    // Reads the stream: a block a tick, and the further blocks a late tick finds waiting.
+    void ReadStream();
+    // One block of the stream; true when it was read whole and the next one may follow.
+    bool ReadAutoRecords();
+    bool ReadAutoMode11();
+    // The bytes one block of the stream takes.
+    int StreamBlockBytes() const;
     // Completes the current record, stores it and advances the store; false once STOP took
     // effect, so the rest of a tick's records is left alone.
     bool StoreCurrent(bool dialogMode);

@@ -59,6 +59,7 @@ public:
         return {static_cast<int>(n), false};
     }
     IoResult Read(std::span<std::uint8_t> bytes) override { return ReadSome(bytes, 0); }
+    int Queued() override { return static_cast<int>(stream_.size() - at_); }
     int ReadPinByte(std::uint8_t& pins) override {
         pins = 0;
         return 0;
@@ -417,6 +418,31 @@ TEST_F(MeasCycleTest, AutoModeElevenTakesRecordsOfAnyLength) {
             EXPECT_EQ(r.frame_seq, store_.record(i - 1).frame_seq + 1) << "none lost at " << i;
         }
     }
+}
+
+TEST_F(MeasCycleTest, ALateTickReadsTheWholeBlocksWaitingUpToTenOfThem) {
+    // Six bytes before the auto mode 3 records leave the stream aligned after the probe's 48.
+    std::vector<std::uint8_t> stream(6, 0x00);
+    for (int i = 0; i < 160; ++i) {
+        const std::vector<std::uint8_t> flow{static_cast<std::uint8_t>(i), 0};
+        const std::vector<std::uint8_t> record =
+            flowsim::BuildFrame(0xF1, 0x3A, flow, flowsim::CheckSumKind::kStream);
+        stream.insert(stream.end(), record.begin(), record.end());
+    }
+    link_.Attach(std::make_unique<StreamTransport>(stream, waiter_), InterfaceKind::Simulated,
+                 "SIM");
+    settings_.valuesPerRefresh = 10;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    ASSERT_EQ(cycle_.serialMode(), 3);
+
+    cycle_.Timer2Timer();
+    EXPECT_EQ(store_.recordCount(), 100) << "ten blocks of the 154 records waiting";
+    cycle_.Timer2Timer();
+    EXPECT_EQ(store_.recordCount(), 150) << "the four records of a block begun wait";
+    for (int i = 0; i < store_.recordCount(); ++i) {
+        EXPECT_EQ(store_.record(i).flow, i + 6) << "none lost or taken twice at " << i;
+    }
+    EXPECT_EQ(Says("Auto Mode 3: Synchronize to StartByte..."), 0);
 }
 
 TEST_F(MeasCycleTest, WarnsWhenARefreshTakesLongerThanTheReadTimeOut) {

@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
     const QCommandLineOption startupTime(
         "startup-time", "Print when the window was first painted (system clock, ns) and end.");
     const QCommandLineOption size("size", "Open the window at this size (e.g. 1600x1000).", "WxH");
-    parser.addOptions({simulate, port, home, page, screenshot, measure, startupTime, size});
+    const QCommandLineOption start("start", "Press START once the window is shown.");
+    const QCommandLineOption log("log", "Log the measurement into this file (no dialog).", "file");
+    parser.addOptions(
+        {simulate, port, home, page, screenshot, measure, startupTime, size, start, log});
     parser.process(app);
 
     flow::ui::StartOptions options;
@@ -82,6 +85,9 @@ int main(int argc, char** argv) {
     options.home = flow::FindHome(
         parser.isSet(home) ? std::optional(std::filesystem::path(parser.value(home).toStdString()))
                            : std::nullopt);
+    if (parser.isSet(log)) {
+        options.logFile = parser.value(log).toStdString();
+    }
 
     FirstPaintProbe probe;
     flow::ui::TMainForm form(options);
@@ -104,6 +110,9 @@ int main(int argc, char** argv) {
         form.resize(wh[0].toInt(), wh[1].toInt());
     }
     form.show();
+    if (parser.isSet(start)) {
+        QTimer::singleShot(0, &form, [&form] { form.action("ALStart")->trigger(); });
+    }
     if (parser.isSet(screenshot)) {
         ScheduleScreenshot(form, parser.value(screenshot), parser.value(measure).toInt());
     }

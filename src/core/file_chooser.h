@@ -21,4 +21,25 @@ public:
                  std::string_view suggestedName, std::string_view defaultExt) = 0;
 };
 
+// A file named beforehand (on the command line) stands in for every dialog; none cancels them.
+class NamedFileChooser final : public FileChooser {
+public:
+    explicit NamedFileChooser(std::optional<std::filesystem::path> name) : name_(std::move(name)) {}
+    std::optional<std::filesystem::path>
+    OpenFileName(std::string_view /*title*/, std::string_view /*filter*/,
+                 const std::filesystem::path& /*dir*/) override {
+        return name_;
+    }
+    std::optional<std::filesystem::path> SaveFileName(std::string_view /*title*/,
+                                                      std::string_view /*filter*/,
+                                                      const std::filesystem::path& /*dir*/,
+                                                      std::string_view /*suggestedName*/,
+                                                      std::string_view /*defaultExt*/) override {
+        return name_;
+    }
+
+private:
+    std::optional<std::filesystem::path> name_;
+};
+
 } // namespace flow

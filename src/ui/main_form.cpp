@@ -169,6 +169,7 @@ void TMainForm::FormCreate() {
     action("MIShowMeasFlow2")->setChecked(settings_.showMeasFlow2);
     action("MIShowMeasTemp")->setChecked(settings_.showMeasTemperature);
     action("MIOptMessageWindow")->setChecked(settings_.messageWindow);
+    action("MILogReport")->setChecked(options_.logFile.has_value());
     stateForm_->setVisible(settings_.messageWindow);
     MIFUClick(settings_.flowUnitTag);
     MIShowDiagramClick();

@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,8 @@ struct StartOptions {
     FileChooser* fileChooser = nullptr; // instead of the file dialogs (scripted runs)
     FtdiApi* ftdi = nullptr;            // instead of the machine's USB converters (tests)
     SerialPortScan serialPorts = AvailableSerialPorts; // the serial ports a scan finds
+    // Logging on from the start, into this file instead of the log's save dialog.
+    std::optional<std::filesystem::path> logFile;
 };
 
 // The main window: owns every page, command and the program's state.
@@ -137,6 +140,7 @@ private:
     MessageBoxPrompts prompts_{this};
     DialogFileChooser fileDialogs_{this};
     FileChooser& files_{options_.fileChooser != nullptr ? *options_.fileChooser : fileDialogs_};
+    NamedFileChooser logFileName_{options_.logFile};
     SystemInterfaces backends_{texts_,  reporter_,     prompts_,
                                waiter_, options_.ftdi, options_.serialPorts};
     Link link_{texts_, reporter_, waiter_};
@@ -145,7 +149,8 @@ private:
     DeviceMemory memory_;
     SerialVarSlots serialVarSlots_;
     MeasStore store_{texts_, reporter_, settings_, serialVarSlots_};
-    MeasCycle cycle_{link_, settings_, store_, prompts_, files_};
+    MeasCycle cycle_{link_, settings_, store_, prompts_,
+                     options_.logFile ? static_cast<FileChooser&>(logFileName_) : files_};
     ParameterState parameters_;
 
     TStateForm* stateForm_ = nullptr;

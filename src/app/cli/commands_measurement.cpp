@@ -24,24 +24,6 @@ namespace flow::cli {
 
 namespace {
 
-// The log file named on the command line stands in for the save dialog.
-class NamedFileChooser final : public FileChooser {
-public:
-    explicit NamedFileChooser(std::optional<std::filesystem::path> name) : name_(std::move(name)) {}
-    std::optional<std::filesystem::path> OpenFileName(std::string_view, std::string_view,
-                                                      const std::filesystem::path&) override {
-        return name_;
-    }
-    std::optional<std::filesystem::path> SaveFileName(std::string_view, std::string_view,
-                                                      const std::filesystem::path&,
-                                                      std::string_view, std::string_view) override {
-        return name_;
-    }
-
-private:
-    std::optional<std::filesystem::path> name_;
-};
-
 // Prints every stored record as the log writes it, titles first and again whenever they change;
 // ends the run once `count` records are out.
 class RowPrinter final : public MeasStore::Listener {

@@ -1,5 +1,7 @@
 #include "ui/meas_table_model.h"
 
+#include <algorithm>
+
 namespace flow::ui {
 
 QVariant MeasTableModel::data(const QModelIndex& index, int role) const {
@@ -19,8 +21,24 @@ void MeasTableModel::RowChanged(int row) {
 }
 
 void MeasTableModel::AllChanged() {
+    firstStored_ = MeasStore::RowCount();
+    lastStored_ = -1;
     beginResetModel();
     endResetModel();
+}
+
+void MeasTableModel::RowStored(int row) {
+    firstStored_ = std::min(firstStored_, row);
+    lastStored_ = std::max(lastStored_, row);
+}
+
+void MeasTableModel::ShowStoredRows() {
+    if (firstStored_ > lastStored_) {
+        return;
+    }
+    emit dataChanged(index(firstStored_, 0), index(lastStored_, kTableColumns - 1));
+    firstStored_ = MeasStore::RowCount();
+    lastStored_ = -1;
 }
 
 } // namespace flow::ui

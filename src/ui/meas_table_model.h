@@ -27,9 +27,16 @@ public:
     // The store changed a row, the titles, or everything.
     void RowChanged(int row);
     void AllChanged();
+    // A record went into a row. The view hears of it with the next ShowStoredRows, so that a
+    // fast measurement tells it once per display refresh rather than once per record.
+    void RowStored(int row);
+    void ShowStoredRows();
 
 private:
     const MeasStore& store_;
+    // The rows stored since the view last heard of them; first > last when none.
+    int firstStored_ = MeasStore::RowCount();
+    int lastStored_ = -1;
 };
 
 } // namespace flow::ui

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -50,6 +51,9 @@ constexpr int kTextHelpOn = 223;
 constexpr int kTextHelpOff = 224;
 constexpr int kColumnWidth = 60;
 constexpr int kRowHeight = 15;
+// A strip chart that moves ten records a refresh looks smooth at 25 pictures a second; more
+// would cost a laptop's battery without showing more.
+constexpr int kFrameMs = 40;
 
 QToolButton* CommandButton(QAction* command, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -80,7 +84,8 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
       layout_(new QVBoxLayout(monitorPage)), flow1_(new QLineEdit(monitorPage)),
       flow2_(new QLineEdit(monitorPage)), temperature_(new QLineEdit(monitorPage)),
       table_(new QTableView(tablePage)), model_(new MeasTableModel(store, this)),
-      help_(new QPlainTextEdit(tablePage)), helpButton_(new QPushButton(tablePage)) {
+      help_(new QPlainTextEdit(tablePage)), helpButton_(new QPushButton(tablePage)),
+      frame_(new QTimer(this)) {
     const std::pair<QObject*, const char*> names[] = {
         {scrollBar_, "ScrollBar"},
         {mouse_, "LMouse"},
@@ -141,6 +146,9 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     tableLayout->addWidget(table_, 1, 0);
     tableLayout->addWidget(help_, 1, 0);
 
+    frame_->setSingleShot(true);
+    frame_->setInterval(kFrameMs);
+    connect(frame_, &QTimer::timeout, this, &MonitorPage::ShowRefresh);
     connect(diagram_, &DiagramWidget::mouseText, mouse_, &QLabel::setText);
     connect(scrollBar_, &QScrollBar::valueChanged, this, &MonitorPage::ScrollBarChange);
     // By mouse or by keyboard alike.
@@ -248,16 +256,29 @@ void MonitorPage::UpdateView(const DiagramView& view) {
 }
 
 void MonitorPage::RecordStored(const MeasRecord& /*record*/, int index) {
-    model_->RowChanged(index + 1);
+    model_->RowStored(index + 1);
 }
 
 void MonitorPage::DisplayRefresh(const LiveValueTexts& values, int index) {
-    flow1_->setText(QString::fromStdString(values.flow1));
-    flow2_->setText(QString::fromStdString(values.flow2));
-    temperature_->setText(QString::fromStdString(values.temperature));
+    pending_ = Refresh{values, index};
+    if (!frame_->isActive()) {
+        ShowRefresh();
+    }
+}
+
+void MonitorPage::ShowRefresh() {
+    if (!pending_) {
+        return;
+    }
+    flow1_->setText(QString::fromStdString(pending_->values.flow1));
+    flow2_->setText(QString::fromStdString(pending_->values.flow2));
+    temperature_->setText(QString::fromStdString(pending_->values.temperature));
     displayed_ = true;
-    ShowIndex(index);
-    SelectRow(index + 1);
+    model_->ShowStoredRows();
+    ShowIndex(pending_->index);
+    SelectRow(pending_->index + 1);
+    pending_.reset();
+    frame_->start();
 }
 
 void MonitorPage::TitlesChanged() {
@@ -266,6 +287,7 @@ void MonitorPage::TitlesChanged() {
 }
 
 void MonitorPage::Cleared() {
+    pending_.reset();
     model_->AllChanged();
     loadedCells_.clear();
     SizeColumns();
@@ -282,10 +304,13 @@ void MonitorPage::AddRow(QWidget* row) {
 }
 
 void MonitorPage::Stopped() {
+    ShowRefresh();
+    model_->ShowStoredRows();
     ShowIndex(store_.index());
 }
 
 void MonitorPage::Loaded() {
+    pending_.reset();
     model_->AllChanged();
     loadedCells_ = LongestCells(store_);
     SizeColumns();

@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -18,6 +20,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTableView;
+class QTimer;
 class QWidget;
 
 namespace flow::ui {
@@ -72,6 +75,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the newest display refresh asked to show.
+    struct Refresh {
+        LiveValueTexts values;
+        int index;
+    };
+    // Shows the pending refresh, if any, and holds the next one back for a frame.
+    void ShowRefresh();
     void ShowIndex(int index);
     // Fits the table's columns to their titles and to what their formats or an import can put in
     // them; again whenever the titles, the texts or the table's font change.
@@ -102,6 +112,10 @@ private:
     QPushButton* helpButton_;
     // The longest cells of the last import, which the columns also hold until the store is cleared.
     std::vector<TableRow> loadedCells_;
+    // A fast measurement refreshes the displays more often than a screen shows pictures; the
+    // newest refresh waits here for the end of the frame.
+    QTimer* frame_;
+    std::optional<Refresh> pending_;
     // Scroll bar and table move the cursor only once something was shown, and not while the
     // program itself moves them.
     bool displayed_ = false;

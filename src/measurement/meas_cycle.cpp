@@ -147,6 +147,7 @@ void MeasCycle::ALStopExecute() {
 
 void MeasCycle::EndRun() {
     link_.StopRequest = true;
+    store_.log().Close();
     actions_ = MeasActions{true, false, true, true};
 }
 

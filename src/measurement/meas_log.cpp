@@ -12,18 +12,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-bool AppendLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) {
-        return false;
-    }
-    for (const std::string& line : lines) {
-        out << line << kLineEnd;
-    }
-    out.close();
-    return !out.fail();
-}
-
 } // namespace
 
 std::vector<std::string> HeaderBlock(const Texts& texts, const std::filesystem::path& file,
@@ -64,8 +52,14 @@ void MeasLog::SwitchOff() {
 }
 
 void MeasLog::ForgetFile() {
+    Close();
     fileName_.clear();
     writtenTitles_.clear();
+}
+
+void MeasLog::Close() {
+    out_.close();
+    out_.clear();
 }
 
 void MeasLog::Report(int textId, const std::string& detail) {
@@ -77,6 +71,7 @@ std::string MeasLog::ShortName() const {
 }
 
 bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
+    Close();
     const std::optional<std::filesystem::path> chosen =
         chooser.SaveFileName(texts_.LangText(MeasFileText::LogFile), kTextFileFilter,
                              fileName_.parent_path(), fileName_.filename().string(), "");
@@ -115,6 +110,7 @@ bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
 }
 
 bool MeasLog::ExportLogTest() {
+    Close();
     std::error_code error;
     if (!std::filesystem::exists(fileName_, error)) {
         Report(MeasFileText::CannotFind, ShortName());
@@ -135,13 +131,17 @@ bool MeasLog::ExportLogTest() {
 }
 
 bool MeasLog::ExportLogAppend(const TableRow& titles, const TableRow& row) {
-    std::vector<std::string> lines;
-    if (titles != writtenTitles_) {
-        lines.push_back(LogLine(titles));
+    if (!out_.is_open() && !fileName_.empty()) {
+        out_.open(fileName_, std::ios::binary | std::ios::app);
     }
-    lines.push_back(LogLine(row));
-    if (fileName_.empty() || !AppendLines(fileName_, lines)) {
+    if (titles != writtenTitles_) {
+        out_ << LogLine(titles) << kLineEnd;
+    }
+    out_ << LogLine(row) << kLineEnd;
+    out_.flush();
+    if (!out_) {
         Report(MeasFileText::WriteProtected, ShortName());
+        Close();
         return false;
     }
     writtenTitles_ = titles;

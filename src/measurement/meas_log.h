@@ -6,6 +6,7 @@
 #include "measurement/table_rows.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -48,9 +49,10 @@ std::vector<std::string> HeaderBlock(const Texts& texts, const std::filesystem::
 // padded to 12 characters and followed by a tab, at most 26 cells (`allColumns`: always 26).
 std::string LogLine(const TableRow& row, bool allColumns = false);
 
-// The measurement log: every stored record as one line of a text file that is opened and closed
-// per line, so the file is complete on disk after each record. Any failure switches logging off
-// and forgets the file; the measurement goes on.
+// The measurement log: every stored record as one line of a text file, handed to the system as
+// soon as it is written, so the file is complete after each record. The file stays open while a
+// run appends to it (a thousand opens a second would cost a fast stream more than everything
+// else). Any failure switches logging off and forgets the file; the measurement goes on.
 class MeasLog {
 public:
     MeasLog(const Texts& texts, Reporter& reporter);
@@ -61,6 +63,8 @@ public:
     // Logging off, file name forgotten.
     void SwitchOff();
     void ForgetFile();
+    // The run ended: the file is let go until the next one appends.
+    void Close();
 
     void setHeaderInfo(LogHeaderInfo info) { info_ = std::move(info); }
     void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
@@ -83,6 +87,7 @@ private:
     bool logging_ = false;
     std::filesystem::path fileName_;
     TableRow writtenTitles_;
+    std::ofstream out_;
     LogHeaderInfo info_;
     std::function<double()> clock_;
 };

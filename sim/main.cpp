@@ -24,6 +24,14 @@ using flowsim::Micros;
 // Longest sleep between two looks at the clock while nothing is due.
 constexpr Micros kIdleWait = 100'000;
 constexpr Micros kLossReportEvery = 1'000'000;
+// A USB converter hands received bytes over when its latency timer runs out (set to 1 ms when
+// the program opens it), and a UART's driver in bunches too; paced bytes go out alike, not one
+// wake-up of the client per byte.
+constexpr Micros kDeliverySlot = 1000;
+
+Micros DeliveryTime(Micros complete, bool paced) {
+    return paced ? (complete + kDeliverySlot - 1) / kDeliverySlot * kDeliverySlot : complete;
+}
 
 void ApplyFaults(const flowsim::SimOptions& o, flowsim::Faults& faults) {
     faults.SetRandom(o.drop_rate, o.corrupt_rate, o.fault_seed);
@@ -162,7 +170,7 @@ int main(int argc, char** argv) {
 
         Micros wait = kIdleWait;
         if (const std::optional<Micros> next = bus.NextByteTime()) {
-            wait = std::clamp<Micros>(*next - t, 0, kIdleWait);
+            wait = std::clamp<Micros>(DeliveryTime(*next, bus.Paced()) - t, 0, kIdleWait);
         }
         wait = std::min(wait, end - t);
         const short pty_events = static_cast<short>(POLLIN | (pty->Waiting() ? POLLOUT : 0));

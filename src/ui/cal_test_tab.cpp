@@ -46,7 +46,8 @@ CalTestTab::CalTestTab(QWidget* page, const Texts& texts, Commands commands, Hoo
       time_(Named<QLineEdit>(page, "ETestMTime")), grid_(Named<QTableWidget>(page, "StGTest")),
       automatic_(Named<QCheckBox>(page, "CBTestStartautom")),
       threshold_(Named<QLineEdit>(page, "ETestThreshold")),
-      p11Prepare_(Named<QPushButton>(page, "BTTestP11Prepare")) {
+      p11Prepare_(Named<QPushButton>(page, "BTTestP11Prepare")),
+      liveFields_(new FrameThrottle([this] { ShowLiveFields(); }, this)) {
     for (QLineEdit* live : {flow_, volume_, time_}) {
         live->setReadOnly(true);
     }
@@ -132,15 +133,19 @@ void CalTestTab::ShowGrid() {
 
 void CalTestTab::NewMeasValue(const MeasRecord& record) {
     latest_ = TestValuesOf(record);
-    const auto fields = TestLiveFields(latest_);
-    flow_->setText(QtText(fields[0]));
-    volume_->setText(QtText(fields[1]));
-    time_->setText(QtText(fields[2]));
+    liveFields_->Request();
     const bool wasRunning = test_.StopEnabled();
     test_.NewMeasValue(latest_);
     if (test_.StopEnabled() != wasRunning) {
         ShowGrid();
     }
+}
+
+void CalTestTab::ShowLiveFields() {
+    const auto fields = TestLiveFields(latest_);
+    flow_->setText(QtText(fields[0]));
+    volume_->setText(QtText(fields[1]));
+    time_->setText(QtText(fields[2]));
 }
 
 void CalTestTab::ALTestStartExecute() {

@@ -3,6 +3,7 @@
 #include "core/texts.h"
 #include "measurement/meas_record.h"
 #include "service/calibration_test.h"
+#include "ui/frame_throttle.h"
 
 #include <QObject>
 
@@ -51,6 +52,7 @@ public slots:
 private:
     void ShowGrid();
     void ShowThreshold();
+    void ShowLiveFields();
 
     const Texts& texts_;
     Commands commands_;
@@ -64,6 +66,8 @@ private:
     QCheckBox* automatic_;
     QLineEdit* threshold_;
     QPushButton* p11Prepare_;
+    // Records come faster than anyone reads the live fields.
+    FrameThrottle* liveFields_;
 };
 
 } // namespace flow::ui

@@ -21,7 +21,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,9 +50,6 @@ constexpr int kTextHelpOn = 223;
 constexpr int kTextHelpOff = 224;
 constexpr int kColumnWidth = 60;
 constexpr int kRowHeight = 15;
-// A strip chart that moves ten records a refresh looks smooth at 25 pictures a second; more
-// would cost a laptop's battery without showing more.
-constexpr int kFrameMs = 40;
 
 QToolButton* CommandButton(QAction* command, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -85,7 +81,7 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
       flow2_(new QLineEdit(monitorPage)), temperature_(new QLineEdit(monitorPage)),
       table_(new QTableView(tablePage)), model_(new MeasTableModel(store, this)),
       help_(new QPlainTextEdit(tablePage)), helpButton_(new QPushButton(tablePage)),
-      frame_(new QTimer(this)) {
+      frames_(new FrameThrottle([this] { ShowRefresh(); }, this)) {
     const std::pair<QObject*, const char*> names[] = {
         {scrollBar_, "ScrollBar"},
         {mouse_, "LMouse"},
@@ -146,9 +142,6 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     tableLayout->addWidget(table_, 1, 0);
     tableLayout->addWidget(help_, 1, 0);
 
-    frame_->setSingleShot(true);
-    frame_->setInterval(kFrameMs);
-    connect(frame_, &QTimer::timeout, this, &MonitorPage::ShowRefresh);
     connect(diagram_, &DiagramWidget::mouseText, mouse_, &QLabel::setText);
     connect(scrollBar_, &QScrollBar::valueChanged, this, &MonitorPage::ScrollBarChange);
     // By mouse or by keyboard alike.
@@ -260,25 +253,19 @@ void MonitorPage::RecordStored(const MeasRecord& /*record*/, int index) {
 }
 
 void MonitorPage::DisplayRefresh(const LiveValueTexts& values, int index) {
-    pending_ = Refresh{values, index};
-    if (!frame_->isActive()) {
-        ShowRefresh();
-    }
+    refreshValues_ = values;
+    refreshIndex_ = index;
+    frames_->Request();
 }
 
 void MonitorPage::ShowRefresh() {
-    if (!pending_) {
-        return;
-    }
-    flow1_->setText(QString::fromStdString(pending_->values.flow1));
-    flow2_->setText(QString::fromStdString(pending_->values.flow2));
-    temperature_->setText(QString::fromStdString(pending_->values.temperature));
+    flow1_->setText(QString::fromStdString(refreshValues_.flow1));
+    flow2_->setText(QString::fromStdString(refreshValues_.flow2));
+    temperature_->setText(QString::fromStdString(refreshValues_.temperature));
     displayed_ = true;
     model_->ShowStoredRows();
-    ShowIndex(pending_->index);
-    SelectRow(pending_->index + 1);
-    pending_.reset();
-    frame_->start();
+    ShowIndex(refreshIndex_);
+    SelectRow(refreshIndex_ + 1);
 }
 
 void MonitorPage::TitlesChanged() {
@@ -287,7 +274,7 @@ void MonitorPage::TitlesChanged() {
 }
 
 void MonitorPage::Cleared() {
-    pending_.reset();
+    frames_->Drop();
     model_->AllChanged();
     loadedCells_.clear();
     SizeColumns();
@@ -304,13 +291,13 @@ void MonitorPage::AddRow(QWidget* row) {
 }
 
 void MonitorPage::Stopped() {
-    ShowRefresh();
+    frames_->Flush();
     model_->ShowStoredRows();
     ShowIndex(store_.index());
 }
 
 void MonitorPage::Loaded() {
-    pending_.reset();
+    frames_->Drop();
     model_->AllChanged();
     loadedCells_ = LongestCells(store_);
     SizeColumns();

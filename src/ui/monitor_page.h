@@ -4,10 +4,9 @@
 #include "core/texts.h"
 #include "measurement/meas_store.h"
 #include "ui/diagram_widget.h"
+#include "ui/frame_throttle.h"
 
 #include <QObject>
-
-#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -20,7 +19,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QScrollBar;
 class QTableView;
-class QTimer;
 class QWidget;
 
 namespace flow::ui {
@@ -75,12 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // What the newest display refresh asked to show.
-    struct Refresh {
-        LiveValueTexts values;
-        int index;
-    };
-    // Shows the pending refresh, if any, and holds the next one back for a frame.
+    // Shows the newest display refresh.
     void ShowRefresh();
     void ShowIndex(int index);
     // Fits the table's columns to their titles and to what their formats or an import can put in
@@ -112,10 +105,11 @@ private:
     QPushButton* helpButton_;
     // The longest cells of the last import, which the columns also hold until the store is cleared.
     std::vector<TableRow> loadedCells_;
-    // A fast measurement refreshes the displays more often than a screen shows pictures; the
-    // newest refresh waits here for the end of the frame.
-    QTimer* frame_;
-    std::optional<Refresh> pending_;
+    // A fast measurement refreshes the displays more often than anyone can see; the newest
+    // refresh waits here for the end of the frame.
+    LiveValueTexts refreshValues_;
+    int refreshIndex_ = 0;
+    FrameThrottle* frames_;
     // Scroll bar and table move the cursor only once something was shown, and not while the
     // program itself moves them.
     bool displayed_ = false;

@@ -103,7 +103,6 @@ DiagramWidget::DiagramWidget(const MeasStore& store, const Texts& texts, QWidget
     resize(sizeHint());
     transform_ = DiagramTransform(size());
     DrawBitmapSchedule(view_);
-    RedrawRecords();
 }
 
 QSize DiagramWidget::sizeHint() const {
@@ -146,7 +145,15 @@ void DiagramWidget::PaintBackground(QPainter& p) const {
 
 void DiagramWidget::DrawDiagram(int writeIndex) {
     windowStart_ = Diagram::WindowStart(writeIndex);
-    RedrawRecords();
+    stale_ = true;
+    update();
+}
+
+const QImage& DiagramWidget::image() const {
+    if (stale_) {
+        RedrawRecords();
+    }
+    return diagram_;
 }
 
 void DiagramWidget::PaintRecords(QPainter& p) const {
@@ -222,14 +229,21 @@ void DiagramWidget::RedrawBackground() {
     QPainter p(&background_);
     p.setTransform(transform_);
     PaintBackground(p);
+    stale_ = true;
+    update();
 }
 
-void DiagramWidget::RedrawRecords() {
-    diagram_ = background_.copy();
+void DiagramWidget::RedrawRecords() const {
+    // Into the bitmap of the last picture: a new one for each of 25 pictures a second would
+    // allocate and fault in its megabyte every time.
+    if (diagram_.size() != background_.size()) {
+        diagram_ = Bitmap();
+    }
+    std::copy_n(background_.constBits(), background_.sizeInBytes(), diagram_.bits());
     QPainter p(&diagram_);
     p.setTransform(transform_);
     PaintRecords(p);
-    update();
+    stale_ = false;
 }
 
 void DiagramWidget::Overlay(QWidget* control, const QRect& logical) {
@@ -250,14 +264,13 @@ void DiagramWidget::PlaceOverlay(const OverlaidControl& overlaid) {
 void DiagramWidget::resizeEvent(QResizeEvent* /*event*/) {
     transform_ = DiagramTransform(size());
     RedrawBackground();
-    RedrawRecords();
     for (const OverlaidControl& overlaid : overlay_) {
         PlaceOverlay(overlaid);
     }
 }
 
 void DiagramWidget::paintEvent(QPaintEvent* /*event*/) {
-    QPainter(this).drawImage(0, 0, diagram_);
+    QPainter(this).drawImage(0, 0, image());
 }
 
 void DiagramWidget::mouseMoveEvent(QMouseEvent* event) {

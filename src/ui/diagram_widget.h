@@ -41,7 +41,9 @@ public:
 
     // New unit, scales or curve choices: redraws the background.
     void DrawBitmapSchedule(const DiagramView& view);
-    // Draws the window that ends at the write index.
+    // Shows the window that ends at the write index. The picture is drawn when it is next
+    // painted or asked for, so a diagram nobody sees costs nothing and a run of refreshes within
+    // one frame is drawn once.
     void DrawDiagram(int writeIndex);
     // Paints the diagram as shown onto a painter's target of that size (a picture file).
     void Render(QPainter& painter, const QSize& size) const;
@@ -50,7 +52,7 @@ public:
     void Overlay(QWidget* control, const QRect& logical);
 
     // The shown diagram in device pixels.
-    const QImage& image() const { return diagram_; }
+    const QImage& image() const;
     QSize sizeHint() const override;
 
 signals:
@@ -73,7 +75,8 @@ private:
     // A black bitmap of the widget's size in device pixels.
     QImage Bitmap() const;
     void RedrawBackground();
-    void RedrawRecords();
+    // The picture: a copy of the background with the records of the window on it.
+    void RedrawRecords() const;
     void PlaceOverlay(const OverlaidControl& overlaid);
 
     const MeasStore& store_;
@@ -81,7 +84,9 @@ private:
     DiagramView view_;
     QTransform transform_;
     QImage background_;
-    QImage diagram_;
+    // Drawn on demand from the background, the window and the store.
+    mutable QImage diagram_;
+    mutable bool stale_ = true;
     QFont labelFont_;
     QFont timeFont_;
     int windowStart_ = 0;

@@ -1,0 +1,73 @@
+#include "gui_fixture.h"
+#include "measurement/serial_vars.h"
+#include "ui/monitor_page.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QTableView>
+#include <QtTest/QtTest>
+
+namespace flow::ui {
+namespace {
+
+// The monitor page over a store, as the window has it, without the window.
+class MonitorPageTest : public GuiTest {
+protected:
+    MonitorPageTest() {
+        settings_.flowUnitTag = 0; // whole µl/s
+        store_.SetHeader(3);
+        store_.setListener(&monitor_);
+    }
+
+    // Stores a record of auto mode 3 with one display refresh per record.
+    void Store(int flow) {
+        MeasRecord r;
+        r.recordNumber = store_.recordCount();
+        r.timeStamp = 45000.5;
+        r.valid = 1;
+        r.flow = flow;
+        store_.PutDataToMeasArray(r);
+        store_.IncMeasuringIndex(false, 1);
+    }
+
+    QString Flow() const { return monitorPage_.findChild<QLineEdit*>("EFlowOut1")->text(); }
+    int SelectedRow() const {
+        return tablePage_.findChild<QTableView*>("StGRead")->currentIndex().row();
+    }
+
+    Texts texts_{Language::English};
+    Reporter reporter_{texts_};
+    Settings settings_;
+    SerialVarSlots slots_;
+    MeasStore store_{texts_, reporter_, settings_, slots_};
+    QWidget monitorPage_;
+    QWidget tablePage_;
+    QAction start_;
+    QAction stop_;
+    QAction clear_;
+    MonitorPage monitor_{&monitorPage_, &tablePage_, store_,
+                         settings_,     texts_,      {&start_, &stop_, &clear_}};
+};
+
+TEST_F(MonitorPageTest, RefreshesWithinAFrameShowTogetherAsTheNewest) {
+    Store(50); // slot 0: the first refresh comes with the next record
+    Store(100);
+    EXPECT_EQ(Flow(), "Flow =     100 µl/s") << "the first refresh shows at once";
+    EXPECT_EQ(SelectedRow(), 2) << "the refresh after the first record selects its row";
+    for (int flow : {200, 300, 400}) {
+        Store(flow);
+    }
+    EXPECT_EQ(Flow(), "Flow =     100 µl/s") << "the rest of the frame waits";
+    QTRY_COMPARE_WITH_TIMEOUT(Flow(), QString("Flow =     400 µl/s"), 10000);
+    EXPECT_EQ(SelectedRow(), 5);
+
+    // Ending the run shows what waits at once.
+    Store(500);
+    Store(600);
+    monitor_.Stopped();
+    EXPECT_EQ(Flow(), "Flow =     600 µl/s");
+    EXPECT_EQ(SelectedRow(), 7);
+}
+
+} // namespace
+} // namespace flow::ui

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Measures a program at the full line rate: the simulated sensor paced at 115200 baud in its
+# densest stream (auto mode 3, one 7-byte record every millisecond, the record's running number
+# as its flow) on a pseudo-terminal, and the desktop program (under Xvfb when there is no
+# display) or flowmon measuring it with 10 values per refresh and the log on. Prints the records
+# received and lost (gaps in the counting flow), the log lines lost, the program's CPU time as a
+# per cent of one core and its resident memory at the start and the end of the measured time.
+# A measurement, not a test.
+#
+#   scripts/line_rate.sh [--flowmon] [--seconds S] [--settle S] [--keep DIR]
+#
+# --seconds: measured time (default 20); --settle: time before the measured time starts, for the
+# program to get going (default 2); --keep: leave the log and the program's output in DIR.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+program=window
+seconds=20
+settle=2
+keep=
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --flowmon) program=flowmon ;;
+    --seconds) seconds=$2; shift ;;
+    --settle) settle=$2; shift ;;
+    --keep) keep=$2; shift ;;
+    *) echo "usage: $0 [--flowmon] [--seconds S] [--settle S] [--keep DIR]" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+if [ -z "${FLOW_LINE_RATE_BUILT:-}" ]; then
+    cmake --preset default >/dev/null
+    cmake --build --preset default -j "${FLOW_JOBS:-2}" --target flowmonitor flowmon flowsensor-sim
+    export FLOW_LINE_RATE_BUILT=1
+fi
+if [ "$program" = window ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --seconds "$seconds" \
+        --settle "$settle" ${keep:+--keep "$keep"} $([ "$program" = flowmon ] && echo --flowmon)
+fi
+
+bin=build/default/bin
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    wait 2>/dev/null || true
+    if [ -n "$keep" ]; then
+        mkdir -p "$keep" && cp "$work"/* "$keep"/
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$bin/flowsensor-sim" --pace --serial-mode 3 --serial-time 1 --counting-flow \
+    --link "$work/port" >"$work/sim.out" 2>"$work/sim.err" &
+pids+=($!)
+for _ in $(seq 100); do
+    [ -L "$work/port" ] && break
+    sleep 0.1
+done
+
+if [ "$program" = window ]; then
+    "$bin/flowmonitor" --port "$work/port" --start --log "$work/log.txt" \
+        >"$work/program.out" 2>"$work/program.err" &
+else
+    # A background job cannot get Ctrl+C: flowmon ends by its time, just after the measurement.
+    "$bin/flowmon" --port "$work/port" measure --refresh 10 --overflow rollover \
+        --seconds "$(awk -v a="$settle" -v b="$seconds" 'BEGIN {print a + b + 1}')" \
+        --log "$work/log.txt" >"$work/program.out" 2>"$work/program.err" &
+fi
+pid=$!
+pids+=("$pid")
+
+# utime + stime of the process, in clock ticks (the name in field 2 has no blanks here).
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+rss_kb() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status"; }
+
+sleep "$settle"
+load_start=$(cut -d' ' -f1-3 /proc/loadavg)
+rss_start=$(rss_kb)
+ticks_start=$(cpu_ticks)
+t_start=$(date +%s.%N)
+sleep "$seconds"
+ticks_end=$(cpu_ticks)
+t_end=$(date +%s.%N)
+rss_end=$(rss_kb)
+load_end=$(cut -d' ' -f1-3 /proc/loadavg)
+# The window's log is complete after every line: it may just be ended.
+[ "$program" = window ] && kill "$pid"
+wait "$pid" || true
+
+# Checks the lines of a log or of flowmon's output against the counting flow: each record line
+# is date, time and flow, 12 characters and a tab each; the flow counts up by one (modulo 30000).
+check_rows() {
+    awk -F'\t' -v cr="$2" '
+        NR <= 10 && !started { if ($1 ~ /^date/) started = 1; next }
+        {
+            line = $0
+            if (cr) { if (sub(/\r$/, "", line) != 1) { bad++; next } }
+            n = split(line, cell, "\t")
+            if (n != 4 || cell[4] != "" || length(cell[1]) != 12 || length(cell[3]) != 12 ||
+                cell[3] !~ /^ *[0-9]+ *$/) { bad++; next }
+            flow = cell[3] + 0
+            if (rows > 0 && flow != (last + 1) % 30000) gaps += (flow - last - 1 + 30000) % 30000
+            last = flow; rows++
+        }
+        END { printf "%d %d %d\n", rows, gaps, bad }' "$1"
+}
+
+read -r log_rows log_gaps log_bad < <(check_rows "$work/log.txt" 1)
+if [ "$program" = flowmon ]; then
+    read -r rows gaps bad < <(check_rows "$work/program.out" 0)
+else
+    # The window shows its records only on screen: its log is the record of what it received.
+    rows=$log_rows gaps=$log_gaps bad=$log_bad
+fi
+log_lost=$((log_gaps + log_bad + rows - log_rows))
+sim_lost=$(grep -o 'lost [0-9]*' "$work/sim.err" | tail -1 | cut -d' ' -f2 || true)
+
+awk -v ticks=$((ticks_end - ticks_start)) -v hz="$(getconf CLK_TCK)" \
+    -v t0="$t_start" -v t1="$t_end" -v rss0="$rss_start" -v rss1="$rss_end" \
+    -v program="$program" -v rows="$rows" -v gaps="$gaps" -v bad="$bad" -v log_lost="$log_lost" \
+    -v sim_lost="${sim_lost:-0}" -v load0="$load_start" -v load1="$load_end" \
+    -v settle="$settle" 'BEGIN {
+    printf "program:          %s, %.0f s measured after %s s\n", program, t1 - t0, settle
+    printf "records received: %d\n", rows
+    printf "records lost:     %d (and %d garbled)\n", gaps, bad
+    printf "log lines lost:   %d\n", log_lost
+    printf "bytes the simulated sensor could not deliver: %d\n", sim_lost
+    printf "CPU:              %.2f %% of one core\n", 100 * ticks / hz / (t1 - t0)
+    printf "resident memory:  %.1f MB at the start, %.1f MB at the end (%+.2f MB)\n",
+        rss0 / 1024, rss1 / 1024, (rss1 - rss0) / 1024
+    printf "load average:     %s at the start, %s at the end\n", load0, load1
+}'

@@ -3,6 +3,7 @@
 #include "measurement/diagram.h"
 #include "measurement/meas_cycle.h"
 #include "ui/accessibility.h"
+#include "ui/cursor_scroll_bar.h"
 #include "ui/meas_table_model.h"
 #include "ui/qt_text.h"
 #include "ui/table_columns.h"
@@ -73,7 +74,7 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
                          Settings& settings, const Texts& texts, Commands commands)
     : QObject(monitorPage), store_(store), settings_(settings), texts_(texts),
       diagram_(new DiagramWidget(store, texts, monitorPage)),
-      scrollBar_(new QScrollBar(Qt::Horizontal, monitorPage)), mouse_(new QLabel(monitorPage)),
+      scrollBar_(new CursorScrollBar(monitorPage)), mouse_(new QLabel(monitorPage)),
       maxFlow_(new QLineEdit(diagram_)), maxStDev_(new QLineEdit(diagram_)),
       measTime_(new QComboBox(monitorPage)), serialMode_(new QComboBox(monitorPage)),
       volAutoReset_(new QCheckBox(monitorPage)), controls_(new QHBoxLayout),

@@ -5,6 +5,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace flowsim {
@@ -19,6 +20,13 @@ std::optional<double> Real(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+// A default value as the help text shows it.
+std::string Shown(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
 }
 
 std::optional<std::vector<std::uint8_t>> HexBytes(std::string_view text) {
@@ -224,8 +232,12 @@ std::string UsageText() {
         "  --serial-time TICKS  auto mode interval in 16 us ticks (default 6250 = 100 ms)\n"
         "  --answer-in-auto     answer requests also while streaming\n"
         "  --counting-flow      streamed records carry their running number as the flow\n"
-        "  --flow UL_S          mean flow in ul/s (default 500)\n"
-        "  --amplitude UL_S     amplitude of the slow flow swing (default 300)\n"
+        "  --flow UL_S          mean flow in ul/s (default " +
+        Shown(FlowProfile{}.mean) +
+        ")\n"
+        "  --amplitude UL_S     amplitude of the slow flow swing (default " +
+        Shown(FlowProfile{}.amplitude) +
+        ")\n"
         "  --seed N             seed of the measurement noise (default 1)\n"
         "  --converter MODEL    USB converter wiring: 9007, 9011 or 9013 (default)\n"
         "  --seconds S          exit after S seconds\n"

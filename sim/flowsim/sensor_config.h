@@ -62,10 +62,12 @@ struct Timings {
 };
 
 // The simulated flow: a slow sine with noise around a mean, plus a small zero drift of the
-// transducers that a zero adjust removes. All in ul/s; temperature in degrees Celsius.
+// transducers that a zero adjust removes. All in ul/s; temperature in degrees Celsius. By default
+// it swings between 2 and 8 ml/s, so the monitor's first measurement draws a living curve within
+// its default scale of 10 ml/s.
 struct FlowProfile {
-    double mean = 500.0;
-    double amplitude = 300.0;
+    double mean = 5000.0;
+    double amplitude = 3000.0;
     double period_s = 30.0;
     double noise = 3.0;
     double zero_drift = 2.5;

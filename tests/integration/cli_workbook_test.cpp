@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <unistd.h>
@@ -62,10 +63,11 @@ std::vector<std::vector<std::string>> Cells(const std::string& text) {
 std::vector<std::vector<std::string>> Values(std::vector<std::vector<std::string>> rows) {
     for (auto& row : rows) {
         for (std::string& cell : row) {
-            const bool decimal = !cell.empty() && std::count(cell.begin(), cell.end(), '.') <= 1 &&
-                                 cell.find_first_not_of("-0123456789.") == std::string::npos;
-            if (decimal) {
-                cell = std::to_string(std::stod(cell));
+            // A whole cell that reads as a number, "1.613e+04" as well as "16130".
+            char* end = nullptr;
+            const double value = std::strtod(cell.c_str(), &end);
+            if (!cell.empty() && end == cell.c_str() + cell.size()) {
+                cell = std::to_string(value);
             }
         }
     }

@@ -46,8 +46,10 @@ TEST(SimBus, EverySensorCarriesOutABroadcast) {
     host.Send(0, 0x39);
     host.Send(0, 0x2B, Bytes{0x40});
     host.Wait(10'000);
-    EXPECT_LT(a.Volume(), 10.0);
-    EXPECT_LT(b.Volume(), 10.0);
+    // Both counters started again: at most 20 ms of the highest flow.
+    const double counted = 0.02 * (FlowProfile{}.mean + FlowProfile{}.amplitude);
+    EXPECT_LT(a.Volume(), counted);
+    EXPECT_LT(b.Volume(), counted);
     EXPECT_EQ(a.Breaks(), 0x40);
     EXPECT_EQ(b.Breaks(), 0x40);
 }

@@ -126,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SimSensorCommands, MeasuredDataType2IsPlausible) {
     TestHost host;
-    host.Add(ConfigOf("v250"));
+    // A flow inside the range of current output 1.
+    SensorConfig config = ConfigOf("v250");
+    config.flow.mean = 500.0;
+    config.flow.amplitude = 300.0;
+    host.Add(config);
     host.Wait(3'000'000);
     const Bytes a = host.Exchange(1, 0x36, {}, 43);
     host.Wait(1'000'000);
@@ -387,8 +391,8 @@ TEST(SimSensorCommands, RestartIsDeafThenReloads) {
     EXPECT_TRUE(host.Exchange(1, 0x29, {}, 1, 50'000).empty());
     host.Wait(SensorConfig{}.timings.restart);
     EXPECT_EQ(host.Exchange(1, 0x29, {}, 1), Bytes{0x11});
-    // The counter started again with the application: less than 100 ms of flow.
-    EXPECT_LT(sensor.Volume(), 100.0);
+    // The counter started again with the application: less than 100 ms of the highest flow.
+    EXPECT_LT(sensor.Volume(), 0.1 * (FlowProfile{}.mean + FlowProfile{}.amplitude));
     EXPECT_EQ(sensor.Breaks(), 0);
 }
 

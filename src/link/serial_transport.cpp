@@ -9,6 +9,9 @@
 #include <linux/serial.h>
 #include <sys/ioctl.h>
 #endif
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#endif
 
 namespace flow {
 
@@ -24,6 +27,8 @@ constexpr int kReadSliceMs = 20;
 // the next tick. Limited, it reuses one block; what does not fit waits in the driver. A tick
 // reads far less than this (200 records of the longest layout).
 constexpr qint64 kReadBufferSize = 32768;
+// The most a terminal's VMIN holds.
+constexpr int kMaxWakeUpBytes = 255;
 
 // The FTDI serial driver holds received bytes for up to 16 ms unless asked for low latency;
 // every request/acknowledge cycle of the boot loader would pay for it.
@@ -153,6 +158,21 @@ IoResult SerialTransport::Read(std::span<std::uint8_t> bytes) {
 
 int SerialTransport::Queued() {
     return static_cast<int>(port_->bytesAvailable());
+}
+
+// The driver's VMIN: a wait for received bytes (the port's own, and the event loop's watch on
+// it) ends only once that many are there, so a stream of a record a millisecond wakes the program
+// once a block instead of at every millisecond's bytes.
+void SerialTransport::WakeUpAfter([[maybe_unused]] int bytes) {
+#ifdef Q_OS_UNIX
+    const int fd = static_cast<int>(port_->handle());
+    termios settings{};
+    if (tcgetattr(fd, &settings) == 0) {
+        // 0 for every byte, as the port was opened.
+        settings.c_cc[VMIN] = static_cast<cc_t>(bytes > 1 ? std::min(bytes, kMaxWakeUpBytes) : 0);
+        tcsetattr(fd, TCSANOW, &settings);
+    }
+#endif
 }
 
 int SerialTransport::ReadPinByte(std::uint8_t& /*pins*/) {

@@ -21,6 +21,7 @@ public:
     IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) override;
     IoResult Read(std::span<std::uint8_t> bytes) override;
     int Queued() override;
+    void WakeUpAfter(int bytes) override;
     int ReadPinByte(std::uint8_t& pins) override;
     int SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
 

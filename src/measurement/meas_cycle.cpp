@@ -147,6 +147,7 @@ void MeasCycle::ALStopExecute() {
 
 void MeasCycle::EndRun() {
     link_.StopRequest = true;
+    link_.WakeUpAfter(1);
     store_.log().Close();
     actions_ = MeasActions{true, false, true, true};
 }
@@ -238,6 +239,7 @@ void MeasCycle::ReadValues() {
 // would otherwise fall behind for good with every tick that comes late, until the port's buffer
 // overflows and records are lost.
 void MeasCycle::ReadStream() {
+    link_.WakeUpAfter(StreamBlockBytes());
     for (int block = 0; block < kMaxBlocksPerTick; ++block) {
         if (block > 0) {
             store_.ClearAhead();

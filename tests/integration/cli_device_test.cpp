@@ -128,7 +128,7 @@ TEST_F(FlowmonDevice, EepromEraseFollowsTheSelectedType) {
     }
     // The same type with flag bit 14: no command erases its EEPROM, so nothing goes out.
     const Home home;
-    const std::filesystem::path types = std::filesystem::path(home.path()) / "TYPE.INI";
+    const std::filesystem::path types = home.path() / "TYPE.INI";
     std::string table = Read(types);
     table.replace(table.find("007C1FFF"), 8, "007C5FFF");
     std::ofstream(types, std::ios::binary) << table;

@@ -32,7 +32,7 @@ public:
     }
     Home(const Home&) = delete;
     Home& operator=(const Home&) = delete;
-    std::string path() const { return path_.string(); }
+    const std::filesystem::path& path() const { return path_; }
 
 private:
     std::filesystem::path path_;

@@ -33,17 +33,17 @@ TEST(FlowmonSensor, TypesListsTheTableAndWritesItBack) {
         << listed.out;
     EXPECT_TRUE(Has(listed.out, "Sensor: KXxx.xx, Version: V2.50\n"));
 
-    const std::string written = home.path() + "/copy.ini";
+    const std::string written = (home.path() / "copy.ini").string();
     const ProcessResult write = Flowmon(home, {"types", "--write", written});
     EXPECT_EQ(write.exitCode, 0) << write.err;
     EXPECT_TRUE(Has(write.err, "Text-Export: okay, has been done successfully"));
-    EXPECT_FALSE(std::filesystem::exists(home.path() + "/COPY.INI")) << "the file named only";
+    EXPECT_FALSE(std::filesystem::exists(home.path() / "COPY.INI")) << "the file named only";
     std::ifstream in(written, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     EXPECT_TRUE(Has(bytes, "\"007C1FFF\",\"F000    \",\"1024    \",\"FC00    \""));
     EXPECT_TRUE(Has(bytes, "\r\n"));
 
-    std::filesystem::rename(written, home.path() + "/TYPE.INI");
+    std::filesystem::rename(written, home.path() / "TYPE.INI");
     const ProcessResult again = Flowmon(home, {"types"});
     EXPECT_TRUE(Has(again.err, "Read Configuration from File: TYPE.INI")) << again.err;
     // The written file holds the empty entries too, which come back as entries of their own.
@@ -93,7 +93,7 @@ TEST(FlowmonSensor, EveryCommandAddressesWhatTheTypeAllows) {
         {"boot-ident"},
         {"mem", "read", "sram", "0", "0xF"},
         {"ident", "--cmd"},
-        {"params", "read", v242.path() + "/read.hex"},
+        {"params", "read", (v242.path() / "read.hex").string()},
         {"measure", "--count", "1"},
         {"zero", "get"},
         {"cal", "get", "1"},

@@ -1,3 +1,4 @@
+#include "cli_home.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -13,30 +14,8 @@ namespace {
 
 const std::filesystem::path kWorkbooks = FLOW_WORKBOOKS_DIR;
 
-// A program directory of its own with the shipped type table, removed afterwards.
-class Home {
-public:
-    Home() {
-        static int counter = 0;
-        path_ = std::filesystem::temp_directory_path() /
-                ("flow_cli_workbook_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_ / "IMG_SRC");
-        std::filesystem::copy_file(std::filesystem::path(FLOW_DATA_DIR) / "TYPE.INI",
-                                   path_ / "TYPE.INI");
-    }
-    ~Home() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 ProcessResult Flowmon(const Home& home, std::vector<std::string> args) {
-    std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en", "--home", home.path().string()};
+    std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en", "--home", home.path()};
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProcess(argv);
 }
@@ -132,6 +111,7 @@ TEST(FlowmonWorkbook, TypesImportTheTableFromAWorkbook) {
 
 TEST(FlowmonWorkbook, BriefingsConvertAllWritesOneFilePerBriefingAndLanguage) {
     Home home;
+    std::filesystem::create_directories(home.path() / "IMG_SRC");
     const ProcessResult bad = Flowmon(
         home, {"briefings", "--convert-all", (kWorkbooks / "not_a_workbook.xlsx").string()});
     EXPECT_EQ(bad.exitCode, 1);

@@ -5,16 +5,20 @@
 
 namespace flow {
 
-std::optional<std::string> PlainFileName(std::string_view name) {
-    if (name.find_first_of("/\\:") != std::string_view::npos ||
-        name.find("..") != std::string_view::npos || name.find('\0') != std::string_view::npos) {
-        return std::nullopt;
-    }
+std::string UpperFileName(std::string_view name) {
     std::string upper(name);
     std::ranges::transform(upper, upper.begin(), [](char c) {
         return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     });
     return upper;
+}
+
+std::optional<std::string> PlainFileName(std::string_view name) {
+    if (name.find_first_of("/\\:") != std::string_view::npos ||
+        name.find("..") != std::string_view::npos || name.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    return UpperFileName(name);
 }
 
 } // namespace flow

@@ -4,9 +4,9 @@
 #include "core/paths.h"
 #include "core/text_codec.h"
 #include "sensor/comma_list.h"
+#include "sensor/file_names.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace flow {
 
@@ -46,10 +46,7 @@ const std::string& HardwareName(const HardwareNameList& names, std::int32_t hard
 bool ReadHwIdentFile(const std::filesystem::path& dir, std::string_view name,
                      HardwareNameList& names, const Texts& texts, Reporter& reporter) {
     names = BuiltInHardwareNames();
-    std::string file = std::filesystem::path(std::string(name)).filename().string();
-    std::ranges::transform(file, file.begin(), [](char c) {
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    });
+    std::string file = UpperFileName(std::filesystem::path(std::string(name)).filename().string());
     if (file.find(".INI") == std::string::npos) {
         file += ".INI";
     }

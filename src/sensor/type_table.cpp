@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "sensor/comma_list.h"
+#include "sensor/file_names.h"
 #include "spreadsheet/workbook_reader.h"
 
 #include <algorithm>
@@ -285,10 +286,7 @@ std::vector<std::string> FormatTypeFile(const SensorTypeTable& table) {
 }
 
 std::filesystem::path TypeFilePath(const std::filesystem::path& chosen) {
-    std::string upper = chosen.filename().string();
-    std::ranges::transform(upper, upper.begin(), [](char c) {
-        return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    });
+    const std::string upper = UpperFileName(chosen.filename().string());
     // The name keeps its case: on a file system that tells cases apart, another name is
     // another file.
     std::filesystem::path file = chosen;

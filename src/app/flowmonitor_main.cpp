@@ -100,14 +100,14 @@ int main(int argc, char** argv) {
     }
     if (parser.isSet(size)) {
         const QStringList wh = parser.value(size).split('x');
-        bool wide = false;
-        bool high = false;
-        if (wh.size() != 2 || wh[0].toInt(&wide) <= 0 || wh[1].toInt(&high) <= 0 || !wide ||
-            !high) {
+        const int width = wh.size() == 2 ? wh[0].toInt() : 0;
+        const int height = wh.size() == 2 ? wh[1].toInt() : 0;
+        // toInt gives 0 for what is not a number.
+        if (width <= 0 || height <= 0) {
             std::fprintf(stderr, "--size wants WIDTHxHEIGHT, e.g. 1600x1000\n");
             return 2;
         }
-        form.resize(wh[0].toInt(), wh[1].toInt());
+        form.resize(width, height);
     }
     form.show();
     if (parser.isSet(start)) {

@@ -184,26 +184,29 @@ void DiagramWidget::PaintRecords(QPainter& p) const {
                    StripColour(colour));
         i = end;
     }
-    QPolygon flow1;
-    QPolygon flow2;
-    QPolygon deviation;
-    for (int i = 0; i < count; ++i) {
-        const MeasRecord& record = store_.record(windowStart_ + i);
-        const int x = Diagram::kLeft + i;
-        flow1 << QPoint(x, Diagram::FlowY(record.flow, view_.flowFullScale));
-        flow2 << QPoint(x, Diagram::FlowY(record.flow2, view_.flowFullScale));
-        deviation << QPoint(x, Diagram::DeviationY(record.fdev, view_.deviationFullScale));
-    }
-    const std::array<std::tuple<bool, const QPolygon*, QColor>, 3> curves{{
-        {view_.flow1, &flow1, kFlow1},
-        {view_.flow2, &flow2, kFlow2},
-        {view_.deviation, &deviation, kDeviation},
-    }};
-    for (const auto& [shown, points, colour] : curves) {
-        if (shown) {
-            p.setPen(LinePen(p, colour));
-            p.drawPolyline(*points);
+    // Only the curves shown are gathered: this runs for every picture of a measurement.
+    const auto drawCurve = [&](const QColor& colour, auto y) {
+        QPolygon points(count);
+        for (int i = 0; i < count; ++i) {
+            points[i] = QPoint(Diagram::kLeft + i, y(store_.record(windowStart_ + i)));
         }
+        p.setPen(LinePen(p, colour));
+        p.drawPolyline(points);
+    };
+    if (view_.flow1) {
+        drawCurve(kFlow1, [this](const MeasRecord& record) {
+            return Diagram::FlowY(record.flow, view_.flowFullScale);
+        });
+    }
+    if (view_.flow2) {
+        drawCurve(kFlow2, [this](const MeasRecord& record) {
+            return Diagram::FlowY(record.flow2, view_.flowFullScale);
+        });
+    }
+    if (view_.deviation) {
+        drawCurve(kDeviation, [this](const MeasRecord& record) {
+            return Diagram::DeviationY(record.fdev, view_.deviationFullScale);
+        });
     }
 }
 

@@ -27,8 +27,9 @@ constexpr int kReadSliceMs = 20;
 // the next tick. Limited, it reuses one block; what does not fit waits in the driver. A tick
 // reads far less than this (200 records of the longest layout).
 constexpr qint64 kReadBufferSize = 32768;
-// The most a terminal's VMIN holds.
-constexpr int kMaxWakeUpBytes = 255;
+// Above 64, a terminal hands out its bytes 64 at a time: one read leaves the rest of a block in
+// the driver, under the wake-up count, until the next block has come.
+constexpr int kMaxWakeUpBytes = 64;
 
 // The FTDI serial driver holds received bytes for up to 16 ms unless asked for low latency;
 // every request/acknowledge cycle of the boot loader would pay for it.
@@ -134,7 +135,15 @@ IoResult SerialTransport::Write(std::span<const std::uint8_t> bytes) {
 IoResult SerialTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
     if (port_->isOpen() && port_->bytesAvailable() == 0) {
         port_->clearError();
+        // A reader waits for the bytes it lacks, not for a stream's wake-up count.
+        const int lacking = static_cast<int>(std::min<std::size_t>(bytes.size(), kMaxWakeUpBytes));
+        if (lacking < wakeUpBytes_) {
+            SetWakeUpCount(lacking);
+        }
         port_->waitForReadyRead(std::clamp(waitMs, 0, kReadSliceMs));
+        if (lacking < wakeUpBytes_ && port_->isOpen()) {
+            SetWakeUpCount(wakeUpBytes_);
+        }
         if (Failed()) {
             return {0, true};
         }
@@ -160,16 +169,21 @@ int SerialTransport::Queued() {
     return static_cast<int>(port_->bytesAvailable());
 }
 
+void SerialTransport::WakeUpAfter(int bytes) {
+    wakeUpBytes_ = std::clamp(bytes, 1, kMaxWakeUpBytes);
+    SetWakeUpCount(wakeUpBytes_);
+}
+
 // The driver's VMIN: a wait for received bytes (the port's own, and the event loop's watch on
 // it) ends only once that many are there, so a stream of a record a millisecond wakes the program
-// once a block instead of at every millisecond's bytes.
-void SerialTransport::WakeUpAfter([[maybe_unused]] int bytes) {
+// about once a block instead of at every millisecond's bytes.
+void SerialTransport::SetWakeUpCount([[maybe_unused]] int bytes) {
 #ifdef Q_OS_UNIX
     const int fd = static_cast<int>(port_->handle());
     termios settings{};
     if (tcgetattr(fd, &settings) == 0) {
         // 0 for every byte, as the port was opened.
-        settings.c_cc[VMIN] = static_cast<cc_t>(bytes > 1 ? std::min(bytes, kMaxWakeUpBytes) : 0);
+        settings.c_cc[VMIN] = static_cast<cc_t>(bytes > 1 ? bytes : 0);
         tcsetattr(fd, TCSANOW, &settings);
     }
 #endif

@@ -29,9 +29,12 @@ public:
 
 private:
     bool Failed() const;
+    void SetWakeUpCount(int bytes);
 
     std::unique_ptr<QSerialPort> port_;
     Waiter& waiter_;
+    // Bytes the driver gathers before it wakes the program (1: every byte).
+    int wakeUpBytes_ = 1;
 };
 
 } // namespace flow

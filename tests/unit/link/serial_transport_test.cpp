@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <numeric>
 #include <optional>
+#include <vector>
 
 namespace flow {
 namespace {
@@ -53,6 +55,31 @@ TEST_F(SerialTransportTest, PortWhoseFarEndHangsUpLetsTheEventLoopRestAndFailsIt
     EXPECT_TRUE(read.fault);
     EXPECT_EQ(read.count, 0);
     EXPECT_EQ(waiter.NowMs(), 0) << "a gone port is not waited for";
+}
+
+// A stream read in blocks lets the driver gather a block before it wakes the program; a read
+// still gets every byte that has come, and a reader waiting for fewer bytes than a block is
+// woken when they are there.
+TEST_F(SerialTransportTest, ReadsWholeBlocksWhileTheDriverGathersThem) {
+    std::vector<std::uint8_t> block(70);
+    std::iota(block.begin(), block.end(), std::uint8_t{1});
+    const std::vector<std::uint8_t> part(block.begin(), block.begin() + 40);
+    test::PtyPeer peer({{1, block}, {1, part}});
+    SleepWaiter waiter;
+    const std::unique_ptr<SerialTransport> transport = SerialTransport::Open(peer.path(), waiter);
+    ASSERT_NE(transport, nullptr);
+    transport->WakeUpAfter(static_cast<int>(block.size()));
+
+    const std::array<std::uint8_t, 1> request{0x55};
+    ASSERT_FALSE(transport->Write(request).fault);
+    std::vector<std::uint8_t> got(block.size());
+    EXPECT_EQ(transport->Read(got).count, 70);
+    EXPECT_EQ(got, block);
+
+    ASSERT_FALSE(transport->Write(request).fault);
+    got.assign(part.size(), 0);
+    EXPECT_EQ(transport->Read(got).count, 40);
+    EXPECT_EQ(got, part);
 }
 
 } // namespace

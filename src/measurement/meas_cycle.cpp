@@ -148,6 +148,7 @@ void MeasCycle::ALStopExecute() {
 void MeasCycle::EndRun() {
     link_.StopRequest = true;
     link_.WakeUpAfter(1);
+    store_.FlushLog();
     store_.log().Close();
     actions_ = MeasActions{true, false, true, true};
 }
@@ -231,6 +232,7 @@ void MeasCycle::ReadValues() {
     } else if (serialMode_ == 11 || LayoutOf(serialMode_)) {
         ReadStream();
     }
+    store_.FlushLog();
     link_.waiter().Pump();
     busy_ = false;
 }

@@ -138,13 +138,24 @@ bool MeasLog::ExportLogAppend(const TableRow& titles, const TableRow& row) {
         out_ << LogLine(titles) << kLineEnd;
     }
     out_ << LogLine(row) << kLineEnd;
-    out_.flush();
     if (!out_) {
         Report(MeasFileText::WriteProtected, ShortName());
         Close();
         return false;
     }
     writtenTitles_ = titles;
+    return true;
+}
+
+bool MeasLog::Flush() {
+    if (!out_.is_open()) {
+        return true;
+    }
+    if (!out_.flush()) {
+        Report(MeasFileText::WriteProtected, ShortName());
+        Close();
+        return false;
+    }
     return true;
 }
 

@@ -49,10 +49,11 @@ std::vector<std::string> HeaderBlock(const Texts& texts, const std::filesystem::
 // padded to 12 characters and followed by a tab, at most 26 cells (`allColumns`: always 26).
 std::string LogLine(const TableRow& row, bool allColumns = false);
 
-// The measurement log: every stored record as one line of a text file, handed to the system as
-// soon as it is written, so the file is complete after each record. The file stays open while a
-// run appends to it (a thousand opens a second would cost a fast stream more than everything
-// else). Any failure switches logging off and forgets the file; the measurement goes on.
+// The measurement log: every stored record as one line of a text file. The file stays open while
+// a run appends to it and the lines of a measurement step go to the system together, so the file
+// is complete after each step (a thousand opens or writes a second would cost a fast stream more
+// than everything else). Any failure switches logging off and forgets the file; the measurement
+// goes on.
 class MeasLog {
 public:
     MeasLog(const Texts& texts, Reporter& reporter);
@@ -77,6 +78,8 @@ public:
     // Appends one record line; a title line goes first when the titles changed since the last
     // title line this log wrote.
     bool ExportLogAppend(const TableRow& titles, const TableRow& row);
+    // Hands the lines appended since the last time to the system.
+    bool Flush();
 
 private:
     void Report(int textId, const std::string& detail = {});

@@ -116,6 +116,12 @@ void MeasStore::PutDataToMeasArray(const MeasRecord& current) {
     }
 }
 
+void MeasStore::FlushLog() {
+    if (!log_.Flush()) {
+        log_.SwitchOff();
+    }
+}
+
 StoreStep MeasStore::IncMeasuringIndex(bool everyRecord, int valuesPerRefresh) {
     const bool refresh =
         everyRecord || (index_ > 0 && valuesPerRefresh > 0 && index_ % valuesPerRefresh == 0);

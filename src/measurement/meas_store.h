@@ -82,6 +82,8 @@ public:
 
     // Puts the record into the slot at the write index, writes its table row and its log line.
     void PutDataToMeasArray(const MeasRecord& current);
+    // Completes the log with the lines of the records stored since the last time.
+    void FlushLog();
     // Refreshes the displays when due (`everyRecord`, else each N-th index) and advances the
     // write index under the data overflow policy.
     StoreStep IncMeasuringIndex(bool everyRecord, int valuesPerRefresh);

@@ -34,6 +34,12 @@ protected:
         return b_.store.log().ExportLogNew(chooser_, b_.store.row(0));
     }
 
+    // The lines of a log once the measurement step that stored its records has ended.
+    std::vector<std::string> LogLines(const std::string& name) {
+        b_.store.FlushLog();
+        return FileLines(dir_.path() / name);
+    }
+
     TempDir dir_;
     StoreBench b_;
     test::ScriptedFileChooser chooser_;
@@ -45,7 +51,7 @@ TEST_F(MeasLogTest, HeaderBlockAndTypeThreeLines) {
     EXPECT_EQ(b_.store.log().fileName(), file);
     b_.Add(At(123));
     b_.Add(At(-45));
-    const std::vector<std::string> lines = FileLines(file);
+    const std::vector<std::string> lines = LogLines("run.txt");
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "REPORT");
     EXPECT_EQ(lines[1], "======");
@@ -92,6 +98,26 @@ TEST_F(MeasLogTest, FailingAppendSwitchesLoggingOffAndTheStoreGoesOn) {
     EXPECT_EQ(b_.store.index(), 2);
 }
 
+TEST_F(MeasLogTest, LinesOfAStepReachTheFileAtItsEndAndAFailingWriteSwitchesLoggingOff) {
+    ASSERT_TRUE(NewLog("full", 3));
+    const std::filesystem::path file = dir_.path() / "full.txt";
+    b_.Add(At(1));
+    b_.Add(At(2));
+    EXPECT_EQ(FileLines(file).size(), 10u) << "header block and titles only";
+    EXPECT_EQ(LogLines("full.txt").size(), 12u);
+
+    // A device that takes the file but not its data, as a full disk does.
+    b_.store.log().Close();
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/full", file);
+    b_.Add(At(3));
+    b_.store.FlushLog();
+    EXPECT_FALSE(b_.store.log().logging());
+    EXPECT_EQ(b_.reporter.messages().lines().back(), "Log File: File is write protected full.txt");
+    b_.Add(At(4));
+    EXPECT_EQ(b_.store.index(), 4);
+}
+
 TEST_F(MeasLogTest, CancelledDialogWithoutFileFailsAtTheFirstRecord) {
     b_.store.SetHeader(3);
     b_.store.log().setLogging(true);
@@ -115,7 +141,7 @@ TEST_F(MeasLogTest, ChangedTitlesGoIntoTheLogBeforeTheirRecords) {
     r.varValue = {77};
     b_.Add(r);
     b_.Add(r);
-    const std::vector<std::string> lines = FileLines(dir_.path() / "eleven.txt");
+    const std::vector<std::string> lines = LogLines("eleven.txt");
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[10], "date        \ttime        \tstate       \tframe_seq   \tflow_uls    \t");
     EXPECT_EQ(lines[11].substr(52), "      77    \t");
@@ -297,7 +323,7 @@ TEST_F(MeasLogTest, ALogWithRepeatedTitlesImportsBlockByBlock) {
     c.mtime = 62500;
     c.curr2 = 4;
     b_.Add(c);
-    const std::vector<std::string> lines = FileLines(dir_.path() / "runs.txt");
+    const std::vector<std::string> lines = LogLines("runs.txt");
     ASSERT_EQ(lines.size(), 9u + 6u);
     ASSERT_EQ(lines[10].substr(0, 13), "date        \t");
     ASSERT_EQ(lines[13].substr(0, 13), "date        \t");
@@ -328,6 +354,7 @@ TEST_F(MeasLogTest, ALogImportsLikeAnExport) {
     r.fwarning = 0x1F;
     r.mtime = 62500;
     b_.Add(r);
+    b_.store.FlushLog();
     StoreBench other;
     ASSERT_TRUE(ImportText(other.store, dir_.path() / "log.txt", other.texts, other.reporter));
     EXPECT_EQ(other.store.row(0), b_.store.row(0));

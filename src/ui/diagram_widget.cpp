@@ -100,6 +100,8 @@ DiagramWidget::DiagramWidget(const MeasStore& store, const Texts& texts, QWidget
     setMinimumSize(sizeHint());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setMouseTracking(true);
+    // Every pixel is painted over: Qt need not clear the area first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     resize(sizeHint());
     transform_ = DiagramTransform(size());
     DrawBitmapSchedule(view_);
@@ -272,8 +274,13 @@ void DiagramWidget::resizeEvent(QResizeEvent* /*event*/) {
     }
 }
 
+// Straight onto the window's own buffer: a picture of its own would cost another copy of the
+// whole area at every frame.
 void DiagramWidget::paintEvent(QPaintEvent* /*event*/) {
-    QPainter(this).drawImage(0, 0, image());
+    QPainter p(this);
+    p.drawImage(0, 0, background_);
+    p.setTransform(transform_);
+    PaintRecords(p);
 }
 
 void DiagramWidget::mouseMoveEvent(QMouseEvent* event) {

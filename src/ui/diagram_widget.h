@@ -51,7 +51,8 @@ public:
     // the drawing.
     void Overlay(QWidget* control, const QRect& logical);
 
-    // The shown diagram in device pixels.
+    // The diagram as it is shown, in device pixels (drawn for whoever asks; the screen gets it
+    // painted directly).
     const QImage& image() const;
     QSize sizeHint() const override;
 

@@ -94,11 +94,13 @@ void BM_DiagramRedraw(benchmark::State& state) {
     all.flow2 = true;
     all.deviation = true;
     diagram.DrawBitmapSchedule(all);
+    diagram.show();
+    QApplication::processEvents();
     for (auto _ : state) {
         diagram.DrawDiagram(s.store.index());
-        benchmark::DoNotOptimize(diagram.image().constBits());
+        diagram.repaint();
     }
-    state.counters["width"] = diagram.image().width();
+    state.counters["width"] = diagram.width();
 }
 BENCHMARK(BM_DiagramRedraw)->Unit(benchmark::kMicrosecond);
 

@@ -47,7 +47,7 @@ CalTestTab::CalTestTab(QWidget* page, const Texts& texts, Commands commands, Hoo
       automatic_(Named<QCheckBox>(page, "CBTestStartautom")),
       threshold_(Named<QLineEdit>(page, "ETestThreshold")),
       p11Prepare_(Named<QPushButton>(page, "BTTestP11Prepare")),
-      liveFields_(new FrameThrottle([this] { ShowLiveFields(); }, this)) {
+      liveFields_(new FrameThrottle([this] { ShowLiveFields(); }, this, page)) {
     for (QLineEdit* live : {flow_, volume_, time_}) {
         live->setReadOnly(true);
     }

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -126,7 +127,20 @@ TEST_F(ServicePagesTest, CalibrationTestStartsAndStopsAtTheThresholdWhileMeasuri
     QTRY_VERIFY_WITH_TIMEOUT(!stop->isEnabled(), 20000);
     form_->action("ALStop")->trigger();
     EXPECT_TRUE(form_->action("ALTestStart")->isEnabled());
-    EXPECT_FALSE(Find<QLineEdit>("ETestFlow")->text().isEmpty());
+
+    // The live fields are filled when somebody looks at them, with the newest values.
+    auto* flow = Find<QLineEdit>("ETestFlow");
+    EXPECT_TRUE(flow->text().isEmpty()) << "the tab was never on the screen";
+    form_->show();
+    auto* tabs = Find<QTabWidget>("PCTest");
+    for (QWidget* w = tabs; w != nullptr; w = w->parentWidget()) {
+        if (pc1()->indexOf(w) >= 0) {
+            pc1()->setCurrentWidget(w);
+        }
+    }
+    tabs->setCurrentWidget(Find<QWidget>("TSMeas"));
+    ASSERT_TRUE(flow->isVisible());
+    EXPECT_FALSE(flow->text().isEmpty());
     for (int row = 0; row < 7; ++row) {
         EXPECT_FALSE(grid->item(row, 1)->text().isEmpty()) << row;
     }

@@ -158,6 +158,18 @@ const QImage& DiagramWidget::image() const {
     return diagram_;
 }
 
+// A label belongs to the grid line of its slot and keeps its text while the window moves on, so
+// almost every label of a picture is drawn from the layout the last one made.
+const QStaticText& DiagramWidget::TimeLabel(int slot, const std::string& text) const {
+    CachedLabel& label = timeLabels_[static_cast<std::size_t>(slot / Diagram::kVerticalEvery)];
+    if (label.text != text) {
+        label.text = text;
+        label.layout.setTextFormat(Qt::PlainText);
+        label.layout.setText(QtText(text));
+    }
+    return label.layout;
+}
+
 void DiagramWidget::PaintRecords(QPainter& p) const {
     p.setFont(timeFont_);
     for (const auto& line : Diagram::VerticalLines(windowStart_)) {
@@ -167,8 +179,8 @@ void DiagramWidget::PaintRecords(QPainter& p) const {
             const MeasRecord& record = store_.record(line.slot);
             if (line.slot == windowStart_ || record.recordNumber != 0) {
                 p.setPen(kYellow);
-                DrawTextAt(p, line.x + kTimeLabelLeft, Diagram::kTimeLabelY,
-                           QtText(TimeText(record.timeStamp)));
+                p.drawStaticText(line.x + kTimeLabelLeft, Diagram::kTimeLabelY,
+                                 TimeLabel(line.slot, TimeText(record.timeStamp)));
             }
         }
     }
@@ -239,7 +251,7 @@ void DiagramWidget::RedrawBackground() {
 }
 
 void DiagramWidget::RedrawRecords() const {
-    // Into the bitmap of the last picture: a new one for each of 25 pictures a second would
+    // Into the bitmap of the last picture: a new one for each picture of a measurement would
     // allocate and fault in its megabyte every time.
     if (diagram_.size() != background_.size()) {
         diagram_ = Bitmap();

@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QStaticText>
 #include <QTransform>
 #include <QWidget>
 
@@ -79,6 +80,8 @@ private:
     // The picture: a copy of the background with the records of the window on it.
     void RedrawRecords() const;
     void PlaceOverlay(const OverlaidControl& overlaid);
+    // The time label of the grid line at a store slot, laid out for `text`.
+    const QStaticText& TimeLabel(int slot, const std::string& text) const;
 
     const MeasStore& store_;
     const Texts& texts_;
@@ -92,6 +95,13 @@ private:
     QFont timeFont_;
     int windowStart_ = 0;
     std::vector<OverlaidControl> overlay_;
+    struct CachedLabel {
+        std::string text;
+        QStaticText layout;
+    };
+    // One per grid line slot of the store.
+    mutable std::vector<CachedLabel> timeLabels_ =
+        std::vector<CachedLabel>(MeasStore::kSlots / Diagram::kVerticalEvery + 1);
 };
 
 } // namespace flow::ui

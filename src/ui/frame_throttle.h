@@ -12,15 +12,15 @@ namespace flow::ui {
 
 // Shows a fast run of display updates once per frame: the first at once, those that follow
 // within the frame together with the first request after it ends, so that the newest is always
-// shown and nothing more often than a person can see it. A strip chart that moves ten records a
-// refresh looks smooth at 25 pictures a second; more would cost a laptop's battery without
-// showing more. While requests keep coming (a stream refreshes at every measurement tick) the
-// frame ends with one of them and no wake-up of its own is needed; a timer shows the last one
-// of a run that stops coming. Updates for a widget that is not on the screen wait until it
-// shows.
+// shown and nothing more often than it is worth. 15 pictures a second keep a strip chart moving
+// and its numbers changing as fast as a person can follow them; each further picture costs a
+// laptop's battery without showing more. While requests keep coming (a stream refreshes at
+// every measurement tick) the frame ends with one of them and no wake-up of its own is needed; a
+// timer shows the last one of a run that stops coming. Updates for a widget that is not on the
+// screen wait until it shows.
 class FrameThrottle final : public QObject {
 public:
-    static constexpr int kFrameMs = 40;
+    static constexpr int kFrameMs = 66;
 
     // `seenOn`: the widget the updates are for, when they matter only while it is visible.
     FrameThrottle(std::function<void()> show, QObject* parent, QWidget* seenOn = nullptr);

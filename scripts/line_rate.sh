@@ -7,24 +7,31 @@
 # per cent of one core and its resident memory at the start and the end of the measured time.
 # A measurement, not a test.
 #
-#   scripts/line_rate.sh [--flowmon] [--seconds S] [--settle S] [--keep DIR]
+#   scripts/line_rate.sh [--flowmon] [--seconds S] [--settle S] [--runs N] [--keep DIR]
 #
 # --seconds: measured time (default 20); --settle: time before the measured time starts, for the
-# program to get going (default 2); --keep: leave the log and the program's output in DIR.
+# program to get going (default 2); --runs: measure N times one after the other and give the
+# median CPU figure too (on a shared or virtual machine one run can take twice the CPU time of
+# the next for the same work); --keep: leave the log and the program's output in DIR.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=window
 seconds=20
 settle=2
+runs=1
 keep=
 while [ $# -gt 0 ]; do
     case "$1" in
     --flowmon) program=flowmon ;;
     --seconds) seconds=$2; shift ;;
     --settle) settle=$2; shift ;;
+    --runs) runs=$2; shift ;;
     --keep) keep=$2; shift ;;
-    *) echo "usage: $0 [--flowmon] [--seconds S] [--settle S] [--keep DIR]" >&2; exit 2 ;;
+    *)
+        echo "usage: $0 [--flowmon] [--seconds S] [--settle S] [--runs N] [--keep DIR]" >&2
+        exit 2
+        ;;
     esac
     shift
 done
@@ -33,6 +40,25 @@ if [ -z "${FLOW_LINE_RATE_BUILT:-}" ]; then
     cmake --preset default >/dev/null
     cmake --build --preset default -j "${FLOW_JOBS:-2}" --target flowmonitor flowmon flowsensor-sim
     export FLOW_LINE_RATE_BUILT=1
+fi
+if [ "$runs" -gt 1 ]; then
+    results=$(mktemp)
+    trap 'rm -f "$results"' EXIT
+    for run in $(seq "$runs"); do
+        echo "run $run of $runs:"
+        bash "$0" --seconds "$seconds" --settle "$settle" --runs 1 \
+            $([ "$program" = flowmon ] && echo --flowmon) | tee -a "$results" | sed 's/^/  /'
+    done
+    cpu=$(awk '/^CPU:/ {print $2}' "$results" | sort -g)
+    lost=$(awk '/^records lost:/ {n += $3} END {print n + 0}' "$results")
+    log_lost=$(awk '/^log lines lost:/ {n += $4} END {print n + 0}' "$results")
+    echo "$cpu" | awk -v lost="$lost" -v log_lost="$log_lost" '{cpu[++n] = $1}
+        END {
+            median = n % 2 ? cpu[(n + 1) / 2] : (cpu[n / 2] + cpu[n / 2 + 1]) / 2
+            printf "%d runs: CPU median %.2f %% of one core (%.2f to %.2f), ", n, median, cpu[1], cpu[n]
+            printf "records lost %d, log lines lost %d\n", lost, log_lost
+        }'
+    exit 0
 fi
 if [ "$program" = window ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --seconds "$seconds" \

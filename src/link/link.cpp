@@ -11,7 +11,6 @@ Link::Link(const Texts& texts, Reporter& reporter, Waiter& waiter)
 
 void Link::Attach(std::unique_ptr<Transport> transport, InterfaceKind kind, std::string name) {
     transport_ = std::move(transport);
-    wakeUpBytes_ = 1;
     Select(kind, std::move(name));
 }
 
@@ -91,13 +90,6 @@ int Link::LinkRead(int n) {
 
 int Link::LinkQueued() {
     return transport_ ? transport_->Queued() : 0;
-}
-
-void Link::WakeUpAfter(int bytes) {
-    if (transport_ && bytes != wakeUpBytes_) {
-        transport_->WakeUpAfter(bytes);
-        wakeUpBytes_ = bytes;
-    }
 }
 
 void Link::LinkClose() {

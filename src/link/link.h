@@ -56,8 +56,6 @@ public:
     int LinkRead(int n);
     // Bytes received and not read yet (never waits).
     int LinkQueued();
-    // See Transport::WakeUpAfter; the interface hears of changes only.
-    void WakeUpAfter(int bytes);
     void LinkClose();
 
     int ReadPinByte(std::uint8_t& pins);
@@ -89,7 +87,6 @@ private:
     std::unique_ptr<Transport> transport_;
     InterfaceKind kind_ = InterfaceKind::None;
     std::string interfaceName_{kNoInterface};
-    int wakeUpBytes_ = 1;
 };
 
 } // namespace flow

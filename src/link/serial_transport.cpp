@@ -4,39 +4,60 @@
 #include "link/ft_status.h"
 
 #include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 #ifdef __linux__
 #include <linux/serial.h>
-#include <sys/ioctl.h>
-#endif
-#ifdef Q_OS_UNIX
-#include <termios.h>
 #endif
 
 namespace flow {
 
 namespace {
 
-constexpr int kBaudRate = 115200;
+constexpr speed_t kBaudRate = B115200;
 constexpr int kWriteTotalMultiplierMs = 1500;
 constexpr int kWriteTotalConstantMs = 1200;
-// Longest stretch the read blocks before the front end gets a turn.
-constexpr int kReadSliceMs = 20;
-// Unlimited, the port takes every byte off the driver as it comes and keeps it in a fresh block
-// of its own each time, which costs memory out of all proportion while a fast stream waits for
-// the next tick. Limited, it reuses one block; what does not fit waits in the driver. A tick
-// reads far less than this (200 records of the longest layout).
-constexpr qint64 kReadBufferSize = 32768;
-// Above 64, a terminal hands out its bytes 64 at a time: one read leaves the rest of a block in
-// the driver, under the wake-up count, until the next block has come.
-constexpr int kMaxWakeUpBytes = 64;
+// Longest stretch a wait blocks before the front end gets a turn.
+constexpr int kWaitSliceMs = 20;
+
+std::string DevicePath(const std::string& port) {
+    return port.starts_with('/') ? port : "/dev/" + port;
+}
+
+// Raw bytes at 115200 8N1, no flow control; a read returns what is there and never waits.
+bool Configure(int fd) {
+    termios settings{};
+    if (tcgetattr(fd, &settings) != 0) {
+        return false;
+    }
+    cfmakeraw(&settings);
+    settings.c_cflag &= ~static_cast<tcflag_t>(CSTOPB | PARENB | CRTSCTS);
+    settings.c_cflag |= CLOCAL | CREAD;
+    settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    settings.c_cc[VMIN] = 0;
+    settings.c_cc[VTIME] = 0;
+    return cfsetispeed(&settings, kBaudRate) == 0 && cfsetospeed(&settings, kBaudRate) == 0 &&
+           tcsetattr(fd, TCSANOW, &settings) == 0;
+}
+
+// DTR and RTS off; a pseudo-terminal has no modem lines, which is no failure.
+void ModemLinesOff(int fd) {
+    int lines = TIOCM_DTR | TIOCM_RTS;
+    ioctl(fd, TIOCMBIC, &lines);
+}
 
 // The FTDI serial driver holds received bytes for up to 16 ms unless asked for low latency;
 // every request/acknowledge cycle of the boot loader would pay for it.
-void RequestLowLatency([[maybe_unused]] QSerialPort& port) {
+void RequestLowLatency([[maybe_unused]] int fd) {
 #ifdef __linux__
     serial_struct serial{};
-    const int fd = static_cast<int>(port.handle());
     if (ioctl(fd, TIOCGSERIAL, &serial) == 0) {
         serial.flags |= ASYNC_LOW_LATENCY;
         ioctl(fd, TIOCSSERIAL, &serial);
@@ -44,118 +65,111 @@ void RequestLowLatency([[maybe_unused]] QSerialPort& port) {
 #endif
 }
 
-// Errors with which a port tells that its device is gone: a converter pulled out, the far end
-// of a pseudo-terminal closed.
-bool DeviceGone(QSerialPort::SerialPortError error) {
-    return error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
-           error == QSerialPort::WriteError;
+bool Retry(ssize_t result) {
+    return result < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR);
 }
 
 } // namespace
 
-SerialTransport::SerialTransport(std::unique_ptr<QSerialPort> port, Waiter& waiter)
-    : port_(std::move(port)), waiter_(waiter) {
-    // A hung-up port stays readable for ever, and Qt reports the failed read again on every pass
-    // of the event loop, which would keep the window spinning until the next transfer. Closing
-    // it ends that; the next transfer finds it closed and the link reports the loss. Queued,
-    // because the port is in the middle of its own read when it reports.
-    QObject::connect(
-        port_.get(), &QSerialPort::errorOccurred, port_.get(),
-        [port = port_.get()](QSerialPort::SerialPortError error) {
-            if (DeviceGone(error) && port->isOpen()) {
-                port->close();
-            }
-        },
-        Qt::QueuedConnection);
-}
-
-std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& name, Waiter& waiter) {
-    auto port = std::make_unique<QSerialPort>();
-    port->setPortName(QString::fromStdString(name));
-    if (!port->open(QIODevice::ReadWrite)) {
+std::unique_ptr<SerialTransport> SerialTransport::Open(const std::string& port, Waiter& waiter) {
+    const int fd = ::open(DevicePath(port).c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
         return nullptr;
     }
-    port->setBaudRate(kBaudRate);
-    port->setDataBits(QSerialPort::Data8);
-    port->setParity(QSerialPort::NoParity);
-    port->setStopBits(QSerialPort::OneStop);
-    port->setFlowControl(QSerialPort::NoFlowControl);
-    port->setDataTerminalReady(false);
-    port->setRequestToSend(false);
-    port->setReadBufferSize(kReadBufferSize);
-    RequestLowLatency(*port);
-    return std::make_unique<SerialTransport>(std::move(port), waiter);
+    // Another program's port is not taken over: the lock for cooperating programs, exclusive
+    // use for any other one that opens it after us.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 || !Configure(fd)) {
+        ::close(fd);
+        return nullptr;
+    }
+    ioctl(fd, TIOCEXCL);
+    ModemLinesOff(fd);
+    RequestLowLatency(fd);
+    tcflush(fd, TCIOFLUSH);
+    return std::unique_ptr<SerialTransport>(new SerialTransport(fd, waiter));
 }
 
-bool SerialTransport::Failed() const {
-    switch (port_->error()) {
-    case QSerialPort::NoError:
-    case QSerialPort::TimeoutError:
-        return false;
-    default:
-        return true;
+SerialTransport::SerialTransport(int fd, Waiter& waiter) : fd_(fd), waiter_(waiter) {}
+
+SerialTransport::~SerialTransport() {
+    Close();
+}
+
+void SerialTransport::Close() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
+}
+
+// A port whose device is gone (a converter pulled out, the far end of a pseudo-terminal closed)
+// reports it at once here, so its transfers fail without waiting out their time-outs.
+bool SerialTransport::WaitFor(short events, int ms) {
+    pollfd watched{fd_, events, 0};
+    const int ready = ::poll(&watched, 1, std::clamp(ms, 0, kWaitSliceMs));
+    if (ready < 0 && errno != EINTR) {
+        Close();
+        return false;
+    }
+    if ((watched.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+        Close();
+        return false;
+    }
+    return true;
 }
 
 void SerialTransport::Purge() {
-    if (!port_->isOpen()) {
-        return;
+    if (fd_ >= 0) {
+        tcflush(fd_, TCIOFLUSH);
     }
-    port_->clear(QSerialPort::AllDirections);
-    port_->readAll();
-    port_->clearError();
 }
 
 IoResult SerialTransport::Write(std::span<const std::uint8_t> bytes) {
-    if (!port_->isOpen()) {
-        return {0, true};
-    }
-    port_->clearError();
-    const qint64 written = port_->write(reinterpret_cast<const char*>(bytes.data()),
-                                        static_cast<qint64>(bytes.size()));
-    if (written < 0) {
-        return {0, true};
-    }
     const std::int64_t deadline = waiter_.NowMs() + kWriteTotalConstantMs +
                                   static_cast<std::int64_t>(bytes.size()) * kWriteTotalMultiplierMs;
-    while (port_->bytesToWrite() > 0 && waiter_.NowMs() < deadline) {
-        port_->waitForBytesWritten(kReadSliceMs);
-        if (Failed()) {
-            return {0, true};
+    std::size_t written = 0;
+    while (fd_ >= 0 && written < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.data() + written, bytes.size() - written);
+        if (n > 0) {
+            written += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (!Retry(n)) {
+            Close();
+            break;
+        }
+        const std::int64_t now = waiter_.NowMs();
+        if (now >= deadline) {
+            return {static_cast<int>(written), false};
+        }
+        if (!WaitFor(POLLOUT, static_cast<int>(deadline - now))) {
+            break;
         }
         waiter_.Pump();
-        if (!port_->isOpen()) {
-            return {0, true};
-        }
     }
-    const qint64 pending = port_->bytesToWrite();
-    return {static_cast<int>(written - pending), false};
+    return {static_cast<int>(written), fd_ < 0};
 }
 
 IoResult SerialTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
-    if (port_->isOpen() && port_->bytesAvailable() == 0) {
-        port_->clearError();
-        // A reader waits for the bytes it lacks, not for a stream's wake-up count.
-        const int lacking = static_cast<int>(std::min<std::size_t>(bytes.size(), kMaxWakeUpBytes));
-        if (lacking < wakeUpBytes_) {
-            SetWakeUpCount(lacking);
-        }
-        port_->waitForReadyRead(std::clamp(waitMs, 0, kReadSliceMs));
-        if (lacking < wakeUpBytes_ && port_->isOpen()) {
-            SetWakeUpCount(wakeUpBytes_);
-        }
-        if (Failed()) {
+    if (fd_ < 0) {
+        return {0, true};
+    }
+    ssize_t n = ::read(fd_, bytes.data(), bytes.size());
+    if (n == 0 || Retry(n)) {
+        if (!WaitFor(POLLIN, waitMs)) {
             return {0, true};
         }
         waiter_.Pump();
+        if (fd_ < 0) {
+            return {0, true};
+        }
+        n = ::read(fd_, bytes.data(), bytes.size());
+        if (n == 0 || Retry(n)) {
+            return {0, false};
+        }
     }
-    // Closed for its hang-up, now or earlier.
-    if (!port_->isOpen()) {
-        return {0, true};
-    }
-    const qint64 n =
-        port_->read(reinterpret_cast<char*>(bytes.data()), static_cast<qint64>(bytes.size()));
     if (n < 0) {
+        Close();
         return {0, true};
     }
     return {static_cast<int>(n), false};
@@ -166,27 +180,8 @@ IoResult SerialTransport::Read(std::span<std::uint8_t> bytes) {
 }
 
 int SerialTransport::Queued() {
-    return static_cast<int>(port_->bytesAvailable());
-}
-
-void SerialTransport::WakeUpAfter(int bytes) {
-    wakeUpBytes_ = std::clamp(bytes, 1, kMaxWakeUpBytes);
-    SetWakeUpCount(wakeUpBytes_);
-}
-
-// The driver's VMIN: a wait for received bytes (the port's own, and the event loop's watch on
-// it) ends only once that many are there, so a stream of a record a millisecond wakes the program
-// about once a block instead of at every millisecond's bytes.
-void SerialTransport::SetWakeUpCount([[maybe_unused]] int bytes) {
-#ifdef Q_OS_UNIX
-    const int fd = static_cast<int>(port_->handle());
-    termios settings{};
-    if (tcgetattr(fd, &settings) == 0) {
-        // 0 for every byte, as the port was opened.
-        settings.c_cc[VMIN] = static_cast<cc_t>(bytes > 1 ? bytes : 0);
-        tcsetattr(fd, TCSANOW, &settings);
-    }
-#endif
+    int queued = 0;
+    return fd_ >= 0 && ioctl(fd_, FIONREAD, &queued) == 0 ? queued : 0;
 }
 
 int SerialTransport::ReadPinByte(std::uint8_t& /*pins*/) {

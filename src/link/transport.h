@@ -46,9 +46,6 @@ public:
     // Bytes received and not read yet, that a read would return at once (never waits); 0 where
     // the interface cannot tell.
     virtual int Queued() { return 0; }
-    // A stream read in blocks: the program need not be woken for fewer received bytes than this
-    // (1: for every byte). Interfaces that are polled rather than waited on ignore it.
-    virtual void WakeUpAfter(int /*bytes*/) {}
 
     // Converter pins (CBUS bit-bang); a non-zero status where the interface has none.
     virtual int ReadPinByte(std::uint8_t& pins) = 0;

@@ -133,6 +133,7 @@ bool MeasCycle::ALStartClick() {
     }
     link_.StopRequest = false;
     syncState_ = 0;
+    blockRead_ = false;
     stream_.clear();
     actions_ = MeasActions{false, true, false, false};
     return true;
@@ -147,7 +148,6 @@ void MeasCycle::ALStopExecute() {
 
 void MeasCycle::EndRun() {
     link_.StopRequest = true;
-    link_.WakeUpAfter(1);
     store_.FlushLog();
     store_.log().Close();
     actions_ = MeasActions{true, false, true, true};
@@ -239,14 +239,23 @@ void MeasCycle::ReadValues() {
 
 // A stream as fast as the ticks (the densest one brings the ten records of a block every 10 ms)
 // would otherwise fall behind for good with every tick that comes late, until the port's buffer
-// overflows and records are lost.
+// overflows and records are lost. And a tick that came just before the end of a block would wait
+// for its last bytes, and so would every tick after it, each waking the program twice: a tick
+// that finds part of a block right after one that read a block leaves it to the next tick. A
+// stream that stops is found out one tick later, by a tick that waits for the rest as usual.
 void MeasCycle::ReadStream() {
-    link_.WakeUpAfter(StreamBlockBytes());
+    const int queued = link_.LinkQueued();
+    const bool partBehindBlock = blockRead_ && queued > 0 && queued < StreamBlockBytes();
+    blockRead_ = false;
+    if (partBehindBlock) {
+        return;
+    }
     for (int block = 0; block < kMaxBlocksPerTick; ++block) {
         if (block > 0) {
             store_.ClearAhead();
         }
         const bool whole = serialMode_ == 11 ? ReadAutoMode11() : ReadAutoRecords();
+        blockRead_ = blockRead_ || whole;
         if (!whole || link_.StopRequest || link_.LinkQueued() < StreamBlockBytes()) {
             return;
         }

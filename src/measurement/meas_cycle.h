@@ -125,6 +125,8 @@ private:
 
     int serialMode_ = -1;
     int syncState_ = 0;
+    // The last tick of the stream read a whole block.
+    bool blockRead_ = false;
     bool busy_ = false;
     int timerIntervalMs_ = kIdleIntervalMs;
     std::uint8_t requestCounter_ = 0;

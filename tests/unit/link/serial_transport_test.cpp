@@ -5,9 +5,11 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <numeric>
 #include <optional>
@@ -57,29 +59,38 @@ TEST_F(SerialTransportTest, PortWhoseFarEndHangsUpLetsTheEventLoopRestAndFailsIt
     EXPECT_EQ(waiter.NowMs(), 0) << "a gone port is not waited for";
 }
 
-// A stream read in blocks lets the driver gather a block before it wakes the program; a read
-// still gets every byte that has come, and a reader waiting for fewer bytes than a block is
-// woken when they are there.
-TEST_F(SerialTransportTest, ReadsWholeBlocksWhileTheDriverGathersThem) {
+// Bytes are read as they come: a block in one read, a reply that comes in parts in as many.
+TEST_F(SerialTransportTest, ReadsWhatHasComeAndWaitsForTheRest) {
     std::vector<std::uint8_t> block(70);
     std::iota(block.begin(), block.end(), std::uint8_t{1});
     const std::vector<std::uint8_t> part(block.begin(), block.begin() + 40);
-    test::PtyPeer peer({{1, block}, {1, part}});
+    test::PtyPeer peer({{1, block}, {1, part}, {1, part}});
     SleepWaiter waiter;
     const std::unique_ptr<SerialTransport> transport = SerialTransport::Open(peer.path(), waiter);
     ASSERT_NE(transport, nullptr);
-    transport->WakeUpAfter(static_cast<int>(block.size()));
 
     const std::array<std::uint8_t, 1> request{0x55};
-    ASSERT_FALSE(transport->Write(request).fault);
+    ASSERT_EQ(transport->Write(request).count, 1);
     std::vector<std::uint8_t> got(block.size());
     EXPECT_EQ(transport->Read(got).count, 70);
     EXPECT_EQ(got, block);
+    EXPECT_EQ(transport->Queued(), 0);
 
-    ASSERT_FALSE(transport->Write(request).fault);
-    got.assign(part.size(), 0);
-    EXPECT_EQ(transport->Read(got).count, 40);
-    EXPECT_EQ(got, part);
+    ASSERT_EQ(transport->Write(request).count, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return transport->Queued() == 40; }, 5000));
+    ASSERT_EQ(transport->Write(request).count, 1);
+    got.assign(80, 0);
+    EXPECT_EQ(transport->Read(got).count, 80);
+    EXPECT_TRUE(std::equal(part.begin(), part.end(), got.begin() + 40));
+}
+
+TEST_F(SerialTransportTest, APortInUseIsNotOpenedTwice) {
+    test::PtyPeer peer({});
+    SleepWaiter waiter;
+    const std::unique_ptr<SerialTransport> first = SerialTransport::Open(peer.path(), waiter);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SerialTransport::Open(peer.path(), waiter), nullptr);
+    EXPECT_EQ(SerialTransport::Open("/nonexistent/ttyS99", waiter), nullptr);
 }
 
 } // namespace

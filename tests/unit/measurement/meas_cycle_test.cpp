@@ -8,6 +8,8 @@
 #include "scripted_file_chooser.h"
 #include "scripted_prompts.h"
 
+#include <optional>
+
 namespace flow {
 namespace {
 
@@ -40,36 +42,62 @@ private:
     std::size_t& count_;
 };
 
-// The line of a sensor that streams the given bytes, then falls silent.
+// The line of a sensor that streams the given bytes, then falls silent: all of them at once, or
+// paced, a number of bytes each millisecond of the clock from a starting time.
 class StreamTransport final : public Transport {
 public:
-    StreamTransport(std::vector<std::uint8_t> stream, Waiter& waiter)
-        : stream_(std::move(stream)), waiter_(waiter) {}
+    struct Pace {
+        std::int64_t startMs;
+        int bytesPerMs;
+    };
+
+    StreamTransport(std::vector<std::uint8_t> stream, Waiter& waiter,
+                    std::optional<Pace> pace = std::nullopt)
+        : stream_(std::move(stream)), waiter_(waiter), pace_(pace) {}
     void Purge() override {}
     IoResult Write(std::span<const std::uint8_t> bytes) override {
         return {static_cast<int>(bytes.size()), false};
     }
     IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) override {
-        const std::size_t n = std::min(bytes.size(), stream_.size() - at_);
-        if (n == 0) {
-            waiter_.Wait(waitMs);
+        if (Queued() == 0) {
+            ++waits_;
+            const bool more = pace_ && at_ < stream_.size();
+            waiter_.Wait(
+                more ? std::min<int>(waitMs, static_cast<int>(NextByteAtMs() - waiter_.NowMs()))
+                     : waitMs);
         }
+        const std::size_t n = std::min(bytes.size(), static_cast<std::size_t>(Queued()));
         std::copy_n(stream_.begin() + static_cast<long>(at_), n, bytes.begin());
         at_ += n;
         return {static_cast<int>(n), false};
     }
     IoResult Read(std::span<std::uint8_t> bytes) override { return ReadSome(bytes, 0); }
-    int Queued() override { return static_cast<int>(stream_.size() - at_); }
+    int Queued() override { return static_cast<int>(Arrived() - at_); }
     int ReadPinByte(std::uint8_t& pins) override {
         pins = 0;
         return 0;
     }
     int SetPinByte(std::uint8_t, std::uint8_t) override { return 0; }
+    // Reads that found nothing and waited.
+    int waits() const { return waits_; }
 
 private:
+    std::size_t Arrived() const {
+        if (!pace_) {
+            return stream_.size();
+        }
+        const std::int64_t ms = std::max<std::int64_t>(0, waiter_.NowMs() - pace_->startMs);
+        return std::min(stream_.size(), static_cast<std::size_t>(ms * pace_->bytesPerMs));
+    }
+    std::int64_t NextByteAtMs() const {
+        return pace_->startMs + static_cast<std::int64_t>(at_) / pace_->bytesPerMs + 1;
+    }
+
     std::vector<std::uint8_t> stream_;
     std::size_t at_ = 0;
     Waiter& waiter_;
+    std::optional<Pace> pace_;
+    int waits_ = 0;
 };
 
 // A streamed type 11 record of `values` volume values and `extra` bytes after them.
@@ -443,6 +471,46 @@ TEST_F(MeasCycleTest, ALateTickReadsTheWholeBlocksWaitingUpToTenOfThem) {
         EXPECT_EQ(store_.record(i).flow, i + 6) << "none lost or taken twice at " << i;
     }
     EXPECT_EQ(Says("Auto Mode 3: Synchronize to StartByte..."), 0);
+}
+
+// A record a millisecond and a tick every ten, each coming just before a block is whole: a tick
+// waiting for the last bytes of its block would make every tick after it wait too.
+TEST_F(MeasCycleTest, TicksJustBeforeTheEndOfABlockLeaveItToTheNextTickInsteadOfWaiting) {
+    std::vector<std::uint8_t> stream(6, 0x00);
+    for (int i = 0; i < 300; ++i) {
+        const std::vector<std::uint8_t> flow{static_cast<std::uint8_t>(i & 0xFF),
+                                             static_cast<std::uint8_t>(i >> 8)};
+        const std::vector<std::uint8_t> record =
+            flowsim::BuildFrame(0xF1, 0x3A, flow, flowsim::CheckSumKind::kStream);
+        stream.insert(stream.end(), record.begin(), record.end());
+    }
+    // The probe at 50 ms takes 48 bytes; the first tick at 59 ms finds 64 of the first block.
+    auto transport =
+        std::make_unique<StreamTransport>(stream, waiter_, StreamTransport::Pace{43, 7});
+    const StreamTransport& line = *transport;
+    link_.Attach(std::move(transport), InterfaceKind::Simulated, "SIM");
+    settings_.valuesPerRefresh = 10;
+    ASSERT_TRUE(cycle_.ALStartClick());
+    ASSERT_EQ(cycle_.serialMode(), 3);
+    const int waitsAfterProbe = line.waits();
+    const auto tickUntil = [&](std::int64_t lastMs) {
+        for (std::int64_t at = 59; at <= lastMs; at += 10) {
+            waiter_.Wait(static_cast<int>(at - waiter_.NowMs()));
+            cycle_.Timer2Timer();
+        }
+    };
+
+    tickUntil(299);
+    EXPECT_EQ(line.waits() - waitsAfterProbe, 1) << "the first tick only";
+    EXPECT_EQ(store_.recordCount(), 240) << "a block behind the line";
+
+    // The line falls silent four records into a block: a tick that waits says so.
+    tickUntil(599);
+    ASSERT_EQ(store_.recordCount(), 290);
+    for (int i = 0; i < store_.recordCount(); ++i) {
+        EXPECT_EQ(store_.record(i).flow, i + 6) << "none lost or taken twice at " << i;
+    }
+    EXPECT_EQ(Says("Auto Mode 3: " + kNoData), 1);
 }
 
 TEST_F(MeasCycleTest, WarnsWhenARefreshTakesLongerThanTheReadTimeOut) {

@@ -77,6 +77,9 @@ void MeasStore::ClearAhead() {
     for (int i = index_ + 1; i <= last; ++i) {
         ClearSlot(i);
     }
+    if (listener_ != nullptr && index_ + 1 <= last) {
+        listener_->SlotsCleared(index_ + 1, last);
+    }
 }
 
 void MeasStore::SyncSelection(const MeasRecord& current) {

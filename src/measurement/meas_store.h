@@ -34,6 +34,8 @@ public:
         virtual ~Listener() = default;
         // A record went into `index` and its row into table row index + 1.
         virtual void RecordStored(const MeasRecord& /*record*/, int /*index*/) {}
+        // The slots first .. last were emptied, and their rows.
+        virtual void SlotsCleared(int /*first*/, int /*last*/) {}
         // Time to redraw: the live value texts and the write index to show.
         virtual void DisplayRefresh(const LiveValueTexts& /*values*/, int /*index*/) {}
         // Row 0 changed.

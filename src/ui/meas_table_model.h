@@ -27,8 +27,9 @@ public:
     // The store changed a row, the titles, or everything.
     void RowChanged(int row);
     void AllChanged();
-    // A record went into a row. The view hears of it with the next ShowStoredRows, so that a
-    // fast measurement tells it once per display refresh rather than once per record.
+    // A record went into a row, or the row was emptied ahead of the newest one. The view hears of
+    // it with the next ShowStoredRows, so that a fast measurement tells it once per display
+    // refresh rather than once per record.
     void RowStored(int row);
     void ShowStoredRows();
 

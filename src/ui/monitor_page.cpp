@@ -253,6 +253,13 @@ void MonitorPage::RecordStored(const MeasRecord& /*record*/, int index) {
     model_->RowStored(index + 1);
 }
 
+// Shown with the next refresh, like the rows stored: a rolled-over table shows the gap ahead of
+// the newest record instead of the old rows that were there.
+void MonitorPage::SlotsCleared(int first, int last) {
+    model_->RowStored(first + 1);
+    model_->RowStored(last + 1);
+}
+
 void MonitorPage::DisplayRefresh(const LiveValueTexts& values, int index) {
     refreshValues_ = values;
     refreshIndex_ = index;

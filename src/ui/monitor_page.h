@@ -42,6 +42,7 @@ public:
 
     // MeasStore::Listener
     void RecordStored(const MeasRecord& record, int index) override;
+    void SlotsCleared(int first, int last) override;
     void DisplayRefresh(const LiveValueTexts& values, int index) override;
     void TitlesChanged() override;
     void Cleared() override;

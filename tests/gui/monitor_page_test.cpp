@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest/QtTest>
 
@@ -67,6 +68,26 @@ TEST_F(MonitorPageTest, RefreshesWithinAFrameShowTogetherAsTheNewest) {
     monitor_.Stopped();
     EXPECT_EQ(Flow(), "Flow =     600 µl/s");
     EXPECT_EQ(SelectedRow(), 7);
+}
+
+TEST_F(MonitorPageTest, RowsClearedAheadOfTheNewestAreShownEmptied) {
+    Store(50);
+    // Rows ahead of the write index, as a store that rolled over has them.
+    for (int r = 2; r <= 13; ++r) {
+        store_.row(r) = {"old"};
+    }
+    auto* table = tablePage_.findChild<QTableView*>("StGRead");
+    QSignalSpy changed(table->model(), &QAbstractItemModel::dataChanged);
+    store_.ClearAhead();
+    monitor_.Stopped();
+    ASSERT_FALSE(changed.isEmpty());
+    const auto first = changed.back()[0].value<QModelIndex>().row();
+    const auto last = changed.back()[1].value<QModelIndex>().row();
+    // Slot 1 is the write index: slots 2 .. 11 are cleared, table rows 3 .. 12.
+    EXPECT_LE(first, 3);
+    EXPECT_GE(last, 12) << "the ten rows ahead";
+    EXPECT_EQ(table->model()->index(12, 0).data().toString(), "");
+    EXPECT_EQ(table->model()->index(13, 0).data().toString(), "old");
 }
 
 } // namespace

@@ -60,6 +60,7 @@ void MeasLog::ForgetFile() {
 void MeasLog::Close() {
     out_.close();
     out_.clear();
+    pending_.clear();
 }
 
 void MeasLog::Report(int textId, const std::string& detail) {
@@ -131,27 +132,42 @@ bool MeasLog::ExportLogTest() {
 }
 
 bool MeasLog::ExportLogAppend(const TableRow& titles, const TableRow& row) {
-    if (!out_.is_open() && !fileName_.empty()) {
+    if (!out_.is_open()) {
         out_.open(fileName_, std::ios::binary | std::ios::app);
+        if (!out_) {
+            Report(MeasFileText::WriteProtected, ShortName());
+            Close();
+            return false;
+        }
     }
     if (titles != writtenTitles_) {
-        out_ << LogLine(titles) << kLineEnd;
+        pending_ += LogLine(titles);
+        pending_ += kLineEnd;
     }
-    out_ << LogLine(row) << kLineEnd;
-    if (!out_) {
-        Report(MeasFileText::WriteProtected, ShortName());
-        Close();
-        return false;
-    }
+    pending_ += LogLine(row);
+    pending_ += kLineEnd;
     writtenTitles_ = titles;
     return true;
 }
 
 bool MeasLog::Flush() {
-    if (!out_.is_open()) {
+    if (pending_.empty()) {
         return true;
     }
-    if (!out_.flush()) {
+    // A log deleted or moved away during the run is begun again under its name, as appending
+    // record by record would; the lines would otherwise go where nobody finds them.
+    std::error_code error;
+    if (!std::filesystem::exists(fileName_, error)) {
+        out_.close();
+        out_.clear();
+    }
+    if (!out_.is_open()) {
+        out_.open(fileName_, std::ios::binary | std::ios::app);
+    }
+    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
+    out_.flush();
+    pending_.clear();
+    if (!out_) {
         Report(MeasFileText::WriteProtected, ShortName());
         Close();
         return false;

@@ -64,7 +64,8 @@ public:
     // Logging off, file name forgotten.
     void SwitchOff();
     void ForgetFile();
-    // The run ended: the file is let go until the next one appends.
+    // The run ended: the file is let go until the next one appends; lines not handed over yet
+    // are dropped.
     void Close();
 
     void setHeaderInfo(LogHeaderInfo info) { info_ = std::move(info); }
@@ -91,6 +92,8 @@ private:
     std::filesystem::path fileName_;
     TableRow writtenTitles_;
     std::ofstream out_;
+    // The lines of the current measurement step.
+    std::string pending_;
     LogHeaderInfo info_;
     std::function<double()> clock_;
 };

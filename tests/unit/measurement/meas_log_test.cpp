@@ -118,6 +118,23 @@ TEST_F(MeasLogTest, LinesOfAStepReachTheFileAtItsEndAndAFailingWriteSwitchesLogg
     EXPECT_EQ(b_.store.index(), 4);
 }
 
+TEST_F(MeasLogTest, ALogDeletedOrMovedAwayDuringARunIsBegunAgainUnderItsName) {
+    ASSERT_TRUE(NewLog("run", 3));
+    const std::filesystem::path file = dir_.path() / "run.txt";
+    b_.Add(At(1));
+    b_.store.FlushLog();
+    std::filesystem::remove(file);
+    b_.Add(At(2));
+    EXPECT_EQ(LogLines("run.txt").size(), 1u);
+
+    std::filesystem::rename(file, dir_.path() / "kept.txt");
+    b_.Add(At(3));
+    b_.Add(At(4));
+    EXPECT_EQ(LogLines("run.txt").size(), 2u);
+    EXPECT_EQ(FileLines(dir_.path() / "kept.txt").size(), 1u);
+    EXPECT_TRUE(b_.store.log().logging());
+}
+
 TEST_F(MeasLogTest, CancelledDialogWithoutFileFailsAtTheFirstRecord) {
     b_.store.SetHeader(3);
     b_.store.log().setLogging(true);

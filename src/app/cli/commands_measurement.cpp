@@ -17,6 +17,7 @@
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -232,10 +233,9 @@ int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
     }
     Waiter& waiter = context.waiter;
     const std::int64_t start = waiter.NowMs();
-    const std::optional<std::int64_t> end =
-        o.seconds
-            ? std::optional<std::int64_t>(start + static_cast<std::int64_t>(*o.seconds * 1000))
-            : std::nullopt;
+    // Without a time the run goes on until it ends by itself or Ctrl+C.
+    const std::int64_t end = o.seconds ? start + static_cast<std::int64_t>(*o.seconds * 1000)
+                                       : std::numeric_limits<std::int64_t>::max();
     std::int64_t nextTick = start;
     bool interrupted = false;
     while (cycle.running()) {
@@ -244,11 +244,11 @@ int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
             break;
         }
         const std::int64_t now = waiter.NowMs();
-        if (end && now >= *end) {
+        if (now >= end) {
             break;
         }
         if (now < nextTick) {
-            waiter.Wait(static_cast<int>(std::min(nextTick, end.value_or(nextTick)) - now));
+            waiter.Wait(static_cast<int>(std::min(nextTick, end) - now));
             continue;
         }
         nextTick = now + cycle.TimerInterval();

@@ -114,7 +114,7 @@ ticks_end=$(cpu_ticks)
 t_end=$(date +%s.%N)
 rss_end=$(rss_kb)
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
-# The window's log is complete after every line: it may just be ended.
+# The window's log is complete after every measurement tick: it may just be ended.
 [ "$program" = window ] && kill "$pid"
 wait "$pid" || true
 

@@ -34,6 +34,17 @@ protected:
         return b_.store.log().ExportLogNew(chooser_, b_.store.row(0));
     }
 
+    // A failure switched logging off with a message that names the file; the store goes on.
+    void ExpectSwitchedOffAndStoring(const std::string& file) {
+        EXPECT_FALSE(b_.store.log().logging());
+        EXPECT_TRUE(b_.store.log().fileName().empty());
+        EXPECT_EQ(b_.reporter.messages().lines().back(),
+                  "Log File: File is write protected " + file);
+        const int next = b_.store.index() + 1;
+        b_.Add(At(9));
+        EXPECT_EQ(b_.store.index(), next);
+    }
+
     // The lines of a log once the measurement step that stored its records has ended.
     std::vector<std::string> LogLines(const std::string& name) {
         b_.store.FlushLog();
@@ -91,11 +102,7 @@ TEST_F(MeasLogTest, FailingAppendSwitchesLoggingOffAndTheStoreGoesOn) {
     std::filesystem::remove_all(dir_.path());
     std::filesystem::create_directories(dir_.path() / "gone.txt"); // a directory now
     b_.Add(At(1));
-    EXPECT_FALSE(b_.store.log().logging());
-    EXPECT_TRUE(b_.store.log().fileName().empty());
-    EXPECT_EQ(b_.reporter.messages().lines().back(), "Log File: File is write protected gone.txt");
-    b_.Add(At(2));
-    EXPECT_EQ(b_.store.index(), 2);
+    ExpectSwitchedOffAndStoring("gone.txt");
 }
 
 TEST_F(MeasLogTest, LinesOfAStepReachTheFileAtItsEndAndAFailingWriteSwitchesLoggingOff) {
@@ -112,10 +119,7 @@ TEST_F(MeasLogTest, LinesOfAStepReachTheFileAtItsEndAndAFailingWriteSwitchesLogg
     std::filesystem::create_symlink("/dev/full", file);
     b_.Add(At(3));
     b_.store.FlushLog();
-    EXPECT_FALSE(b_.store.log().logging());
-    EXPECT_EQ(b_.reporter.messages().lines().back(), "Log File: File is write protected full.txt");
-    b_.Add(At(4));
-    EXPECT_EQ(b_.store.index(), 4);
+    ExpectSwitchedOffAndStoring("full.txt");
 }
 
 TEST_F(MeasLogTest, ALogDeletedOrMovedAwayDuringARunIsBegunAgainUnderItsName) {

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace flow::ui {
 
 namespace {
@@ -51,6 +53,8 @@ constexpr int kTextHelpOn = 223;
 constexpr int kTextHelpOff = 224;
 constexpr int kColumnWidth = 60;
 constexpr int kRowHeight = 15;
+// Above and below the text of a row, with the grid line.
+constexpr int kRowMargin = 2;
 
 QToolButton* CommandButton(QAction* command, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -134,8 +138,8 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
     table_->installEventFilter(this);
-    table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    SizeRows();
     help_->setReadOnly(true);
     help_->hide();
     auto* tableLayout = new QGridLayout(tablePage);
@@ -222,6 +226,12 @@ void MonitorPage::UpdateCaptions() {
     SizeColumns();
 }
 
+// 15 pixels where the font fits into them, taller where it does not.
+void MonitorPage::SizeRows() {
+    table_->verticalHeader()->setDefaultSectionSize(
+        std::max(kRowHeight, table_->fontMetrics().height() + kRowMargin));
+}
+
 void MonitorPage::SizeColumns() {
     std::vector<TableRow> samples = WidestRows(store_.headerType(), store_.serialVarSlots());
     samples.push_back(store_.row(0));
@@ -231,6 +241,7 @@ void MonitorPage::SizeColumns() {
 
 bool MonitorPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == table_ && event->type() == QEvent::FontChange) {
+        SizeRows();
         SizeColumns();
     }
     return QObject::eventFilter(watched, event);

@@ -77,6 +77,8 @@ private:
     // Shows the newest display refresh.
     void ShowRefresh();
     void ShowIndex(int index);
+    // The rows as tall as the table's font needs; again when it changes.
+    void SizeRows();
     // Fits the table's columns to their titles and to what their formats or an import can put in
     // them; again whenever the titles, the texts or the table's font change.
     void SizeColumns();

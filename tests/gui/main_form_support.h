@@ -70,7 +70,8 @@ inline QStringList CutCells(const QTableView& table, int rows) {
             const QString text = index.data().toString();
             const int room = table.columnWidth(c) - grid;
             if (!text.isEmpty() && (table.itemDelegate()->sizeHint(option, index).width() > room ||
-                                    table.fontMetrics().horizontalAdvance(text) > room)) {
+                                    table.fontMetrics().horizontalAdvance(text) > room ||
+                                    table.fontMetrics().height() > table.rowHeight(r) - grid)) {
                 cut << QString("%1/%2 \"%3\"").arg(r).arg(c).arg(text);
             }
         }

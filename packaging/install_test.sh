@@ -38,6 +38,7 @@ dpkg-deb -I "$deb" | tee "$work/info.txt"
 for lib in libqt6widgets6 libqt6serialport6 libqt6svg6 libftdi1 libjpeg62-turbo libxlsxwriter libzip libfreexl; do
     grep -q "Depends:.*$lib" "$work/info.txt" || { echo "no dependency on $lib" >&2; exit 1; }
 done
+grep -q "Recommends:.*bash-completion" "$work/info.txt" || { echo "bash-completion not recommended" >&2; exit 1; }
 # The whole listing goes to a file first: grep -q would stop reading early and break dpkg-deb's pipe.
 dpkg-deb -c "$deb" >"$work/contents.txt"
 grep -q 'lib/udev/rules.d/99-flowmonitor-ftdi.rules' "$work/contents.txt"

@@ -128,8 +128,13 @@ void DebugTabs::UpdateCaptions() {
     DrawDiagramT1();
 }
 
+// A scale typed in stays while the type's own does not change, as on a switch of the language.
 void DebugTabs::UpdateVersion() {
-    scale_ = {context_.types.effects.ET1DiaYmin, context_.types.effects.ET1DiaYmax};
+    const M0Scale typeScale{context_.types.effects.ET1DiaYmin, context_.types.effects.ET1DiaYmax};
+    if (typeScale.min != typeScale_.min || typeScale.max != typeScale_.max) {
+        typeScale_ = typeScale;
+        scale_ = typeScale;
+    }
     UpdateDialog();
     DrawDiagramT1();
 }

@@ -49,7 +49,7 @@ public:
     void UpdateCaptions();
     // The breakpoint items, the table addresses and the diagram scale as the state holds them.
     void UpdateDialog();
-    // Another sensor type: its diagram scale.
+    // Another sensor type: its diagram scale, where it differs from the last type's.
     void UpdateVersion();
 
 public slots:
@@ -69,6 +69,8 @@ private:
     DebugBreaks breaks_;
     M0Grid grid_{};
     M0Scale scale_;
+    // The sensor type's scale as last taken over.
+    M0Scale typeScale_{-1, -1};
     // The table addresses in use, and the ident record's as last taken over: a new
     // identification replaces what was typed, a redraw does not.
     std::array<std::int32_t, 2> addresses_{-1, -1};

@@ -180,6 +180,9 @@ TEST_F(ServicePagesTest, M0TableFillsTheGridTheClipboardAndTheDiagram) {
     EXPECT_EQ(Find<QLineEdit>("ETestAddr1")->text(), "$0400");
     Enter("ET1DiaYmin", "0");
     Enter("ET1DiaYmax", "1000");
+    form_->action("MILDt")->trigger();
+    form_->action("MILEn")->trigger();
+    EXPECT_EQ(Find<QLineEdit>("ET1DiaYmax")->text(), "1000") << "kept over a change of language";
     Find<QCheckBox>("ChBT1ShowCH2f")->setChecked(false);
     form_->action("ALReadM0Tab")->trigger();
 

@@ -131,9 +131,15 @@ bool MeasLog::ExportLogTest() {
     return true;
 }
 
+void MeasLog::OpenForAppend() {
+    out_.close();
+    out_.clear();
+    out_.open(fileName_, std::ios::binary | std::ios::app);
+}
+
 bool MeasLog::ExportLogAppend(const TableRow& titles, const TableRow& row) {
     if (!out_.is_open()) {
-        out_.open(fileName_, std::ios::binary | std::ios::app);
+        OpenForAppend();
         if (!out_) {
             Report(MeasFileText::WriteProtected, ShortName());
             Close();
@@ -158,11 +164,7 @@ bool MeasLog::Flush() {
     // record by record would; the lines would otherwise go where nobody finds them.
     std::error_code error;
     if (!std::filesystem::exists(fileName_, error)) {
-        out_.close();
-        out_.clear();
-    }
-    if (!out_.is_open()) {
-        out_.open(fileName_, std::ios::binary | std::ios::app);
+        OpenForAppend();
     }
     out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
     out_.flush();

@@ -83,6 +83,8 @@ public:
     bool Flush();
 
 private:
+    // The file open at its end, in place of whatever was open.
+    void OpenForAppend();
     void Report(int textId, const std::string& detail = {});
     std::string ShortName() const;
 

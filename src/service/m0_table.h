@@ -57,6 +57,7 @@ std::optional<M0Grid> ALReadM0TabExecute(Link& link, DeviceMemory& memory, const
 struct M0Scale {
     int min = 0;
     int max = 16000;
+    bool operator==(const M0Scale&) const = default;
 };
 
 // The scale that goes with a sensor type: with type flag bit 12 the window starts at 35 µs.

@@ -131,7 +131,7 @@ void DebugTabs::UpdateCaptions() {
 // A scale typed in stays while the type's own does not change, as on a switch of the language.
 void DebugTabs::UpdateVersion() {
     const M0Scale typeScale{context_.types.effects.ET1DiaYmin, context_.types.effects.ET1DiaYmax};
-    if (typeScale.min != typeScale_.min || typeScale.max != typeScale_.max) {
+    if (typeScale_ != typeScale) {
         typeScale_ = typeScale;
         scale_ = typeScale;
     }

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -70,7 +71,7 @@ private:
     M0Grid grid_{};
     M0Scale scale_;
     // The sensor type's scale as last taken over.
-    M0Scale typeScale_{-1, -1};
+    std::optional<M0Scale> typeScale_;
     // The table addresses in use, and the ident record's as last taken over: a new
     // identification replaces what was typed, a redraw does not.
     std::array<std::int32_t, 2> addresses_{-1, -1};

@@ -250,16 +250,20 @@ void DiagramWidget::RedrawBackground() {
     update();
 }
 
+void DiagramWidget::PaintShown(QPainter& p) const {
+    p.drawImage(0, 0, background_);
+    p.setTransform(transform_);
+    PaintRecords(p);
+}
+
 void DiagramWidget::RedrawRecords() const {
     // Into the bitmap of the last picture: a new one for each picture of a measurement would
     // allocate and fault in its megabyte every time.
     if (diagram_.size() != background_.size()) {
         diagram_ = Bitmap();
     }
-    std::copy_n(background_.constBits(), background_.sizeInBytes(), diagram_.bits());
     QPainter p(&diagram_);
-    p.setTransform(transform_);
-    PaintRecords(p);
+    PaintShown(p);
     stale_ = false;
 }
 
@@ -290,9 +294,7 @@ void DiagramWidget::resizeEvent(QResizeEvent* /*event*/) {
 // whole area at every frame.
 void DiagramWidget::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
-    p.drawImage(0, 0, background_);
-    p.setTransform(transform_);
-    PaintRecords(p);
+    PaintShown(p);
 }
 
 void DiagramWidget::mouseMoveEvent(QMouseEvent* event) {

@@ -77,7 +77,9 @@ private:
     // A black bitmap of the widget's size in device pixels.
     QImage Bitmap() const;
     void RedrawBackground();
-    // The picture: a copy of the background with the records of the window on it.
+    // The background with the records of the window on it, in device pixels.
+    void PaintShown(QPainter& p) const;
+    // The picture of what is shown, for whoever asks for it.
     void RedrawRecords() const;
     void PlaceOverlay(const OverlaidControl& overlaid);
     // The time label of the grid line at a store slot, laid out for `text`.

@@ -9,7 +9,7 @@ packages=(
     libftdi1-dev libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev libfreexl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    python3-openpyxl
+    python3-openpyxl python3-xlwt
     xvfb xauth
     librsvg2-bin desktop-file-utils appstream man-db
 )

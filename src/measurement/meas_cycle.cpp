@@ -1,10 +1,10 @@
 #include "measurement/meas_cycle.h"
 
 #include "core/bits.h"
+#include "core/date_time.h"
 #include "core/device_address.h"
 #include "link/frame.h"
 #include "link/send_command.h"
-#include "measurement/date_time.h"
 
 #include <algorithm>
 

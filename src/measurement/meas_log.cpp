@@ -1,8 +1,8 @@
 #include "measurement/meas_log.h"
 
+#include "core/date_time.h"
 #include "core/format.h"
 #include "core/text_codec.h"
-#include "measurement/date_time.h"
 
 #include <fstream>
 

@@ -1,7 +1,7 @@
 #include "measurement/table_rows.h"
 
+#include "core/date_time.h"
 #include "core/format.h"
-#include "measurement/date_time.h"
 #include "measurement/record_decoder.h"
 
 #include <bit>

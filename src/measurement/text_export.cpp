@@ -1,8 +1,8 @@
 #include "measurement/text_export.h"
 
+#include "core/date_time.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
-#include "measurement/date_time.h"
 #include "measurement/record_decoder.h"
 
 #include <algorithm>
@@ -16,6 +16,42 @@ namespace {
 
 constexpr int kHeaderLines = 9;
 constexpr int kLastImportRow = 31999;
+// A line longer than this holds no more that a table row could show; the rest of it is skipped,
+// so that a file without line ends costs no more memory than one row.
+constexpr std::size_t kMaxLineBytes = 4096;
+constexpr std::int64_t kProgressBytes = std::int64_t{1} << 20;
+
+// The lines of a stream, each cut to the length a table row can use.
+class LineReader {
+public:
+    explicit LineReader(std::streambuf& in) : in_(in) {}
+
+    // The next line without its LF or CR LF; false at the end of the stream.
+    bool Next(std::string& line) {
+        line.clear();
+        bool any = false;
+        for (int c = in_.sbumpc(); c != std::char_traits<char>::eof(); c = in_.sbumpc()) {
+            any = true;
+            ++bytes_;
+            if (c == '\n') {
+                break;
+            }
+            if (line.size() < kMaxLineBytes) {
+                line += static_cast<char>(c);
+            }
+        }
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        return any;
+    }
+    // The bytes read so far.
+    std::int64_t bytes() const { return bytes_; }
+
+private:
+    std::streambuf& in_;
+    std::int64_t bytes_ = 0;
+};
 
 std::string_view Trimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(' ');
@@ -185,11 +221,12 @@ bool IsTitleRow(const TableRow& row) {
     return !row.empty() && Trimmed(row.front()) == "date";
 }
 
-// A line cut at tabs; what follows the last tab is dropped. Cells keep their leading blanks.
+// A line cut at tabs; what follows the last tab is dropped, and so are the cells beyond the
+// table's columns. Cells keep their leading blanks.
 TableRow SplitLine(std::string_view line) {
     TableRow cells;
     std::size_t tab = line.find('\t');
-    while (tab != std::string_view::npos) {
+    while (tab != std::string_view::npos && cells.size() < kTableColumns) {
         std::string_view cell = line.substr(0, tab);
         const std::size_t end = cell.find_last_not_of(' ');
         cells.emplace_back(end == std::string_view::npos ? std::string_view{}
@@ -237,40 +274,80 @@ bool SetMeasArray(MeasStore& store) {
     return ok;
 }
 
-bool ImportTextLines(MeasStore& store, std::istream& in) {
+ImportedTable ReadTextTable(std::istream& in, std::int64_t totalBytes,
+                            const ReadProgress& progress) {
+    ImportedTable table;
+    LineReader lines(*in.rdbuf());
     std::string line;
-    for (int skipped = 0; skipped < kHeaderLines && std::getline(in, line); ++skipped) {
+    for (int skipped = 0; skipped < kHeaderLines && lines.Next(line); ++skipped) {
     }
-    for (int r = 0; r <= kLastImportRow && std::getline(in, line); ++r) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
+    std::int64_t fileRows = -1; // the titles are no row of records
+    std::int64_t reported = 0;
+    while (lines.Next(line)) {
+        ++fileRows;
+        if (fileRows < kLastImportRow + 1) {
+            table.rows.push_back(SplitLine(FromWindows1252(line)));
         }
-        store.row(r) = SplitLine(FromWindows1252(line));
+        if (progress && lines.bytes() - reported >= kProgressBytes) {
+            reported = lines.bytes();
+            if (!progress(reported, std::max(reported, totalBytes))) {
+                table.outcome = ImportedTable::Outcome::Stopped;
+                break;
+            }
+        }
     }
-    return SetMeasArray(store);
+    table.fileRows = std::max<std::int64_t>(fileRows, 0);
+    return table;
+}
+
+ImportedTable ReadTextTable(const std::filesystem::path& file, const ReadProgress& progress) {
+    ImportedTable table;
+    std::error_code error;
+    if (!std::filesystem::exists(file, error)) {
+        table.outcome = ImportedTable::Outcome::NotFound;
+        return table;
+    }
+    std::ifstream in(file, std::ios::binary);
+    const auto size = std::filesystem::file_size(file, error);
+    if (!in || error) {
+        table.outcome = ImportedTable::Outcome::CannotOpen;
+        return table;
+    }
+    return ReadTextTable(in, static_cast<std::int64_t>(size), progress);
+}
+
+void ReportTextImportStart(const std::filesystem::path& file, const Texts& texts,
+                           Reporter& reporter) {
+    reporter.AddMessage(texts.LangText(MeasFileText::TextImport) +
+                        texts.LangText(MeasFileText::ReadFromFile) + file.string());
+}
+
+bool FinishTextImport(MeasStore& store, const std::filesystem::path& file, ImportedTable&& table,
+                      const Texts& texts, Reporter& reporter) {
+    const std::string label = texts.LangText(MeasFileText::TextImport);
+    const auto report = [&](const std::string& line) { reporter.AddMessage(line); };
+    switch (table.outcome) {
+    case ImportedTable::Outcome::NotFound:
+        report(label + texts.LangText(MeasFileText::CannotFind) + file.filename().string());
+        return false;
+    case ImportedTable::Outcome::CannotOpen:
+        report(label + texts.LangText(MeasFileText::CannotOpen) + file.filename().string());
+        return false;
+    case ImportedTable::Outcome::Stopped:
+        return false;
+    case ImportedTable::Outcome::Read:
+        break;
+    }
+    const std::int64_t kept = table.keptRows();
+    const std::int64_t fileRows = table.fileRows;
+    const bool cellsRead = PutTable(store, std::move(table));
+    return ReportImported(kept, fileRows, cellsRead, label, texts, report);
 }
 
 bool ImportText(MeasStore& store, const std::filesystem::path& file, const Texts& texts,
                 Reporter& reporter) {
-    const auto report = [&](int textId, const std::string& detail = {}) {
-        reporter.AddMessage(texts.LangText(MeasFileText::TextImport) + texts.LangText(textId) +
-                            detail);
-    };
-    report(MeasFileText::ReadFromFile, file.string());
-    std::error_code error;
-    if (!std::filesystem::exists(file, error)) {
-        report(MeasFileText::CannotFind, file.filename().string());
-        return false;
-    }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        report(MeasFileText::CannotOpen, file.filename().string());
-        return false;
-    }
-    store.ResetValues();
-    const bool ok = ImportTextLines(store, in);
-    report(ok ? MeasFileText::Okay : MeasFileText::ReadWithFailures);
-    return ok;
+    ReportTextImportStart(file, texts, reporter);
+    return FinishTextImport(store, file, ReadTextTable(file), texts, reporter);
 }
 
 bool ExportText(const MeasStore& store, const std::filesystem::path& chosen,

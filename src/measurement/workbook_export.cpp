@@ -1,8 +1,9 @@
 #include "measurement/workbook_export.h"
 
+#include "core/date_time.h"
 #include "core/format.h"
-#include "measurement/date_time.h"
 #include "measurement/text_export.h"
+#include "spreadsheet/cell_number.h"
 #include "spreadsheet/workbook_reader.h"
 
 #include <algorithm>
@@ -25,23 +26,56 @@ constexpr std::array<std::string_view, 11> kTextColumns{"date",    "time",     "
                                                         "warning", "io_flags", "state"};
 constexpr std::array<std::string_view, 6> kTwoDecimalColumns{"temp_k", "vol_f",      "flow2_f_uls",
                                                              "flow_f", "flow_f_uls", "flow1_f_uls"};
-// Two decimals: what a German spreadsheet shows as "0,00".
-constexpr std::string_view kTwoDecimals = "0.00";
-constexpr std::string_view kWholeNumber = "0";
+constexpr int kTwoDecimals = 2;
+// More places than a double holds would only show noise.
+constexpr int kMostDecimals = 15;
 
 const CellStyle kReportStyle{14, true, 0x000080, {}};
 const CellStyle kHeaderStyle{11, false, 0x000080, {}};
 const CellStyle kCaptionStyle{12, true, 0x000080, {}};
 const CellStyle kTitleStyle{11, true, 0x800000, std::string(kTextFormat)};
 
-std::string NumberFormatOf(std::string_view title) {
+std::string_view TrimmedBlanks(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos
+               ? std::string_view{}
+               : text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The places after the decimal point of a number as the table shows it (none for an empty cell
+// or text); nothing for a number in exponent form, which only the general format shows as it is.
+std::optional<int> ShownDecimals(std::string_view cell) {
+    cell = TrimmedBlanks(cell);
+    if (!CellNumber(cell)) {
+        return 0;
+    }
+    if (cell.find_first_of("eE") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::size_t point = cell.find('.');
+    return point == std::string_view::npos ? 0 : static_cast<int>(cell.size() - point - 1);
+}
+
+// The number format of a column: text for the text columns; for the others as many decimals as
+// the table shows in the column, so that a spreadsheet shows the table's values (a float
+// variable's "83.33" stays 83.33, not 83); the columns that always had two keep at least two.
+std::string NumberFormatOf(const MeasStore& store, int column, std::string_view title) {
     if (std::ranges::find(kTextColumns, title) != kTextColumns.end()) {
         return std::string(kTextFormat);
     }
-    if (std::ranges::find(kTwoDecimalColumns, title) != kTwoDecimalColumns.end()) {
-        return std::string(kTwoDecimals);
+    int decimals =
+        std::ranges::find(kTwoDecimalColumns, title) != kTwoDecimalColumns.end() ? kTwoDecimals : 0;
+    const int last = store.GetMaxItem();
+    for (int r = 1; r <= last; ++r) {
+        const TableRow& row = store.row(r);
+        const auto at = static_cast<std::size_t>(column);
+        const std::optional<int> shown = at < row.size() ? ShownDecimals(row[at]) : 0;
+        if (!shown) {
+            return {}; // the general format
+        }
+        decimals = std::max(decimals, std::min(*shown, kMostDecimals));
     }
-    return std::string(kWholeNumber);
+    return decimals == 0 ? "0" : "0." + std::string(static_cast<std::size_t>(decimals), '0');
 }
 
 std::string Lower(std::string text) {
@@ -49,13 +83,6 @@ std::string Lower(std::string text) {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     });
     return text;
-}
-
-std::string_view TrimmedBlanks(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos
-               ? std::string_view{}
-               : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -87,7 +114,7 @@ void ExportExcelComments(Workbook& book, const MeasStore& store, const std::file
     for (int c = 0; c < kTableColumns; ++c) {
         const auto at = static_cast<std::size_t>(c);
         const std::string title = at < titles.size() ? std::string(TrimmedBlanks(titles[at])) : "";
-        book.SetColumn(c + 1, kColumnWidth, NumberFormatOf(title));
+        book.SetColumn(c + 1, kColumnWidth, NumberFormatOf(store, c, title));
     }
 }
 
@@ -143,42 +170,71 @@ bool ExportExcel(const MeasStore& store, const std::filesystem::path& chosen,
     return true;
 }
 
-int AssignCommaStringToStringGrid(std::string_view text, MeasStore& store, int firstRow) {
+int AssignCommaStringToStringGrid(std::string_view text, std::vector<TableRow>& rows,
+                                  int firstRow) {
     int r = firstRow;
     for (std::vector<std::string>& row : SplitBlockText(text)) {
         if (r >= MeasStore::RowCount()) {
             break;
         }
-        store.row(r++) = std::move(row);
+        if (static_cast<std::size_t>(r) >= rows.size()) {
+            rows.resize(static_cast<std::size_t>(r) + 1);
+        }
+        rows[static_cast<std::size_t>(r++)] = std::move(row);
     }
     return r - firstRow;
 }
 
-bool ImportExcelData(MeasStore& store, const Sheet& sheet) {
-    // As many rows as the store has slots, the titles included.
-    const int rows = MeasStore::kSlots;
+ImportedTable ImportExcelData(const Sheet& sheet) {
+    ImportedTable table;
+    // As many rows as the store has slots, the titles included, and no further than the sheet.
+    const int rows =
+        std::min(MeasStore::kSlots, std::max(0, sheet.LastRow() - kWorkbookTitleRow + 1));
     for (int filled = 0; filled < rows; filled += kImportBlockRows) {
         const int block = std::min(kImportBlockRows, rows - filled);
         AssignCommaStringToStringGrid(
-            sheet.BlockText(kWorkbookTitleRow + filled, 1, block, kTableColumns), store, filled);
+            sheet.BlockText(kWorkbookTitleRow + filled, 1, block, kTableColumns), table.rows,
+            filled);
     }
-    return SetMeasArray(store);
+    table.fileRows = std::max(0, sheet.LastSheetRow() - kWorkbookTitleRow);
+    return table;
+}
+
+ImportedTable ReadWorkbookTable(const std::filesystem::path& file, const ReadProgress& progress) {
+    // The rows beyond what the store takes are only counted.
+    ReadLimits limits;
+    limits.keptRows = kWorkbookTitleRow + MeasStore::kSlots - 1;
+    Sheet sheet;
+    const WorkbookError error = ReadWorkbook(file, sheet, limits, progress);
+    if (error != WorkbookError::None) {
+        ImportedTable table;
+        table.outcome = error == WorkbookError::NotFound  ? ImportedTable::Outcome::NotFound
+                        : error == WorkbookError::Stopped ? ImportedTable::Outcome::Stopped
+                                                          : ImportedTable::Outcome::CannotOpen;
+        table.reason = error;
+        return table;
+    }
+    return ImportExcelData(sheet);
+}
+
+bool FinishWorkbookImport(MeasStore& store, const std::filesystem::path& file,
+                          ImportedTable&& table, const Texts& texts, Reporter& reporter) {
+    if (table.outcome == ImportedTable::Outcome::Stopped ||
+        !ReportWorkbookError(file, table.reason, texts, reporter)) {
+        return false;
+    }
+    const std::int64_t kept = table.keptRows();
+    const std::int64_t fileRows = table.fileRows;
+    const bool cellsRead = PutTable(store, std::move(table));
+    return ReportImported(
+        kept, fileRows, cellsRead, texts.LangText(kTextExcelImport), texts,
+        [&](const std::string& line) { reporter.ShowStatus(Reporter::kResultPanel, line); });
 }
 
 bool ImportExcel(MeasStore& store, const std::filesystem::path& file, const Texts& texts,
                  Reporter& reporter) {
-    const auto report = [&](int textId, const std::string& detail = {}) {
-        reporter.ShowStatus(Reporter::kResultPanel,
-                            texts.LangText(kTextExcelImport) + texts.LangText(textId) + detail);
-    };
-    Sheet sheet;
-    if (!OpenWorkbook(file, sheet, texts, reporter)) {
-        return false;
-    }
-    store.ResetValues();
-    const bool ok = ImportExcelData(store, sheet);
-    report(ok ? MeasFileText::Okay : MeasFileText::ReadWithFailures);
-    return ok;
+    ReportWorkbookRead(file, texts, reporter);
+    return FinishWorkbookImport(store, file, ReadWorkbookTable(file), texts, reporter);
 }
 
 } // namespace flow

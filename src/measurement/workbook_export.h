@@ -2,6 +2,7 @@
 
 #include "core/reporter.h"
 #include "core/texts.h"
+#include "measurement/imported_table.h"
 #include "measurement/meas_log.h"
 #include "measurement/meas_store.h"
 #include "spreadsheet/sheet.h"
@@ -35,17 +36,28 @@ void ExportExcelData(Workbook& book, const MeasStore& store);
 bool ExportExcel(const MeasStore& store, const std::filesystem::path& chosen,
                  const LogHeaderInfo& info, double nowDays, const Texts& texts, Reporter& reporter);
 
-// Splits TAB-separated, CR LF-ended text into table rows from `firstRow` on; returns the number
-// of rows it filled.
-int AssignCommaStringToStringGrid(std::string_view text, MeasStore& store, int firstRow);
+// Splits TAB-separated, CR LF-ended text into table rows from `firstRow` on, as far as the store's
+// table reaches; returns the number of rows it filled.
+int AssignCommaStringToStringGrid(std::string_view text, std::vector<TableRow>& rows, int firstRow);
 
-// Fills the table from sheet row 11 on (the titles of an exported workbook) in blocks of 1000
-// rows and 26 columns until the table is full, then rebuilds the records. Returns false when a
-// cell could not be read.
-bool ImportExcelData(MeasStore& store, const Sheet& sheet);
+// The table rows of a sheet from row 11 on (the titles of an exported workbook), in blocks of
+// 1000 rows and 26 columns until the table is full, and how many rows the sheet holds below the
+// titles.
+ImportedTable ImportExcelData(const Sheet& sheet);
 
-// Clears the store and loads a workbook (.xlsx, .ods or .xls) into it. A workbook that cannot be
-// read leaves the store as it was. Returns true when it was read without failures.
+// Reads a workbook (.xlsx, .ods or .xls) for the import, apart from the store: only the rows the
+// store takes are kept, the rest are counted. `progress` hears of the bytes read and may stop
+// the read.
+ImportedTable ReadWorkbookTable(const std::filesystem::path& file,
+                                const ReadProgress& progress = {});
+// The rest of a workbook import after "Read from file": why the workbook was not read (the store
+// stays as it was), or the table put into the store and how it went. Returns true when the whole
+// sheet was read without failures.
+bool FinishWorkbookImport(MeasStore& store, const std::filesystem::path& file,
+                          ImportedTable&& table, const Texts& texts, Reporter& reporter);
+
+// Clears the store and loads a workbook into it, as the two above. A workbook that cannot be
+// read leaves the store as it was. Returns true when the whole sheet was read without failures.
 bool ImportExcel(MeasStore& store, const std::filesystem::path& file, const Texts& texts,
                  Reporter& reporter);
 

@@ -1,5 +1,6 @@
 #include "spreadsheet/ods_reader.h"
 
+#include "spreadsheet/cell_number.h"
 #include "spreadsheet/xml_part.h"
 
 namespace flow {
@@ -43,17 +44,18 @@ std::string CellText(XmlPart& part) {
     int depth = 1;
     int paragraphs = 0;
     while (depth > 0 && !r.atEnd()) {
-        const QXmlStreamReader::TokenType token = r.readNext();
+        const QXmlStreamReader::TokenType token = part.Next();
         if (token == QXmlStreamReader::EndElement) {
             --depth;
         } else if (token == QXmlStreamReader::Characters && depth > 1) {
             text += r.text().toString().toStdString();
         } else if (token == QXmlStreamReader::StartElement) {
+            ++depth;
             if (Is(r, kOfficeNamespace, "annotation")) {
-                r.skipCurrentElement();
+                part.ElementText([](QXmlStreamReader&) { return false; });
+                --depth;
                 continue;
             }
-            ++depth;
             if (Is(r, kTextNamespace, "p") || Is(r, kTextNamespace, "h")) {
                 if (paragraphs++ > 0) {
                     text += '\n';
@@ -71,20 +73,45 @@ std::string CellText(XmlPart& part) {
     return text;
 }
 
+std::string Attribute(QXmlStreamReader& r, std::string_view name) {
+    return r.attributes().value(View(kOfficeNamespace), View(name)).toString().toStdString();
+}
+
+// A cell's stored value, whatever its style shows of it: a number in full, a date or time as the
+// table writes them; nothing for text, whose paragraphs are the value, and for a value that is
+// missing or not understood, where the shown text is the best there is.
+std::optional<std::string> StoredValue(QXmlStreamReader& r) {
+    const std::string type = Attribute(r, "value-type");
+    if (type == "float" || type == "percentage" || type == "currency") {
+        const std::optional<double> number = CellNumber(Attribute(r, "value"));
+        return number ? std::optional(NumberText(*number, std::nullopt)) : std::nullopt;
+    }
+    if (type == "date" || type == "time") {
+        return IsoDateTimeText(Attribute(r, type == "date" ? "date-value" : "time-value"));
+    }
+    if (type == "boolean") {
+        const std::string value = Attribute(r, "boolean-value");
+        return value == "true" || value == "1" ? "TRUE" : "FALSE";
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 bool IsOds(const ZipArchive& archive) {
     return archive.Has(kContentPart);
 }
 
-WorkbookError ReadOds(const ZipArchive& archive, const ReadLimits& limits, Sheet& sheet) {
-    std::string bytes;
-    if (WorkbookError e = archive.Read(kContentPart, limits.partBytes, bytes);
+WorkbookError ReadOds(const ZipArchive& archive, const ReadLimits& limits, Sheet& sheet,
+                      const ReadProgress& progress) {
+    // The content grows with the rows, so it is read piece by piece.
+    std::optional<ZipEntry> entry;
+    if (WorkbookError e = archive.Open(kContentPart, limits.partBytes, entry);
         e != WorkbookError::None) {
         return e == WorkbookError::NotFound ? WorkbookError::NotAWorkbook : e;
     }
     SheetBuilder builder(limits);
-    XmlPart part(bytes);
+    XmlPart part(EntrySource(*entry, progress));
     bool inTable = false;
     bool tableSeen = false;
     std::int64_t columns = 0; // declared by the column elements
@@ -129,7 +156,9 @@ WorkbookError ReadOds(const ZipArchive& archive, const ReadLimits& limits, Sheet
             if (!repeat || row == 0) {
                 return WorkbookError::Damaged;
             }
-            const std::string text = CellText(part);
+            const std::optional<std::string> value = StoredValue(r);
+            const std::string shown = CellText(part);
+            const std::string& text = value ? *value : shown;
             if (WorkbookError e = builder.Put(row, column, text, rowRepeat, *repeat);
                 e != WorkbookError::None) {
                 return e;

@@ -8,8 +8,10 @@ namespace flow {
 // Whether the archive holds an OpenDocument spreadsheet (.ods).
 bool IsOds(const ZipArchive& archive);
 
-// The first table of an .ods workbook, each cell as the text it shows (its paragraphs joined by
-// line breaks), repeated rows and columns repeated.
-WorkbookError ReadOds(const ZipArchive& archive, const ReadLimits& limits, Sheet& sheet);
+// The first table of an .ods workbook, repeated rows and columns repeated: each cell by its
+// stored value (numbers in full, dates and times as the table writes them), a text cell as its
+// paragraphs joined by line breaks. The content is read piece by piece.
+WorkbookError ReadOds(const ZipArchive& archive, const ReadLimits& limits, Sheet& sheet,
+                      const ReadProgress& progress = {});
 
 } // namespace flow

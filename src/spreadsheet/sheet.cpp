@@ -47,6 +47,8 @@ WorkbookError SheetBuilder::Put(std::int64_t row, std::int64_t column, std::stri
     if (text.empty()) {
         return WorkbookError::None;
     }
+    sheet_.lastSheetRow_ = std::max(sheet_.lastSheetRow_, static_cast<int>(row + rows - 1));
+    rows = std::min(rows, limits_.keptRows - row + 1);
     const std::int64_t lastColumn = column + columns - 1;
     for (std::int64_t r = row; r < row + rows; ++r) {
         const auto found = sheet_.rows_.find(static_cast<int>(r));

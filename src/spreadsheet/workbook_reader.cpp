@@ -36,24 +36,30 @@ constexpr std::array<Reason, 6> kReasons{{
     {WorkbookError::Damaged, 675},
 }};
 
+void ReportImport(int textId, const std::string& detail, const Texts& texts, Reporter& reporter) {
+    reporter.ShowStatus(Reporter::kResultPanel,
+                        texts.LangText(kTextExcelImport) + texts.LangText(textId) + detail);
+}
+
 } // namespace
 
-WorkbookError ReadZipWorkbook(std::string bytes, Sheet& sheet, const ReadLimits& limits) {
+WorkbookError ReadZipWorkbook(std::string bytes, Sheet& sheet, const ReadLimits& limits,
+                              const ReadProgress& progress) {
     const std::optional<ZipArchive> archive = ZipArchive::Open(std::move(bytes));
     if (!archive) {
         return WorkbookError::NotAWorkbook;
     }
     if (IsXlsx(*archive)) {
-        return ReadXlsx(*archive, limits, sheet);
+        return ReadXlsx(*archive, limits, sheet, progress);
     }
     if (IsOds(*archive)) {
-        return ReadOds(*archive, limits, sheet);
+        return ReadOds(*archive, limits, sheet, progress);
     }
     return WorkbookError::NotAWorkbook;
 }
 
 WorkbookError ReadWorkbook(const std::filesystem::path& file, Sheet& sheet,
-                           const ReadLimits& limits) {
+                           const ReadLimits& limits, const ReadProgress& progress) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) {
         return WorkbookError::NotFound;
@@ -76,7 +82,7 @@ WorkbookError ReadWorkbook(const std::filesystem::path& file, Sheet& sheet,
     if (!std::string_view(bytes).starts_with(kZipMagic)) {
         return WorkbookError::NotAWorkbook;
     }
-    return ReadZipWorkbook(std::move(bytes), sheet, limits);
+    return ReadZipWorkbook(std::move(bytes), sheet, limits, progress);
 }
 
 std::string WorkbookErrorReason(WorkbookError error, const Texts& texts) {
@@ -85,20 +91,25 @@ std::string WorkbookErrorReason(WorkbookError error, const Texts& texts) {
     return found == kReasons.end() ? std::string() : ": " + texts.LangText(found->text);
 }
 
-bool OpenWorkbook(const std::filesystem::path& file, Sheet& sheet, const Texts& texts,
-                  Reporter& reporter) {
-    const auto report = [&](int textId, const std::string& detail) {
-        reporter.ShowStatus(Reporter::kResultPanel,
-                            texts.LangText(kTextExcelImport) + texts.LangText(textId) + detail);
-    };
-    report(kTextReadFromFile, file.string());
-    const WorkbookError error = ReadWorkbook(file, sheet);
+void ReportWorkbookRead(const std::filesystem::path& file, const Texts& texts, Reporter& reporter) {
+    ReportImport(kTextReadFromFile, file.string(), texts, reporter);
+}
+
+bool ReportWorkbookError(const std::filesystem::path& file, WorkbookError error, const Texts& texts,
+                         Reporter& reporter) {
     if (error == WorkbookError::NotFound) {
-        report(kTextCannotFind, file.filename().string());
+        ReportImport(kTextCannotFind, file.filename().string(), texts, reporter);
     } else if (error != WorkbookError::None) {
-        report(kTextCannotOpen, file.filename().string() + WorkbookErrorReason(error, texts));
+        ReportImport(kTextCannotOpen, file.filename().string() + WorkbookErrorReason(error, texts),
+                     texts, reporter);
     }
     return error == WorkbookError::None;
+}
+
+bool OpenWorkbook(const std::filesystem::path& file, Sheet& sheet, const Texts& texts,
+                  Reporter& reporter) {
+    ReportWorkbookRead(file, texts, reporter);
+    return ReportWorkbookError(file, ReadWorkbook(file, sheet), texts, reporter);
 }
 
 bool ProbeSpreadsheet() {

@@ -67,10 +67,14 @@ std::string CellText(const FreeXL_CellValue& cell) {
         return NumberText(cell.value.double_value, std::nullopt);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
+        return cell.value.text_value != nullptr ? cell.value.text_value : "";
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
-    case FREEXL_CELL_TIME:
-        return cell.value.text_value != nullptr ? cell.value.text_value : "";
+    case FREEXL_CELL_TIME: {
+        // freexl gives these in ISO form; the table writes dates and times its own way.
+        const std::string iso = cell.value.text_value != nullptr ? cell.value.text_value : "";
+        return IsoDateTimeText(iso).value_or(iso);
+    }
     default:
         return {};
     }
@@ -186,7 +190,7 @@ WorkbookError BuildSheet(std::string_view in, const ReadLimits& limits, Sheet& s
         if (row == 0) {
             std::uint32_t outcome = 0;
             if (!TakeNumber(in, outcome) || !in.empty() ||
-                outcome > static_cast<std::uint32_t>(WorkbookError::CannotWrite)) {
+                outcome > static_cast<std::uint32_t>(WorkbookError::Stopped)) {
                 return WorkbookError::Damaged;
             }
             if (outcome != static_cast<std::uint32_t>(WorkbookError::None)) {

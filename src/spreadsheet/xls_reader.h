@@ -10,7 +10,7 @@ namespace flow {
 bool IsXls(std::string_view head);
 
 // The first sheet of a legacy .xls workbook (BIFF); numbers in the general format, dates and
-// times as ISO text.
+// times as the table writes them.
 WorkbookError ReadXls(const std::filesystem::path& file, const ReadLimits& limits, Sheet& sheet);
 
 } // namespace flow

@@ -15,11 +15,15 @@ constexpr std::string_view kRelationsPart = "xl/_rels/workbook.xml.rels";
 constexpr std::string_view kRelationsNamespace =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
-// Where the parts of the workbook lie, from its relations.
+// Days from 1 January 1904, where a workbook of the old Macintosh date system counts from.
+constexpr double k1904Offset = 1462;
+
+// Where the parts of the workbook lie, from its relations, and where its dates count from.
 struct PartNames {
     std::string sheet = "xl/worksheets/sheet1.xml";
     std::string sharedStrings = "xl/sharedStrings.xml";
     std::string styles = "xl/styles.xml";
+    bool date1904 = false;
 };
 
 std::string Attribute(QXmlStreamReader& reader, std::string_view name) {
@@ -50,7 +54,10 @@ WorkbookError ReadPartNames(const ZipArchive& archive, const ReadLimits& limits,
     std::string sheetId;
     XmlPart workbook(bytes);
     while (sheetId.empty() && workbook.NextElement()) {
-        if (Named(workbook.reader(), "sheet")) {
+        if (Named(workbook.reader(), "workbookPr")) {
+            const std::string system = Attribute(workbook.reader(), "date1904");
+            names.date1904 = system == "1" || system == "true";
+        } else if (Named(workbook.reader(), "sheet")) {
             sheetId = workbook.reader()
                           .attributes()
                           .value(QLatin1StringView(kRelationsNamespace.data(),
@@ -112,10 +119,15 @@ WorkbookError ReadSharedStrings(const ZipArchive& archive, const std::string& na
     return part.Finish();
 }
 
-// The decimals each cell style shows its numbers with; nothing for the general format.
-WorkbookError ReadStyleDecimals(const ZipArchive& archive, const std::string& name,
-                                const ReadLimits& limits,
-                                std::vector<std::optional<int>>& decimals) {
+// What a cell style makes of its numbers.
+struct NumberStyle {
+    NumberKind kind = NumberKind::Number;
+    std::optional<int> decimals; // the places it shows; nothing for the general format
+};
+
+// The number style of each cell style.
+WorkbookError ReadNumberStyles(const ZipArchive& archive, const std::string& name,
+                               const ReadLimits& limits, std::vector<NumberStyle>& styles) {
     std::string bytes;
     if (WorkbookError e = archive.Read(name, limits.partBytes, bytes); e != WorkbookError::None) {
         return e == WorkbookError::NotFound ? WorkbookError::None : e;
@@ -141,13 +153,13 @@ WorkbookError ReadStyleDecimals(const ZipArchive& archive, const std::string& na
         }
     }
     for (int id : formatIds) {
-        std::optional<int> places = BuiltInFormatDecimals(id);
+        NumberStyle style{BuiltInFormatKind(id), BuiltInFormatDecimals(id)};
         for (const auto& [customId, code] : custom) {
             if (customId == id) {
-                places = FormatCodeDecimals(code);
+                style = {FormatCodeKind(code), FormatCodeDecimals(code)};
             }
         }
-        decimals.push_back(places);
+        styles.push_back(style);
     }
     return part.Finish();
 }
@@ -191,13 +203,12 @@ CellValue ReadCell(XmlPart& part) {
     int depth = 1;
     QXmlStreamReader& r = part.reader();
     while (depth > 0 && !r.atEnd()) {
-        const QXmlStreamReader::TokenType token = r.readNext();
+        const QXmlStreamReader::TokenType token = part.Next();
         if (token == QXmlStreamReader::EndElement) {
             --depth;
         } else if (token == QXmlStreamReader::StartElement) {
             if (Named(r, "v")) {
-                cell.value =
-                    r.readElementText(QXmlStreamReader::IncludeChildElements).toStdString();
+                cell.value = part.ElementText([](QXmlStreamReader&) { return true; });
             } else if (Named(r, "is")) {
                 cell.inlineText = StringItemText(part);
             } else {
@@ -216,7 +227,8 @@ bool IsXlsx(const ZipArchive& archive) {
     return archive.Has(kWorkbookPart);
 }
 
-WorkbookError ReadXlsx(const ZipArchive& archive, const ReadLimits& limits, Sheet& sheet) {
+WorkbookError ReadXlsx(const ZipArchive& archive, const ReadLimits& limits, Sheet& sheet,
+                       const ReadProgress& progress) {
     PartNames names;
     if (WorkbookError e = ReadPartNames(archive, limits, names); e != WorkbookError::None) {
         return e;
@@ -227,17 +239,18 @@ WorkbookError ReadXlsx(const ZipArchive& archive, const ReadLimits& limits, Shee
         e != WorkbookError::None) {
         return e;
     }
-    std::vector<std::optional<int>> decimals;
-    if (WorkbookError e = ReadStyleDecimals(archive, names.styles, limits, decimals);
+    std::vector<NumberStyle> styles;
+    if (WorkbookError e = ReadNumberStyles(archive, names.styles, limits, styles);
         e != WorkbookError::None) {
         return e;
     }
-    std::string bytes;
-    if (WorkbookError e = archive.Read(names.sheet, limits.partBytes, bytes);
+    // The sheet is the one part that grows with the rows, so it is read piece by piece.
+    std::optional<ZipEntry> entry;
+    if (WorkbookError e = archive.Open(names.sheet, limits.partBytes, entry);
         e != WorkbookError::None) {
         return e == WorkbookError::NotFound ? WorkbookError::Damaged : e;
     }
-    XmlPart part(bytes);
+    XmlPart part(EntrySource(*entry, progress));
     std::int64_t row = 0;
     std::int64_t column = 0;
     while (part.NextElement()) {
@@ -290,14 +303,23 @@ WorkbookError ReadXlsx(const ZipArchive& archive, const ReadLimits& limits, Shee
             } else if (cell.type == "b") {
                 text = cell.value == "1" ? "TRUE" : "FALSE";
             } else if (cell.type == "n" || cell.type.empty()) {
+                // The stored number in full, whatever its format rounds it to on the screen.
                 const auto index = ParseIndex(style);
-                const std::optional<int> places =
-                    index && *index < static_cast<std::int64_t>(decimals.size())
-                        ? decimals[static_cast<std::size_t>(*index)]
-                        : std::nullopt;
-                text = NumberText(cell.value, places);
+                const NumberStyle shown = index && *index < static_cast<std::int64_t>(styles.size())
+                                              ? styles[static_cast<std::size_t>(*index)]
+                                              : NumberStyle{};
+                const std::optional<double> number = CellNumber(cell.value);
+                if (!number) {
+                    text = cell.value;
+                } else if (shown.kind == NumberKind::Number) {
+                    text = NumberText(*number, shown.decimals);
+                } else {
+                    text = SerialText(*number + (names.date1904 ? k1904Offset : 0), shown.kind);
+                }
+            } else if (cell.type == "d") {
+                text = IsoDateTimeText(cell.value).value_or(cell.value);
             } else {
-                text = cell.value; // formula strings, errors, ISO dates
+                text = cell.value; // formula strings, errors
             }
             if (WorkbookError e = builder.Put(row, column, text); e != WorkbookError::None) {
                 return e;

@@ -1,6 +1,6 @@
 #include "ui/diagram_widget.h"
 
-#include "measurement/date_time.h"
+#include "core/date_time.h"
 #include "ui/qt_text.h"
 
 #include <QFontInfo>

@@ -1,9 +1,9 @@
 #include "ui/main_form.h"
 
 #include "core/config_file.h"
+#include "core/date_time.h"
 #include "core/flow_units.h"
 #include "core/paths.h"
-#include "measurement/date_time.h"
 #include "measurement/text_export.h"
 #include "measurement/workbook_export.h"
 #include "service/p11_selection.h"

@@ -21,8 +21,7 @@ struct Rig {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static Rig rig;
-    rig.store.ResetValues();
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    flow::ImportTextLines(rig.store, in);
+    flow::PutTable(rig.store, flow::ReadTextTable(in));
     return 0;
 }

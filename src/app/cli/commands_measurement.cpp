@@ -1,8 +1,8 @@
 #include "cli/cli_context.h"
 
+#include "core/date_time.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
-#include "measurement/date_time.h"
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
 #include "measurement/text_export.h"

@@ -4,6 +4,7 @@
 Run it from this folder with Debian's python3 (python3-openpyxl, python3-xlwt) after changing a
 recipe; the tests use the files it leaves here.
 """
+import datetime
 import zipfile
 
 import openpyxl
@@ -110,6 +111,76 @@ def measurement_ods():
     write_ods("measurement.ods", "".join(rows))
 
 
+# As a spreadsheet keeps a CSV export it has read: dates, times and date-times as real date and time
+# cells, numbers in formats that show fewer decimals than the numbers hold.
+DATED_TITLES = ["date", "time", "flow", "temp_k", "flow_f", "stamp"]
+DATED_RECORDS = [
+    [datetime.date(2026, 12, 13), datetime.time(10, 0, 0), 1200, 23.5, 2341.8,
+     datetime.datetime(2026, 12, 13, 10, 0, 0)],
+    [datetime.date(2026, 12, 14), datetime.time(23, 59, 59), -35, 23.75, -0.25,
+     datetime.datetime(2026, 12, 14, 23, 59, 59)],
+]
+# The number formats of the columns and what they show of the first record.
+DATED_FORMATS = ["MM/DD/YY", "HH:MM:SS AM/PM", "0", "0", "#,##0", "YYYY-MM-DD HH:MM"]
+DATED_SHOWN = ["12/13/26", "10:00:00 AM", "1200", "24", "2,342", "2026-12-13 10:00"]
+
+
+def dated_xlsx(name="dated.xlsx", epoch=None):
+    book = openpyxl.Workbook()
+    if epoch is not None:
+        book.epoch = epoch
+    sheet = book.active
+    sheet["A1"] = "REPORT"
+    for c, title in enumerate(DATED_TITLES, start=1):
+        sheet.cell(row=11, column=c, value=title)
+    for r, record in enumerate(DATED_RECORDS, start=12):
+        for c, (value, shown) in enumerate(zip(record, DATED_FORMATS), start=1):
+            sheet.cell(row=r, column=c, value=value).number_format = shown
+    book.save(name)
+
+
+def dated_xls():
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Data")
+    sheet.write(0, 0, "REPORT")
+    for c, title in enumerate(DATED_TITLES):
+        sheet.write(10, c, title)
+    styles = [xlwt.easyxf(num_format_str=f) for f in DATED_FORMATS]
+    for r, record in enumerate(DATED_RECORDS, start=11):
+        for c, value in enumerate(record):
+            sheet.write(r, c, value, styles[c])
+    book.save("dated.xls")
+
+
+def ods_value_cell(value, shown):
+    if isinstance(value, datetime.datetime):
+        return (f'<table:table-cell office:value-type="date" '
+                f'office:date-value="{value.isoformat()}"><text:p>{shown}</text:p></table:table-cell>')
+    if isinstance(value, datetime.date):
+        return (f'<table:table-cell office:value-type="date" '
+                f'office:date-value="{value.isoformat()}"><text:p>{shown}</text:p></table:table-cell>')
+    if isinstance(value, datetime.time):
+        duration = f"PT{value.hour:02d}H{value.minute:02d}M{value.second:02d}S"
+        return (f'<table:table-cell office:value-type="time" office:time-value="{duration}">'
+                f"<text:p>{shown}</text:p></table:table-cell>")
+    return (f'<table:table-cell office:value-type="float" office:value="{value}">'
+            f"<text:p>{shown}</text:p></table:table-cell>")
+
+
+def dated_ods():
+    rows = ['<table:table-row>' + ods_cell("REPORT") + '</table:table-row>',
+            '<table:table-row table:number-rows-repeated="9"><table:table-cell/></table:table-row>',
+            '<table:table-row>' + "".join(ods_cell(t) for t in DATED_TITLES) + '</table:table-row>']
+    for n, record in enumerate(DATED_RECORDS):
+        # What the cells show is the text of an English desktop for the first record; the
+        # second shows German text, which says nothing of the values either.
+        shown = DATED_SHOWN if n == 0 else ["14.12.26", "23:59:59", "-35", "24", "-0", "14.12.2026 23:59"]
+        rows.append('<table:table-row>' +
+                    "".join(ods_value_cell(v, t) for v, t in zip(record, shown)) +
+                    '</table:table-row>')
+    write_ods("dated.ods", "".join(rows), '<table:table-column table:number-columns-repeated="6"/>')
+
+
 TYPE_COLUMNS = ["[Id]", "[Type]", "[SubTy]", "[FW]", "[Model]", "[Flag]", "[ACP]", "[PSize]",
                 "[ACB]", "[ACId]", "[ACCal]", "[Show]", "[Menu]", "[TextTy]", "[TextV]",
                 "[TextM]", "[ParDef]", "[Brief]"]
@@ -183,5 +254,10 @@ if __name__ == "__main__":
     measurement_xls()
     measurement_ods()
     types_xlsx()
+    dated_xlsx()
+    # Days counted from 1904, as old Macintosh workbooks do.
+    dated_xlsx("dated_1904.xlsx", openpyxl.utils.datetime.CALENDAR_MAC_1904)
+    dated_xls()
+    dated_ods()
     briefings_xlsx()
     bad_inputs()

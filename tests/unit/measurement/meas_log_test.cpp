@@ -415,6 +415,28 @@ TEST_F(MeasLogTest, ImportConvertsByTitle) {
     EXPECT_EQ(b_.store.record(0).flow, 1000);
 }
 
+TEST_F(MeasLogTest, ALongFileFillsTheTableAndSaysHowMuchItRead) {
+    std::vector<std::string> lines{"flow\t"};
+    for (int i = 0; i < 32100; ++i) {
+        lines.push_back(std::to_string(i) + "\t");
+    }
+    const auto file = TableFile(dir_, lines);
+    EXPECT_FALSE(ImportText(b_.store, file, b_.texts, b_.reporter));
+    EXPECT_EQ(b_.reporter.messages().lines().back(),
+              "Text-Import: only the first 31999 of 32100 rows were read, the table holds no more");
+    EXPECT_EQ(b_.store.GetMaxItem(), 31999);
+    EXPECT_EQ(b_.store.record(31998).flow, 31998);
+}
+
+TEST_F(MeasLogTest, ALineWithoutEndCostsNoMoreThanARow) {
+    // A file of 8 MiB without a line end: the table keeps what a row of it can show.
+    const auto wide = TableFile(dir_, {"flow\t", "5\t" + std::string(8 << 20, 'x') + "\t"});
+    EXPECT_TRUE(ImportText(b_.store, wide, b_.texts, b_.reporter));
+    EXPECT_LE(b_.store.row(1).size(), static_cast<std::size_t>(kTableColumns));
+    EXPECT_LE(b_.store.row(1).back().size(), 4096u);
+    EXPECT_EQ(b_.store.record(0).flow, 5);
+}
+
 TEST_F(MeasLogTest, UnreadableCellsAndMissingTitlesAreFailures) {
     const auto bad = TableFile(dir_, {"flow\tgerror\t", "12x\tGG\t", "5\t01\t"});
     EXPECT_FALSE(ImportText(b_.store, bad, b_.texts, b_.reporter));

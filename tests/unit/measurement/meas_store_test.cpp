@@ -1,6 +1,6 @@
 #include "meas_test_support.h"
 
-#include "measurement/date_time.h"
+#include "core/date_time.h"
 
 namespace flow {
 namespace {

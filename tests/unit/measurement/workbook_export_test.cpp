@@ -1,6 +1,6 @@
 #include "meas_test_support.h"
 
-#include "measurement/date_time.h"
+#include "core/date_time.h"
 #include "measurement/text_export.h"
 #include "measurement/workbook_export.h"
 #include "run_process.h"
@@ -156,6 +156,72 @@ TEST_F(WorkbookExportTest, FixturesOfTheThreeFormatsImportToTheirRecords) {
         EXPECT_EQ(in.store.record(2).fwarning, 0xFF);
         EXPECT_EQ(in.store.index(), 2);
     }
+}
+
+TEST_F(WorkbookExportTest, FloatColumnsShowTheDecimalsTheTableShows) {
+    // A protocol-11 table whose float variables show two and one decimals.
+    b_.store.row(0) = {"date", "time", "state", "frame_seq", "flow_f_mlmin", "flow_zero"};
+    b_.store.row(1) = {"13.12.2026", "10:00:00", "00", "    1", "   83.33", "  12.3"};
+    b_.store.row(2) = {"13.12.2026", "10:00:01", "00", "    2", "   -0.50", "   7.0"};
+    ASSERT_TRUE(Export("floats"));
+    const std::filesystem::path file = dir_.path() / "floats.xlsx";
+    const test::ProcessResult read =
+        test::RunProcess({FLOW_PYTHON3, (kFixtures / "check_export.py").string(), file.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_NE(read.out.find("record 12 str:13.12.2026:@ str:10:00:00:@ str:00:@ int:1:0 "
+                            "float:83.33:0.00 float:12.3:0.0\n"),
+              std::string::npos)
+        << read.out;
+    EXPECT_NE(read.out.find("formats @ @ @ 0 0.00 0.0 0 "), std::string::npos) << read.out;
+
+    StoreBench in;
+    ASSERT_TRUE(ImportExcel(in.store, file, in.texts, in.reporter));
+    EXPECT_EQ(TrimmedRow(in.store.row(1)), TrimmedRow(b_.store.row(1)));
+    EXPECT_FLOAT_EQ(in.store.record(0).flow_f, 83.33F * 1000 / 60);
+}
+
+TEST_F(WorkbookExportTest, RealDatesTimesAndRoundingFormatsImportCleanly) {
+    // As a spreadsheet keeps a CSV it has read: date and time cells, numbers in formats with
+    // fewer decimals than they hold.
+    for (const char* name : {"dated.xlsx", "dated_1904.xlsx", "dated.ods", "dated.xls"}) {
+        SCOPED_TRACE(name);
+        StoreBench in;
+        EXPECT_TRUE(ImportExcel(in.store, kFixtures / name, in.texts, in.reporter));
+        EXPECT_EQ(in.reporter.panel(Reporter::kResultPanel),
+                  "Excel-Import: okay, has been done successfully");
+        ASSERT_EQ(in.store.GetMaxItem(), 2);
+        const MeasRecord& first = in.store.record(0);
+        EXPECT_NEAR(first.timeStamp, *ParseDateText("13.12.2026") + 10 / 24.0, 1e-9);
+        EXPECT_EQ(first.flow, 2342);
+        EXPECT_FLOAT_EQ(first.flow_f, 2341.8F);
+        EXPECT_EQ(first.temp_k, 94);
+        const MeasRecord& second = in.store.record(1);
+        EXPECT_NEAR(second.timeStamp, *ParseDateText("14.12.2026") + *ParseTimeText("23:59:59"),
+                    1e-9);
+        EXPECT_FLOAT_EQ(second.flow_f, -0.25F);
+        EXPECT_EQ(second.temp_k, 95);
+    }
+}
+
+TEST_F(WorkbookExportTest, ALongWorkbookFillsTheTableAndSaysHowMuchItRead) {
+    // More records than the store takes: the first ones are kept, the rest only counted.
+    constexpr int kRecords = MeasStore::kSlots + 99;
+    Workbook book("Data");
+    book.WriteText(kWorkbookTitleRow, 1, "date");
+    book.WriteText(kWorkbookTitleRow, 2, "flow");
+    std::string block;
+    for (int i = 0; i < kRecords; ++i) {
+        block += "13.12.2026\t" + std::to_string(i) + "\r\n";
+    }
+    book.PasteText(kWorkbookFirstRecordRow, 1, block);
+    ASSERT_EQ(book.SaveAs(dir_.path() / "long.xlsx"), WorkbookError::None);
+
+    EXPECT_FALSE(ImportExcel(b_.store, dir_.path() / "long.xlsx", b_.texts, b_.reporter));
+    EXPECT_EQ(b_.reporter.panel(Reporter::kResultPanel),
+              "Excel-Import: only the first 32000 of 32100 rows were read, the table holds no "
+              "more");
+    EXPECT_EQ(b_.store.GetMaxItem(), MeasStore::kSlots - 1);
+    EXPECT_EQ(b_.store.record(MeasStore::kSlots - 2).flow, MeasStore::kSlots - 2);
 }
 
 TEST_F(WorkbookExportTest, BadWorkbooksLeaveTheStoreAsItWas) {

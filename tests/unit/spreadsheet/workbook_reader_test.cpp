@@ -37,10 +37,10 @@ Sheet Read(const std::filesystem::path& file) {
 TEST(ReadWorkbook, ReadsTheThreeFormatsByTheirContent) {
     const struct {
         std::string_view name;
-        std::string_view temperature; // as the cell shows it
+        std::string_view temperature; // 23.5 as read
     } cases[] = {
         {"measurement.xlsx", "23.50"}, // number format 0.00
-        {"measurement.ods", "23,50"},  // the text a German spreadsheet saved
+        {"measurement.ods", "23.5"},   // the value of a cell whose German text shows "23,50"
         {"measurement.xls", "23.5"},   // general format
     };
     for (const auto& c : cases) {
@@ -54,6 +54,52 @@ TEST(ReadWorkbook, ReadsTheThreeFormatsByTheirContent) {
         EXPECT_EQ(sheet.CellText(13, 5), "0A");
         EXPECT_EQ(sheet.CellText(14, 9), "123458");
         EXPECT_EQ(sheet.LastRow(), 14);
+    }
+}
+
+TEST(ReadWorkbook, ReadsStoredValuesAndRealDatesAndTimes) {
+    // Dates, times and date-times as real cells, numbers in formats that show fewer decimals
+    // ("#,##0" shows 2341.8 as "2,342"); the .ods cells show English or German text.
+    for (std::string_view name : {"dated.xlsx", "dated_1904.xlsx", "dated.ods", "dated.xls"}) {
+        SCOPED_TRACE(name);
+        const Sheet sheet = Read(kFixtures / name);
+        EXPECT_EQ(sheet.BlockText(11, 1, 3, 6),
+                  "date\ttime\tflow\ttemp_k\tflow_f\tstamp\r\n"
+                  "13.12.2026\t10:00:00\t1200\t23.5\t2341.8\t13.12.2026 10:00:00\r\n"
+                  "14.12.2026\t23:59:59\t-35\t23.75\t-0.25\t14.12.2026 23:59:59\r\n");
+    }
+}
+
+TEST(ReadWorkbook, KeepsTheRowsItIsToldToAndCountsTheRest) {
+    ReadLimits limits;
+    limits.keptRows = 12;
+    for (std::string_view name : {"measurement.xlsx", "measurement.ods", "measurement.xls"}) {
+        SCOPED_TRACE(name);
+        Sheet sheet;
+        ASSERT_EQ(ReadWorkbook(kFixtures / name, sheet, limits), WorkbookError::None);
+        EXPECT_EQ(sheet.LastRow(), 12);
+        EXPECT_EQ(sheet.CellText(12, 3), "1200");
+        EXPECT_EQ(sheet.CellText(13, 3), "") << "not kept";
+        EXPECT_EQ(sheet.LastSheetRow(), 14) << "but counted";
+    }
+}
+
+TEST(ReadWorkbook, TellsItsProgressAndStopsWhenAsked) {
+    for (std::string_view name : {"measurement.xlsx", "measurement.ods"}) {
+        SCOPED_TRACE(name);
+        Sheet sheet;
+        std::int64_t lastDone = 0;
+        std::int64_t lastTotal = 0;
+        const auto watch = [&](std::int64_t done, std::int64_t total) {
+            lastDone = done;
+            lastTotal = total;
+            return true;
+        };
+        ASSERT_EQ(ReadWorkbook(kFixtures / name, sheet, {}, watch), WorkbookError::None);
+        EXPECT_GT(lastDone, 0);
+        EXPECT_EQ(lastDone, lastTotal) << "the whole sheet was read";
+        const auto stop = [](std::int64_t, std::int64_t) { return false; };
+        EXPECT_EQ(ReadWorkbook(kFixtures / name, sheet, {}, stop), WorkbookError::Stopped);
     }
 }
 

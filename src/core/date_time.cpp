@@ -1,4 +1,4 @@
-#include "measurement/date_time.h"
+#include "core/date_time.h"
 
 #include "core/format.h"
 

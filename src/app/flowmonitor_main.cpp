@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "--size wants WIDTHxHEIGHT, e.g. 1600x1000\n");
             return 2;
         }
-        form.resize(width, height);
+        form.OpenAt({width, height});
     }
     form.show();
     if (parser.isSet(start)) {

@@ -15,8 +15,10 @@
 #include "ui/converter_cal_tabs.h"
 #include "ui/debug_tabs.h"
 #include "ui/diagram_picture.h"
+#include "ui/help_window.h"
 #include "ui/ident_page.h"
 #include "ui/main_menu.h"
+#include "ui/mnemonics.h"
 #include "ui/monitor_page.h"
 #include "ui/p11_selection_view.h"
 #include "ui/parameter_commands_view.h"
@@ -24,7 +26,9 @@
 #include "ui/pw_form.h"
 #include "ui/qt_text.h"
 #include "ui/state_form.h"
+#include "ui/tab_order.h"
 #include "ui/type_image_tabs.h"
+#include "ui/window_place.h"
 #include "ui/zero_power_panel.h"
 
 #include <QAction>
@@ -38,6 +42,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -64,10 +69,15 @@ constexpr int kTextPictureFilter = 701;
 constexpr int kTextDiagramPicture = 702;
 constexpr int kTextSavedIn = 703;
 constexpr int kTextCannotWrite = 704;
+constexpr int kTextHelp = 108;
+constexpr int kTextFileNotFound = 291;
 constexpr int kExitWaitMs = 1000;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
-// The pages' room at the least; the window opens at that and grows freely.
+// The pages' room at the least; the window opens at that where the screen has room, and the pages
+// scroll where it has not.
 constexpr QSize kClientSize{1015, 585};
+// Where the message window keeps its place between runs; MONITOR.INI is the user's own file.
+constexpr std::string_view kPlaceFileName = "flowmonitor.ini";
 constexpr int kProgressWidth = 160;
 constexpr int kProgressSteps = 1000;
 constexpr std::string_view kGermanTag = "MILDt";
@@ -77,6 +87,32 @@ constexpr std::array<std::string_view, 7> kFlowUnitNames{"uls",  "mls", "ls",  "
 
 QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// The page of the main page control that holds the page control `control`.
+std::string_view OuterPage(std::string_view control) {
+    const auto inner =
+        std::find_if(kInnerPageControls.begin(), kInnerPageControls.end(),
+                     [control](const InnerPageControl& c) { return c.control == control; });
+    return inner == kInnerPageControls.end() ? std::string_view() : inner->page;
+}
+
+// The letters that Alt gives to a command or a menu entry; the menus open with others.
+QString AltLetters() {
+    constexpr std::string_view alt = "Alt+";
+    QString letters;
+    auto add = [&letters, alt](std::string_view shortcut) {
+        if (shortcut.size() == alt.size() + 1 && shortcut.starts_with(alt)) {
+            letters += QChar::fromLatin1(shortcut.back());
+        }
+    };
+    for (const CommandSpec& spec : kCommands) {
+        add(spec.shortcut);
+    }
+    for (const MenuShortcut& shortcut : kMenuShortcuts) {
+        add(shortcut.shortcut);
+    }
+    return letters;
 }
 
 } // namespace
@@ -107,6 +143,7 @@ QWidget* TMainForm::page(std::string_view name) const {
 void TMainForm::FormCreate() {
     CreateStatusBar();
     stateForm_ = new TStateForm(reporter_, texts_, this);
+    stateForm_->setPlaceFile(options_.home.config / kPlaceFileName);
     stateForm_->setPanelSink(
         [this](int panel, const std::string& text) { ShowPanel(panel, text); });
     stateForm_->setProgressSink(
@@ -143,13 +180,14 @@ void TMainForm::FormCreate() {
     interfaces_.setScanSystem(options_.scanSystem);
     link_.StopRequest = true;
     Reset_COM_USB();
-    // The converter supplies the sensor from the start.
-    zeroPower_->SwitchSensorPower(true);
 
     types_.StartUp(settings_, prompts_, [this] {
         ReadConfigFromFile(FindFileNoCase(options_.home.config, kConfigFileName), settings_, texts_,
                            reporter_);
     });
+    // The converter supplies the sensor from the start; it says so once MONITOR.INI has chosen
+    // the language.
+    zeroPower_->SwitchSensorPower(true);
     link_.retry.retries = settings_.retries;
     action("MILDt")->setChecked(settings_.language == Language::German);
     action("MILEn")->setChecked(settings_.language == Language::English);
@@ -207,10 +245,20 @@ void TMainForm::FormCreate() {
     RebuildVersionMenu();
     UpdateVersion();
     reporter_.AddMessage("Sensor: " + types_.CurrentType.TextTy);
-    resize(minimumSizeHint());
-    if (const QScreen* shown = screen()) {
-        move(shown->availableGeometry().center().x() - width() / 2, y());
+    const QSize pages = pageControl("PC1")->minimumSizeHint().expandedTo(kClientSize);
+    OpenAt({pages.width(),
+            pages.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height()});
+}
+
+void TMainForm::OpenAt(QSize size) {
+    const QScreen* shown = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (shown == nullptr) {
+        resize(size);
+        return;
     }
+    const QRect available = shown->availableGeometry();
+    setGeometry(FitInside(available, size, FrameMargins(*this)));
+    stateForm_->Place(frameGeometry(), available);
 }
 
 void TMainForm::CreateParameterPages() {
@@ -312,16 +360,24 @@ void TMainForm::ShowPanel(int panel, const std::string& text) {
 }
 
 void TMainForm::CreatePages() {
-    auto* pc1 = new QTabWidget(this);
+    auto* pc1 = new QTabWidget;
     pc1->setObjectName("PC1");
     pc1->setMinimumSize(kClientSize);
-    setCentralWidget(pc1);
+    // A window smaller than the pages' least size (a small screen, a large scale factor) scrolls
+    // them, so that it never has to grow past the screen.
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName("PC1Scroll");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(pc1);
+    setCentralWidget(scroll);
     pageControls_.emplace("PC1", pc1);
     for (const PageSpec& spec : kPages) {
         auto* widget = new QWidget(this);
         widget->setObjectName(Name(spec.name));
         pages_.emplace(std::string(spec.name), widget);
         pageControl(spec.parent)->addTab(widget, Name(spec.name));
+        KeepReadingOrder(widget, spec.parent == "PC1" ? widget : page(OuterPage(spec.parent)));
         // The parameter and service pages hold page controls of their own.
         for (const InnerPageControl& inner : kInnerPageControls) {
             if (spec.name == inner.page) {
@@ -471,6 +527,19 @@ void TMainForm::UpdateCaptions() {
                           caption(TextTable::Main, entry.tag == 1 ? kTextCycle : kTextCycles));
         }
     }
+    // The menus of the menu bar open with Alt and a letter of their caption in either language.
+    std::vector<QAction*> menus;
+    QStringList titles;
+    for (const MenuEntrySpec& entry : kMenu) {
+        if (entry.kind == EntryKind::Menu && entry.parent.empty()) {
+            menus.push_back(action(entry.name));
+            titles << menus.back()->text();
+        }
+    }
+    const QStringList marked = WithMnemonics(titles, AltLetters());
+    for (std::size_t i = 0; i < menus.size(); ++i) {
+        menus[i]->setText(marked[static_cast<qsizetype>(i)]);
+    }
     // The banner always offers the other language.
     action("MIBanner")->setText(settings_.language == Language::German ? "English" : "Deutsch");
     for (const PageSpec& spec : kPages) {
@@ -557,8 +626,21 @@ void TMainForm::MIHelpDocClick() {
         std::string("HelpOverview") + (settings_.language == Language::German ? "D.htm" : "E.htm");
     const std::filesystem::path document = FindFileNoCase(options_.home.data / "Doc", name);
     std::error_code error;
-    if (std::filesystem::exists(document, error)) {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(document.string())));
+    if (!std::filesystem::exists(document, error)) {
+        reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(kTextHelp) + ": " +
+                                                         texts_.LangText(kTextFileNotFound) +
+                                                         document.string());
+        return;
+    }
+    const bool opened = options_.openDocument ? options_.openDocument(document)
+                                              : QDesktopServices::openUrl(QUrl::fromLocalFile(
+                                                    QString::fromStdString(document.string())));
+    // Without a browser the help still shows, in a window of our own.
+    if (!opened) {
+        if (help_ == nullptr) {
+            help_ = new HelpWindow(this);
+        }
+        help_->Open(document);
     }
 }
 
@@ -807,6 +889,7 @@ void TMainForm::InterfaceChanged() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    stateForm_->SavePlace();
     link_.StopRequest = true;
     Timer2->stop();
     waiter_.Wait(kExitWaitMs);

@@ -20,6 +20,7 @@
 #include <QTranslator>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,6 +40,7 @@ class BootPageView;
 class CalTestTab;
 class ConverterCalTabs;
 class DebugTabs;
+class HelpWindow;
 class IdentPage;
 class MonitorPage;
 class P11SelectionView;
@@ -60,6 +62,9 @@ struct StartOptions {
     SerialPortScan serialPorts = AvailableSerialPorts; // the serial ports a scan finds
     // Logging on from the start, into this file instead of the log's save dialog.
     std::optional<std::filesystem::path> logFile;
+    // Opens a document in the system's viewer; false when none could be started. Unset: the
+    // desktop's own way (tests put another here).
+    std::function<bool(const std::filesystem::path&)> openDocument;
 };
 
 // The main window: owns every page, command and the program's state.
@@ -77,6 +82,9 @@ public:
     void Reset_COM_USB();
     // Brings the page of that name to the front; false when there is none.
     bool ShowPage(std::string_view name);
+    // Opens the window at this client size, or smaller where the screen's free area is smaller,
+    // inside that area; the message window beside it.
+    void OpenAt(QSize size);
     // The built-in simulated sensor behind the interface "SIM".
     flowsim::Bus& SimulatedBus() { return *backends_.SimulatedBus(); }
 
@@ -166,6 +174,7 @@ private:
     DebugTabs* debug_ = nullptr;
     ConverterCalTabs* converterCal_ = nullptr;
     TypeImageTabs* typeImage_ = nullptr;
+    HelpWindow* help_ = nullptr;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::map<std::string, QMenu*, std::less<>> menus_;
     std::map<std::string, QTabWidget*, std::less<>> pageControls_;

@@ -1,9 +1,13 @@
 #include "ui/state_form.h"
 
 #include "ui/qt_text.h"
+#include "ui/window_place.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QSettings>
+#include <QTextBlock>
+#include <QTextCursor>
 
 namespace flow::ui {
 
@@ -12,6 +16,20 @@ constexpr int kTextMessagesCaption = 340;
 constexpr int kTextMessagesHint = 341;
 // The memo leaves a 20-pixel margin to the right and at the bottom.
 constexpr int kMemoMargin = 20;
+// Room for a line of an operation's result beside its details; the least size still shows a
+// few whole lines.
+constexpr QSize kWindowSize{520, 400};
+constexpr QSize kLeastSize{320, 160};
+constexpr const char* kPlaceKey = "MessageWindow/geometry";
+
+// One line of the memo: a text's own line breaks would split it into several.
+QString ShownLine(const std::string& line) {
+    return QString::fromStdString(line).replace('\r', ' ').replace('\n', ' ');
+}
+
+QSettings PlaceSettings(const std::filesystem::path& file) {
+    return {QString::fromStdString(file.string()), QSettings::IniFormat};
+}
 } // namespace
 
 TStateForm::TStateForm(Reporter& reporter, const Texts& texts, QWidget* parent)
@@ -20,9 +38,11 @@ TStateForm::TStateForm(Reporter& reporter, const Texts& texts, QWidget* parent)
     setObjectName("TStateForm");
     memo_->setObjectName("MemoStatus");
     memo_->setReadOnly(true);
-    memo_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long results wrap, so that every line can be read whole without scrolling sideways.
+    memo_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     memo_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setGeometry(100, 100, 400, 140);
+    setMinimumSize(kLeastSize);
+    resize(kWindowSize);
     for (const std::string& line : reporter_.messages().lines()) {
         MessageAdded(line);
     }
@@ -46,12 +66,47 @@ void TStateForm::ProgressChanged(std::int64_t done, std::int64_t total) {
     }
 }
 
+void TStateForm::Place(const QRect& main, const QRect& available) {
+    const QByteArray kept = placeFile_.empty()
+                                ? QByteArray()
+                                : PlaceSettings(placeFile_).value(kPlaceKey).toByteArray();
+    if (kept.isEmpty() || !restoreGeometry(kept)) {
+        const QRect frame = BesideWindow(available, main, kWindowSize, kLeastSize);
+        move(frame.topLeft());
+        resize(frame.size().shrunkBy(FrameMargins(*this)));
+    }
+}
+
+void TStateForm::SavePlace() const {
+    if (placeFile_.empty()) {
+        return;
+    }
+    QSettings settings = PlaceSettings(placeFile_);
+    settings.setValue(kPlaceKey, saveGeometry());
+    settings.sync();
+}
+
 void TStateForm::MessageAdded(const std::string& line) {
-    memo_->appendPlainText(QString::fromStdString(line).replace('\r', ' '));
+    if (repeats_ > 0 && line == lastLine_) {
+        ++repeats_;
+        CountRepeat();
+        return;
+    }
+    lastLine_ = line;
+    repeats_ = 1;
+    memo_->appendPlainText(ShownLine(line));
+}
+
+void TStateForm::CountRepeat() {
+    QTextCursor cursor(memo_->document()->lastBlock());
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(ShownLine(lastLine_) + QString::fromUtf8(" (\u00D7%1)").arg(repeats_));
 }
 
 void TStateForm::MessagesCleared() {
     memo_->clear();
+    lastLine_.clear();
+    repeats_ = 0;
 }
 
 void TStateForm::keyPressEvent(QKeyEvent* event) {
@@ -66,6 +121,7 @@ void TStateForm::keyPressEvent(QKeyEvent* event) {
 
 void TStateForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    SavePlace();
     emit hidden();
 }
 

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <filesystem>
+
 class QPlainTextEdit;
 
 namespace flow::ui {
@@ -24,6 +26,14 @@ public:
     // Caption in the current language.
     void UpdateCaptions();
 
+    // The file that keeps the window's place between runs.
+    void setPlaceFile(std::filesystem::path file) { placeFile_ = std::move(file); }
+    // Opens where the user left the window last time; the first time beside the main window whose
+    // frame is `main`, inside the screen's free area.
+    void Place(const QRect& main, const QRect& available);
+    // Keeps the window's place for the next run.
+    void SavePlace() const;
+
     // Status panels go on to the main window.
     void setPanelSink(std::function<void(int, const std::string&)> sink) {
         panelSink_ = std::move(sink);
@@ -43,9 +53,16 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the last line again with how often it came in a row.
+    void CountRepeat();
+
     Reporter& reporter_;
     const Texts& texts_;
     QPlainTextEdit* memo_;
+    std::filesystem::path placeFile_;
+    // The last line shown and how often it came in a row.
+    std::string lastLine_;
+    int repeats_ = 0;
     std::function<void(int, const std::string&)> panelSink_;
     std::function<void(std::int64_t, std::int64_t)> progressSink_;
 };

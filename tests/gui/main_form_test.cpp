@@ -1,6 +1,9 @@
 #include "gui_fixture.h"
+#include "ui/commands.h"
+#include "ui/qt_text.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -10,14 +13,21 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace flow::ui {
 namespace {
@@ -193,11 +203,160 @@ TEST_F(MainFormTest, MessageWindowShowsResultLinesAndFollowsItsMenuEntry) {
     EXPECT_TRUE(form_->action("MIOptMessageWindow")->isChecked());
     auto* memo = window->findChild<QPlainTextEdit*>("MemoStatus");
     EXPECT_TRUE(memo->toPlainText().contains("Read Configuration from File: MONITOR.INI"));
-    // The converter switches the supply on before MONITOR.INI chooses the language.
-    EXPECT_TRUE(memo->toPlainText().contains(QString::fromUtf8("Sensor: Versorgung ein")))
+    // The converter's first line speaks the language MONITOR.INI chose.
+    EXPECT_TRUE(memo->toPlainText().contains("Sensor: Power on"))
         << memo->toPlainText().toStdString();
+    EXPECT_FALSE(memo->toPlainText().contains("Versorgung")) << memo->toPlainText().toStdString();
     window->hide();
     EXPECT_FALSE(form_->action("MIOptMessageWindow")->isChecked());
+}
+
+TEST_F(MainFormTest, WindowOpensInsideTheScreensFreeAreaAndThePagesScroll) {
+    const QRect available = form_->screen()->availableGeometry();
+    auto* scroll = form_->findChild<QScrollArea*>("PC1Scroll");
+    ASSERT_NE(scroll, nullptr);
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    const std::optional<QSize> sizes[] = {std::nullopt, QSize(1920, 1080), QSize(1015, 585),
+                                          QSize(400, 300)};
+    for (const std::optional<QSize>& size : sizes) {
+        const QString what = size ? QString("--size %1x%2").arg(size->width()).arg(size->height())
+                                  : QString("first size");
+        if (size) {
+            form_->OpenAt(*size);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(available.contains(form_->frameGeometry()))
+            << what.toStdString() << ": window " << form_->frameGeometry().width() << "x"
+            << form_->frameGeometry().height() << " on " << available.width() << "x"
+            << available.height();
+        QStatusBar* bar = form_->statusBar();
+        EXPECT_TRUE(bar->isVisible()) << what.toStdString();
+        EXPECT_LE(bar->mapTo(form_.get(), QPoint(0, bar->height())).y(), form_->height())
+            << what.toStdString() << ": the status bar is in reach";
+        // The pages keep their least size and scroll within the smaller window.
+        EXPECT_GE(pc1()->width(), 1015) << what.toStdString();
+        EXPECT_GE(pc1()->height(), 585) << what.toStdString();
+        if (scroll->viewport()->width() < pc1()->width()) {
+            EXPECT_GT(scroll->horizontalScrollBar()->maximum(), 0) << what.toStdString();
+        }
+    }
+}
+
+TEST_F(MainFormTest, MessageWindowOpensOnTheScreenAndKeepsItsPlace) {
+    auto* window = form_->findChild<QWidget*>("TStateForm");
+    const QRect available = form_->screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(window->frameGeometry()));
+    EXPECT_LT(window->minimumWidth(), window->width()) << "the user may make it smaller";
+    window->move(30, 40);
+    window->resize(500, 300);
+    window->hide();
+
+    Start(kEnglishConfig);
+    window = form_->findChild<QWidget*>("TStateForm");
+    EXPECT_EQ(window->pos(), QPoint(30, 40));
+    EXPECT_EQ(window->size(), QSize(500, 300));
+    EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(MainFormTest, MenusOpenWithAltAndALetterInBothLanguages) {
+    // The menus of the menu bar and the Part's caption of each.
+    const std::pair<const char*, int> menus[] = {{"MIFile", 50},  {"MIMeas", 56},
+                                                 {"MIView", 62},  {"MIInterface", 65},
+                                                 {"MIExtra", 68}, {"MIHelp", 108}};
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    for (const auto& [language, lang] :
+         {std::pair{"MILEn", Language::English}, std::pair{"MILDt", Language::German}}) {
+        form_->action(language)->trigger();
+        const Texts texts(lang);
+        QString letters;
+        for (const auto& [name, captionId] : menus) {
+            auto* menu = form_->findChild<QMenu*>(name);
+            const QString title = menu->menuAction()->text();
+            const qsizetype mark = title.indexOf('&');
+            ASSERT_GE(mark, 0) << name << " " << title.toStdString();
+            EXPECT_EQ(QString(title).remove(mark, 1), QtText(texts.LangText(captionId)))
+                << "the caption itself stays as it is";
+            const QChar letter = title[mark + 1].toUpper();
+            EXPECT_FALSE(letters.contains(letter)) << title.toStdString();
+            letters += letter;
+            QTest::keyClick(form_.get(), letter.toLatin1(), Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([menu = menu] { return menu->isVisible(); }, 1000))
+                << language << " Alt+" << QString(letter).toStdString() << " opens "
+                << title.toStdString();
+            menu->hide();
+        }
+        for (const char* taken : {"R", "I", "Z", "A", "V", "Q", "D", "B", "C"}) {
+            EXPECT_FALSE(letters.contains(taken)) << "Alt+" << taken << " belongs to a command";
+        }
+    }
+}
+
+// Whether a field shows a value that cannot be changed there.
+bool IsReadOnlyField(const QWidget* w) {
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w)) {
+        return edit->isReadOnly();
+    }
+    if (const auto* box = qobject_cast<const QAbstractSpinBox*>(w)) {
+        return box->isReadOnly();
+    }
+    if (const auto* memo = qobject_cast<const QPlainTextEdit*>(w)) {
+        return memo->isReadOnly();
+    }
+    if (const auto* memo = qobject_cast<const QTextEdit*>(w)) {
+        return memo->isReadOnly();
+    }
+    return false;
+}
+
+// Whether `b` stands after `a` in reading order, both in one container: in a later row, or to
+// the right in the same row.
+bool ReadsAfter(const QRect& a, const QRect& b) {
+    const int half = std::max(1, std::min(a.height(), b.height()) / 2);
+    const bool sameRow = b.top() < a.top() + half && a.top() < b.top() + half;
+    return sameRow ? b.left() > a.left() : b.top() > a.top();
+}
+
+TEST_F(MainFormTest, TabFollowsReadingOrderOnEveryPageAndSkipsReadOnlyFields) {
+    Start("[SETTINGS]\nLANGUAGE=ENGLISH\nMODE=SERVICE MANUFACTURE\n");
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    int readOnlyFields = 0;
+    for (const PageSpec& spec : kPages) {
+        const QString name = QString::fromLatin1(spec.name.data(), spec.name.size());
+        ASSERT_TRUE(form_->ShowPage(spec.name)) << spec.name;
+        QApplication::processEvents();
+        auto* page = form_->findChild<QWidget*>(name);
+        // The controls of the page in the order the Tab key visits them.
+        std::vector<QWidget*> stops;
+        QWidget* w = form_.get();
+        do {
+            w = w->nextInFocusChain();
+            if (page->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                (w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr) {
+                stops.push_back(w);
+            }
+        } while (w != form_.get());
+        for (QWidget* field : page->findChildren<QWidget*>()) {
+            if (field->isVisible() && IsReadOnlyField(field)) {
+                ++readOnlyFields;
+                EXPECT_EQ(std::count(stops.begin(), stops.end(), field), 0)
+                    << name.toStdString() << ": read-only " << field->objectName().toStdString();
+            }
+        }
+        for (std::size_t i = 1; i < stops.size(); ++i) {
+            QWidget* a = stops[i - 1];
+            QWidget* b = stops[i];
+            if (a->parentWidget() == b->parentWidget()) {
+                EXPECT_TRUE(ReadsAfter(a->geometry(), b->geometry()))
+                    << name.toStdString() << ": Tab goes from " << a->objectName().toStdString()
+                    << " to " << b->objectName().toStdString();
+            }
+        }
+    }
+    EXPECT_GT(readOnlyFields, 0) << "the value fields of the monitor page at least";
 }
 
 TEST_F(MainFormTest, ClosingStopsTheMeasurementFirst) {
@@ -293,6 +452,40 @@ TEST_F(MainFormTest, F1OpensTheHelpOverviewOfTheLanguage) {
     ASSERT_EQ(catcher.urls.size(), 2);
     EXPECT_TRUE(catcher.urls[0].toLocalFile().endsWith("Doc/HelpOverviewE.htm"));
     EXPECT_TRUE(catcher.urls[1].toLocalFile().endsWith("Doc/HelpOverviewD.htm"));
+}
+
+TEST_F(MainFormTest, F1WithoutABrowserShowsTheHelpInAWindowOfItsOwn) {
+    std::vector<std::filesystem::path> asked;
+    Start(kEnglishConfig, true, {}, [&asked](StartOptions& options) {
+        options.openDocument = [&asked](const std::filesystem::path& document) {
+            asked.push_back(document);
+            return false;
+        };
+    });
+    form_->action("MIHelpDoc")->trigger();
+    EXPECT_TRUE(asked.empty()) << "nothing to open";
+    EXPECT_EQ(form_->findChild<QTextBrowser*>("HelpWindow"), nullptr);
+    EXPECT_NE(form_->findChild<QLabel*>("SBarPanel1")->text().indexOf("HelpOverviewE.htm"), -1)
+        << "says which file is missing: "
+        << form_->findChild<QLabel*>("SBarPanel1")->text().toStdString();
+
+    std::filesystem::create_directories(home_ / "Doc");
+    std::ofstream(home_ / "Doc" / "HelpOverviewE.htm")
+        << "<html><head><title>Overview</title></head><body>English help</body></html>";
+    std::ofstream(home_ / "Doc" / "HelpOverviewD.htm")
+        << "<html><head><title>Überblick</title></head><body>Deutsche Hilfe</body></html>";
+    const std::pair<const char*, const char*> languages[] = {{"MILEn", "English help"},
+                                                             {"MILDt", "Deutsche Hilfe"}};
+    for (const auto& [language, text] : languages) {
+        form_->action(language)->trigger();
+        form_->action("MIHelpDoc")->trigger();
+        auto* window = form_->findChild<QTextBrowser*>("HelpWindow");
+        ASSERT_NE(window, nullptr) << language;
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_TRUE(window->isVisible()) << language;
+        EXPECT_TRUE(window->toPlainText().contains(text)) << window->toPlainText().toStdString();
+    }
+    EXPECT_EQ(asked.size(), 2u) << "the system's viewer was tried first";
 }
 
 } // namespace

@@ -21,8 +21,9 @@ SensorTypes::SensorTypes(const Texts& texts, Reporter& reporter, std::filesystem
 
 void SensorTypes::StartUp(Settings& settings, Prompts& prompts,
                           const std::function<void()>& readConfig) {
-    ReadHwIdentFile(home_, kHwIdentFileName, HardwareNames, texts_, reporter_);
+    // MONITOR.INI first: it chooses the language of every message that follows.
     readConfig();
+    ReadHwIdentFile(home_, kHwIdentFileName, HardwareNames, texts_, reporter_);
     ApplyDeviceIdent(settings.device);
     ResetIdentRecord(ident);
     ResetTypeTable(table);

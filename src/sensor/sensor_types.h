@@ -66,7 +66,7 @@ public:
     Briefing briefing;
     BriefingLayout briefingLayout = InitialBriefingLayout();
 
-    // The start-up order: hardware names, then `readConfig` (MONITOR.INI into `settings`), the
+    // The start-up order: `readConfig` (MONITOR.INI into `settings`), the hardware names, the
     // type file with the built-in fallback, the version menu and the selection.
     void StartUp(Settings& settings, Prompts& prompts, const std::function<void()>& readConfig);
 

@@ -888,6 +888,11 @@ void TMainForm::InterfaceChanged() {
                                                                   : std::nullopt);
 }
 
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    KeepInsideScreen(*this);
+}
+
 void TMainForm::closeEvent(QCloseEvent* event) {
     stateForm_->SavePlace();
     link_.StopRequest = true;

@@ -71,10 +71,12 @@ void TStateForm::Place(const QRect& main, const QRect& available) {
                                 ? QByteArray()
                                 : PlaceSettings(placeFile_).value(kPlaceKey).toByteArray();
     if (kept.isEmpty() || !restoreGeometry(kept)) {
-        const QRect frame = BesideWindow(available, main, kWindowSize, kLeastSize);
-        move(frame.topLeft());
-        resize(frame.size().shrunkBy(FrameMargins(*this)));
+        const QMargins margins = FrameMargins(*this);
+        const QRect frame = BesideWindow(available, main, kWindowSize.grownBy(margins),
+                                         kLeastSize.grownBy(margins));
+        setGeometry(frame.marginsRemoved(margins));
     }
+    KeepInsideScreen(*this);
 }
 
 void TStateForm::SavePlace() const {
@@ -123,6 +125,11 @@ void TStateForm::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
     SavePlace();
     emit hidden();
+}
+
+void TStateForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    KeepInsideScreen(*this);
 }
 
 void TStateForm::resizeEvent(QResizeEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/window_place.h"
 
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,6 +23,26 @@ QRect FitInside(const QRect& available, QSize wanted, const QMargins& frame) {
     return {corner + QPoint(frame.left(), frame.top()), size};
 }
 
+QRect MovedInside(const QRect& available, const QRect& frame) {
+    const QSize size = frame.size().boundedTo(available.size());
+    return {std::clamp(frame.left(), available.left(), available.right() + 1 - size.width()),
+            std::clamp(frame.top(), available.top(), available.bottom() + 1 - size.height()),
+            size.width(), size.height()};
+}
+
+void KeepInsideScreen(QWidget& window) {
+    const QScreen* screen = window.screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect frame = window.frameGeometry();
+    const QRect inside = MovedInside(screen->availableGeometry(), frame);
+    if (inside != frame) {
+        window.setGeometry(
+            QRect(inside.topLeft(), inside.size()).marginsRemoved(FrameMargins(window)));
+    }
+}
+
 QRect BesideWindow(const QRect& available, const QRect& main, QSize wanted, QSize least) {
     const int height = std::min(std::max(main.height(), least.height()), available.height());
     const int top = std::clamp(main.top(), available.top(), available.bottom() + 1 - height);
@@ -40,7 +61,9 @@ QRect BesideWindow(const QRect& available, const QRect& main, QSize wanted, QSiz
         return {std::clamp(main.left(), available.left(), available.right() + 1 - size.width()),
                 main.bottom() + 1, size.width(), std::min(size.height(), below)};
     }
-    return {available.bottomRight() - QPoint(size.width() - 1, size.height() - 1), size};
+    // It has to cover a part of the main window: as little as it can.
+    const QSize small = least.boundedTo(available.size());
+    return {available.bottomRight() - QPoint(small.width() - 1, small.height() - 1), small};
 }
 
 } // namespace flow::ui

@@ -203,8 +203,12 @@ TEST_F(MainFormTest, MessageWindowShowsResultLinesAndFollowsItsMenuEntry) {
     EXPECT_TRUE(form_->action("MIOptMessageWindow")->isChecked());
     auto* memo = window->findChild<QPlainTextEdit*>("MemoStatus");
     EXPECT_TRUE(memo->toPlainText().contains("Read Configuration from File: MONITOR.INI"));
-    // The converter's first line speaks the language MONITOR.INI chose.
+    // From the first line on the messages speak the language MONITOR.INI chose.
+    EXPECT_TRUE(memo->toPlainText().startsWith("Read Configuration from File: MONITOR.INI\n"))
+        << memo->toPlainText().toStdString();
     EXPECT_TRUE(memo->toPlainText().contains("Sensor: Power on"))
+        << memo->toPlainText().toStdString();
+    EXPECT_TRUE(memo->toPlainText().contains("Read Configuration from File: HWIDENT.INI"))
         << memo->toPlainText().toStdString();
     EXPECT_FALSE(memo->toPlainText().contains("Versorgung")) << memo->toPlainText().toStdString();
     window->hide();
@@ -246,8 +250,13 @@ TEST_F(MainFormTest, WindowOpensInsideTheScreensFreeAreaAndThePagesScroll) {
 TEST_F(MainFormTest, MessageWindowOpensOnTheScreenAndKeepsItsPlace) {
     auto* window = form_->findChild<QWidget*>("TStateForm");
     const QRect available = form_->screen()->availableGeometry();
-    EXPECT_TRUE(available.contains(window->frameGeometry()));
-    EXPECT_LT(window->minimumWidth(), window->width()) << "the user may make it smaller";
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << window->frameGeometry().x() << "," << window->frameGeometry().y() << " "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " in "
+        << available.width() << "x" << available.height() << " main " << form_->frameGeometry().y()
+        << "+" << form_->frameGeometry().height();
+    EXPECT_LT(window->minimumSize().width(), window->maximumSize().width()) << "resizable";
+    EXPECT_LT(window->minimumSize().height(), window->maximumSize().height()) << "resizable";
     window->move(30, 40);
     window->resize(500, 300);
     window->hide();

@@ -270,7 +270,8 @@ TEST_F(ServicePagesTest, ConverterTabFollowsThePowerCommand) {
 TEST_F(ServicePagesTest, TemporaryCalibrationRoundTripChangesTheOutput) {
     auto daca = [this] { return Sensor().Measure(form_->SimulatedBus().Now()).daca; };
     Find<QPushButton>("BTtmpGetCalOut1")->click();
-    EXPECT_TRUE(Memo().endsWith("Read Cal: okay, has been done successfully"))
+    // The link and the button both report the read; the message window counts the repeat.
+    EXPECT_TRUE(Memo().section('\n', -1).startsWith("Read Cal: okay, has been done successfully"))
         << Memo().toStdString();
     Enter("ETestCurr1", "10");
     Enter("EC1_Cal0mAT", "100");

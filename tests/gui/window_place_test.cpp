@@ -40,6 +40,24 @@ TEST(WindowPlace, MainWindowOpensInsideTheFreeArea) {
     }
 }
 
+TEST(WindowPlace, AWindowSticksOutOfTheFreeAreaNoMore) {
+    const QRect available(0, 0, 800, 800);
+    struct Case {
+        const char* what;
+        QRect frame;
+        QRect inside;
+    };
+    const Case cases[] = {
+        {"inside stays", {10, 20, 300, 200}, {10, 20, 300, 200}},
+        {"its frame below the bottom", {480, 640, 324, 164}, {476, 636, 324, 164}},
+        {"left of the screen", {-50, 0, 300, 200}, {0, 0, 300, 200}},
+        {"larger than the area", {0, 0, 1000, 900}, {0, 0, 800, 800}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MovedInside(available, c.frame), c.inside) << c.what;
+    }
+}
+
 TEST(WindowPlace, MessageWindowOpensBesideTheMainWindow) {
     struct Case {
         const char* what;
@@ -56,10 +74,10 @@ TEST(WindowPlace, MessageWindowOpensBesideTheMainWindow) {
          {800, 100, 1015, 640},
          {280, 100, 520, 640}},
         {"below it", {0, 0, 1100, 1040}, {40, 0, 1015, 640}, {40, 640, 520, 400}},
-        {"no room: the lower right corner",
+        {"no room: small in the lower right corner",
          {0, 0, 800, 600},
          {0, 0, 800, 600},
-         {280, 200, 520, 400}},
+         {480, 440, 320, 160}},
         {"never taller than the area", {0, 0, 1920, 500}, {0, 0, 1015, 900}, {1015, 0, 520, 500}},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and uses it as a new user would: no --home, a
 # fresh HOME. Checks the desktop entry, the metainfo and the manual pages, then builds the
-# Debian package and shows its computed dependencies.
+# Debian package, shows its computed dependencies and checks it with lintian.
 #   install_test.sh BUILD_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -21,7 +21,7 @@ cmp "$HOME/.config/flowmonitor/MONITOR.INI" "$prefix/share/flowmonitor/MONITOR.I
 
 desktop-file-validate "$prefix/share/applications/org.flowmonitor.FlowMonitor.desktop"
 appstreamcli validate --no-net "$prefix/share/metainfo/org.flowmonitor.FlowMonitor.metainfo.xml"
-for page in "$prefix"/share/man/man1/*.1; do
+for page in "$prefix"/share/man/man1/*.1.gz; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$page" 2>&1 >/dev/null)
     [ -z "$warnings" ] || { echo "$page: $warnings" >&2; exit 1; }
 done
@@ -42,3 +42,5 @@ grep -q "Recommends:.*bash-completion" "$work/info.txt" || { echo "bash-completi
 # The whole listing goes to a file first: grep -q would stop reading early and break dpkg-deb's pipe.
 dpkg-deb -c "$deb" >"$work/contents.txt"
 grep -q 'lib/udev/rules.d/99-flowmonitor-ftdi.rules' "$work/contents.txt"
+# Debian's own checks: no error (warnings are shown, not fatal).
+lintian --fail-on error --tag-display-limit 0 "$deb"

@@ -11,7 +11,7 @@ packages=(
     clang libclang-rt-14-dev
     python3-openpyxl python3-xlwt
     xvfb xauth
-    librsvg2-bin desktop-file-utils appstream man-db
+    librsvg2-bin desktop-file-utils appstream man-db lintian
 )
 
 missing=()

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QEvent>
+#include <QIcon>
 #include <QPixmap>
 #include <QTimer>
 
@@ -56,6 +57,9 @@ void ScheduleScreenshot(flow::ui::TMainForm& form, const QString& file, int seco
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("flowmonitor");
+    // Desktops (Wayland in particular) match the window to its desktop entry by this name.
+    app.setDesktopFileName("org.flowmonitor.FlowMonitor");
+    app.setWindowIcon(QIcon::fromTheme("flowmonitor", QIcon(":/flowmonitor.svg")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Monitor and configuration tool for the flow sensor");

@@ -176,6 +176,12 @@ std::optional<SimOptions> ParseCommandLine(std::span<const std::string_view> arg
                 return bad(*v);
             }
             options.delay = static_cast<Micros>(*n);
+        } else if (arg == "--slot") {
+            const std::optional<std::uint64_t> n = ParseUnsigned(*v);
+            if (!n || *n > 100'000) {
+                return bad(*v);
+            }
+            options.slot = static_cast<Micros>(*n);
         } else if (arg == "--wrong-address" || arg == "--wrong-code") {
             const std::optional<std::uint64_t> n = ParseUnsigned(*v);
             if (!n || *n > 1'000'000) {
@@ -223,6 +229,9 @@ std::string UsageText() {
         "\n"
         "  --link PATH          also make PATH a symbolic link to the terminal (removed on exit)\n"
         "  --pace               send at 115200 baud instead of at once\n"
+        "  --slot US            paced bytes reach the client in slots of US microseconds, as\n"
+        "                       through a converter's latency timer (default 1000); 0 hands\n"
+        "                       each byte over when it is complete\n"
         "  --address N          add a sensor with device address N (1..15); repeatable,\n"
         "                       default one sensor at address 1\n"
         "  --type SPEC          sensor type of all sensors: a preset name and/or key=value\n"

@@ -17,6 +17,9 @@ namespace flowsim {
 struct SimOptions {
     std::vector<SensorConfig> sensors;
     bool paced = false;
+    // Paced bytes reach the client in slots of this many microseconds, as a USB converter's
+    // latency timer or a UART driver hands them over; 0 hands each byte over when complete.
+    Micros slot = 1000;
     bool help = false;
     std::optional<std::string> link;
     std::optional<double> seconds;

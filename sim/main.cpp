@@ -25,12 +25,10 @@ using flowsim::Micros;
 constexpr Micros kIdleWait = 100'000;
 constexpr Micros kLossReportEvery = 1'000'000;
 // A USB converter hands received bytes over when its latency timer runs out (set to 1 ms when
-// the program opens it), and a UART's driver in bunches too; paced bytes go out alike, not one
-// wake-up of the client per byte.
-constexpr Micros kDeliverySlot = 1000;
-
-Micros DeliveryTime(Micros complete, bool paced) {
-    return paced ? (complete + kDeliverySlot - 1) / kDeliverySlot * kDeliverySlot : complete;
+// the program opens it), and a UART's driver in bunches too; paced bytes go out alike, in slots
+// (--slot), not one wake-up of the client per byte.
+Micros DeliveryTime(Micros complete, bool paced, Micros slot) {
+    return paced && slot > 0 ? (complete + slot - 1) / slot * slot : complete;
 }
 
 void ApplyFaults(const flowsim::SimOptions& o, flowsim::Faults& faults) {
@@ -170,7 +168,8 @@ int main(int argc, char** argv) {
 
         Micros wait = kIdleWait;
         if (const std::optional<Micros> next = bus.NextByteTime()) {
-            wait = std::clamp<Micros>(DeliveryTime(*next, bus.Paced()) - t, 0, kIdleWait);
+            wait = std::clamp<Micros>(DeliveryTime(*next, bus.Paced(), options->slot) - t, 0,
+                                      kIdleWait);
         }
         wait = std::min(wait, end - t);
         const short pty_events = static_cast<short>(POLLIN | (pty->Waiting() ? POLLOUT : 0));

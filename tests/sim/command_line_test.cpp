@@ -24,6 +24,7 @@ TEST(SimCommandLine, DefaultIsOneSensorAtAddressOne) {
     EXPECT_EQ(o->sensors[0].address, 1);
     EXPECT_EQ(o->sensors[0].type.name, "v250");
     EXPECT_FALSE(o->paced);
+    EXPECT_EQ(o->slot, 1000);
     EXPECT_FALSE(o->link);
 }
 
@@ -50,13 +51,14 @@ TEST(SimCommandLine, SeveralSensorsShareTheTypeButNotTheSeed) {
 TEST(SimCommandLine, FaultOptions) {
     const std::optional<SimOptions> o =
         Parse({"--drop-rate", "0.1", "--corrupt-rate", "0.01", "--fault-seed", "9", "--delay",
-               "5000", "--wrong-address", "2", "--wrong-code", "1", "--stray", "00f1AB", "--silent",
-               "--converter", "9011"});
+               "5000", "--slot", "0", "--wrong-address", "2", "--wrong-code", "1", "--stray",
+               "00f1AB", "--silent", "--converter", "9011"});
     ASSERT_TRUE(o);
     EXPECT_DOUBLE_EQ(o->drop_rate, 0.1);
     EXPECT_DOUBLE_EQ(o->corrupt_rate, 0.01);
     EXPECT_EQ(o->fault_seed, 9U);
     EXPECT_EQ(o->delay, 5000);
+    EXPECT_EQ(o->slot, 0);
     EXPECT_EQ(o->wrong_address, 2);
     EXPECT_EQ(o->wrong_code, 1);
     EXPECT_EQ(o->stray, (std::vector<std::uint8_t>{0x00, 0xF1, 0xAB}));

@@ -1,5 +1,7 @@
 #include "core/paths.h"
 
+#include "core/whole_file.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -73,7 +75,7 @@ Home FindHome(const HomeSearch& search) {
         // Without the sample the program starts on its defaults, as with any missing file.
         std::error_code error;
         std::filesystem::create_directories(user, error);
-        std::filesystem::copy_file(FindFileNoCase(shared, kConfigName), user / kConfigName, error);
+        CopyWholeFile(FindFileNoCase(shared, kConfigName), user / kConfigName);
     }
     return Home(user, HasFile(user, kTypesName) ? user : shared);
 }

@@ -1,5 +1,7 @@
 #include "core/text_codec.h"
 
+#include "core/whole_file.h"
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -137,16 +139,14 @@ std::string_view TakeLine(std::string_view& text) {
     return line;
 }
 
-bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
-    }
+std::error_code WriteTextLines(const std::filesystem::path& file,
+                               const std::vector<std::string>& lines) {
+    std::string bytes;
     for (const std::string& line : lines) {
-        out << ToWindows1252(line) << "\r\n";
+        bytes += ToWindows1252(line);
+        bytes += "\r\n";
     }
-    out.close();
-    return !out.fail();
+    return WriteWholeFile(file, bytes);
 }
 
 } // namespace flow

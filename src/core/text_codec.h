@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace flow {
@@ -21,7 +22,9 @@ std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::pat
 // Takes the first line off `text` and returns it; a line ends at CR LF, CR or LF.
 std::string_view TakeLine(std::string_view& text);
 
-// Writes `lines` (UTF-8) as Windows-1252 with CR LF after each; false on any failure.
-bool WriteTextLines(const std::filesystem::path& file, const std::vector<std::string>& lines);
+// Replaces `file` with `lines` (UTF-8) as Windows-1252 with CR LF after each, written whole
+// (`WholeFile`); empty on success, else the reason.
+std::error_code WriteTextLines(const std::filesystem::path& file,
+                               const std::vector<std::string>& lines);
 
 } // namespace flow

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
+#include "core/whole_file.h"
 
 #include <algorithm>
 #include <array>
@@ -147,15 +148,12 @@ bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,
 bool IntelHex::ExportHexData(const std::filesystem::path& name, std::int32_t first,
                              std::int32_t last, std::span<const std::uint8_t, kImageSize> spare) {
     const std::string shownName = name.string();
-    std::ofstream file(name, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) {
+    WholeFile file(name);
+    if (file.error()) {
         Report(HexText::Export, texts_.LangText(HexText::CantOpen) + shownName);
         return false;
     }
-    const std::string text = HexExportText(spare, first, last);
-    file.write(text.data(), static_cast<std::streamsize>(text.size()));
-    file.close();
-    if (file.fail()) {
+    if (file.Write(HexExportText(spare, first, last)) || file.Commit()) {
         Report(HexText::Export, texts_.LangText(HexText::IoError) + shownName);
         return false;
     }

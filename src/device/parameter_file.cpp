@@ -3,12 +3,12 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
+#include "core/whole_file.h"
 #include "device/intel_hex.h"
 #include "parameters/block_layout.h"
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 
 namespace flow {
 
@@ -69,16 +69,13 @@ bool ParameterFile::ExportHexParameter(const std::filesystem::path& name, Parame
                                        std::span<std::uint8_t, kImageSize> code,
                                        const TransferType& type) {
     const std::string shortName = name.filename().string();
-    std::ofstream file(name, std::ios::binary | std::ios::trunc);
-    if (!file.is_open()) {
+    WholeFile file(name);
+    if (file.error()) {
         Report(ParameterFileText::Export, texts_.LangText(HexText::CantOpen) + shortName);
         return false;
     }
     MoveMvP(dialog, kPack, code, type.block);
-    const std::string content = ParameterFileContent(type, code);
-    file.write(content.data(), static_cast<std::streamsize>(content.size()));
-    file.close();
-    if (file.fail()) {
+    if (file.Write(ParameterFileContent(type, code)) || file.Commit()) {
         Report(ParameterFileText::Export, texts_.LangText(HexText::IoError) + shortName);
         return false;
     }

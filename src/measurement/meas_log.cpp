@@ -3,14 +3,21 @@
 #include "core/date_time.h"
 #include "core/format.h"
 #include "core/text_codec.h"
-
-#include <fstream>
+#include "core/whole_file.h"
 
 namespace flow {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+// Whether a message with text `textId` already says why `reason` happened.
+bool NamesReason(int textId, std::error_code reason) {
+    return textId == MeasFileText::WriteProtected &&
+           (reason == std::errc::permission_denied ||
+            reason == std::errc::operation_not_permitted ||
+            reason == std::errc::read_only_file_system);
+}
 
 } // namespace
 
@@ -58,13 +65,16 @@ void MeasLog::ForgetFile() {
 }
 
 void MeasLog::Close() {
-    out_.close();
-    out_.clear();
+    out_.Close();
     pending_.clear();
 }
 
-void MeasLog::Report(int textId, const std::string& detail) {
-    reporter_.AddMessage(texts_.LangText(MeasFileText::LogFile) + texts_.LangText(textId) + detail);
+void MeasLog::Report(int textId, const std::string& detail, std::error_code reason) {
+    std::string message = texts_.LangText(MeasFileText::LogFile) + texts_.LangText(textId) + detail;
+    if (reason && !NamesReason(textId, reason)) {
+        message += " (" + reason.message() + ")";
+    }
+    reporter_.AddMessage(message);
 }
 
 std::string MeasLog::ShortName() const {
@@ -86,23 +96,21 @@ bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
     fileName_ = name;
     writtenTitles_.clear();
     Report(MeasFileText::WriteInFile, name);
-    std::error_code error;
-    if (std::filesystem::exists(fileName_, error) && !std::filesystem::remove(fileName_, error)) {
-        Report(MeasFileText::WriteProtected, ShortName());
+    WholeFile out(fileName_);
+    if (out.error()) {
+        Report(MeasFileText::WriteProtected, ShortName(), out.error());
         return false;
     }
-    std::ofstream out(fileName_, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        Report(MeasFileText::WriteProtected, ShortName());
-        return false;
-    }
+    std::string header;
     for (const std::string& line : HeaderBlock(texts_, fileName_, clock_(), info_)) {
-        out << ToWindows1252(line) << kLineEnd;
+        header += ToWindows1252(line);
+        header += kLineEnd;
     }
-    out << LogLine(titles) << kLineEnd;
-    out.close();
-    if (out.fail()) {
-        Report(MeasFileText::IoError, ShortName());
+    header += LogLine(titles);
+    header += kLineEnd;
+    out.Write(header);
+    if (const std::error_code error = out.Commit()) {
+        Report(MeasFileText::IoError, ShortName(), error);
         return false;
     }
     writtenTitles_ = titles;
@@ -117,34 +125,26 @@ bool MeasLog::ExportLogTest() {
         Report(MeasFileText::CannotFind, ShortName());
         return false;
     }
-    std::ofstream out(fileName_, std::ios::binary | std::ios::app);
-    if (!out) {
-        Report(MeasFileText::WriteProtected, ShortName());
+    if (!OpenForAppend()) {
         return false;
     }
-    out.close();
-    if (out.fail()) {
-        Report(MeasFileText::IoError, ShortName());
-        return false;
-    }
+    Close();
     Report(MeasFileText::Okay);
     return true;
 }
 
-void MeasLog::OpenForAppend() {
-    out_.close();
-    out_.clear();
-    out_.open(fileName_, std::ios::binary | std::ios::app);
+bool MeasLog::OpenForAppend() {
+    if (const std::error_code error = out_.Open(fileName_)) {
+        Report(MeasFileText::WriteProtected, ShortName(), error);
+        Close();
+        return false;
+    }
+    return true;
 }
 
 bool MeasLog::ExportLogAppend(const TableRow& titles, const TableRow& row) {
-    if (!out_.is_open()) {
-        OpenForAppend();
-        if (!out_) {
-            Report(MeasFileText::WriteProtected, ShortName());
-            Close();
-            return false;
-        }
+    if (!out_.IsOpen() && !OpenForAppend()) {
+        return false;
     }
     if (titles != writtenTitles_) {
         pending_ += LogLine(titles);
@@ -163,14 +163,13 @@ bool MeasLog::Flush() {
     // A log deleted or moved away during the run is begun again under its name, as appending
     // record by record would; the lines would otherwise go where nobody finds them.
     std::error_code error;
-    if (!std::filesystem::exists(fileName_, error)) {
-        OpenForAppend();
+    if (!std::filesystem::exists(fileName_, error) && !OpenForAppend()) {
+        return false;
     }
-    out_.write(pending_.data(), static_cast<std::streamsize>(pending_.size()));
-    out_.flush();
+    error = out_.Append(pending_);
     pending_.clear();
-    if (!out_) {
-        Report(MeasFileText::WriteProtected, ShortName());
+    if (error) {
+        Report(MeasFileText::WriteProtected, ShortName(), error);
         Close();
         return false;
     }

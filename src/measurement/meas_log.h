@@ -1,14 +1,15 @@
 #pragma once
 
+#include "core/append_file.h"
 #include "core/file_chooser.h"
 #include "core/reporter.h"
 #include "core/texts.h"
 #include "measurement/table_rows.h"
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace flow {
@@ -53,7 +54,8 @@ std::string LogLine(const TableRow& row, bool allColumns = false);
 // a run appends to it and the lines of a measurement step go to the system together, so the file
 // is complete after each step (a thousand opens or writes a second would cost a fast stream more
 // than everything else). Any failure switches logging off and forgets the file; the measurement
-// goes on.
+// goes on. A step whose lines could not all be written leaves none of them in the file, so a log
+// always ends with a whole line.
 class MeasLog {
 public:
     MeasLog(const Texts& texts, Reporter& reporter);
@@ -83,9 +85,10 @@ public:
     bool Flush();
 
 private:
-    // The file open at its end, in place of whatever was open.
-    void OpenForAppend();
-    void Report(int textId, const std::string& detail = {});
+    // The file open at its end, in place of whatever was open; a failure is reported.
+    bool OpenForAppend();
+    // A message about the log; `reason` follows it where its text does not say it already.
+    void Report(int textId, const std::string& detail = {}, std::error_code reason = {});
     std::string ShortName() const;
 
     const Texts& texts_;
@@ -93,7 +96,7 @@ private:
     bool logging_ = false;
     std::filesystem::path fileName_;
     TableRow writtenTitles_;
-    std::ofstream out_;
+    AppendFile out_;
     // The lines of the current measurement step.
     std::string pending_;
     LogHeaderInfo info_;

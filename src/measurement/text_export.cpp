@@ -3,6 +3,7 @@
 #include "core/date_time.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
+#include "core/whole_file.h"
 #include "measurement/record_decoder.h"
 
 #include <algorithm>
@@ -362,25 +363,22 @@ bool ExportText(const MeasStore& store, const std::filesystem::path& chosen,
                             detail);
     };
     report(MeasFileText::WriteInFile, name);
-    std::error_code error;
-    if (std::filesystem::exists(file, error) && !std::filesystem::remove(file, error)) {
+    WholeFile out(file);
+    if (out.error()) {
         report(MeasFileText::WriteProtected, file.filename().string());
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        report(MeasFileText::WriteProtected, file.filename().string());
-        return false;
-    }
+    std::string bytes;
     for (const std::string& line : HeaderBlock(texts, file, nowDays, info)) {
-        out << ToWindows1252(line) << "\r\n";
+        bytes += ToWindows1252(line);
+        bytes += "\r\n";
     }
     const int last = store.GetMaxItem();
     for (int r = 0; r <= last; ++r) {
-        out << LogLine(store.row(r), true) << "\r\n";
+        bytes += LogLine(store.row(r), true);
+        bytes += "\r\n";
     }
-    out.close();
-    if (out.fail()) {
+    if (out.Write(bytes) || out.Commit()) {
         report(MeasFileText::IoError, file.filename().string());
         return false;
     }

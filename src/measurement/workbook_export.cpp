@@ -154,8 +154,9 @@ bool ExportExcel(const MeasStore& store, const std::filesystem::path& chosen,
     }
     report(MeasFileText::WriteInFile, file.string());
     std::error_code error;
-    if (std::filesystem::exists(file, error) &&
-        (!std::filesystem::is_regular_file(file, error) || !std::filesystem::remove(file, error))) {
+    // Only a file is replaced, and only once the new one is complete: a directory of that name
+    // stays, and the write fails.
+    if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
         report(MeasFileText::WriteProtected, file.filename().string());
         return false;
     }

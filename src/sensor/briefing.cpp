@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/paths.h"
 #include "core/text_codec.h"
+#include "core/whole_file.h"
 #include "sensor/comma_list.h"
 #include "sensor/file_names.h"
 
@@ -160,17 +161,15 @@ bool ExportBriefing(const std::filesystem::path& home, const Briefing& briefing,
     reporter.ShowStatus(Reporter::kResultPanel,
                         label + texts.LangText(kTextWriteInFile) + path.string());
     std::error_code ec;
-    if (std::filesystem::exists(path, ec) &&
-        (!std::filesystem::is_regular_file(path, ec) || !std::filesystem::remove(path, ec))) {
+    if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
         reporter.ShowStatus(Reporter::kResultPanel,
                             label + texts.LangText(kTextWriteProtected) + *name);
         return false;
     }
-    if (!WriteTextLines(path, FormatBriefing(briefing))) {
-        const bool created = std::filesystem::exists(path, ec);
-        reporter.ShowStatus(Reporter::kResultPanel,
-                            label + texts.LangText(created ? kTextIoError : kTextWriteProtected) +
-                                *name);
+    if (const std::error_code error = WriteTextLines(path, FormatBriefing(briefing))) {
+        reporter.ShowStatus(
+            Reporter::kResultPanel,
+            label + texts.LangText(IsRefusal(error) ? kTextWriteProtected : kTextIoError) + *name);
         return false;
     }
     reporter.ShowStatus(Reporter::kResultPanel, label + texts.LangText(kTextOkay));

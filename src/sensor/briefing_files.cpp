@@ -1,6 +1,7 @@
 #include "sensor/briefing_files.h"
 
 #include "core/paths.h"
+#include "core/whole_file.h"
 #include "sensor/briefing.h"
 #include "sensor/file_names.h"
 
@@ -48,8 +49,7 @@ public:
             return true;
         }
         if (!std::filesystem::exists(FindFileNoCase(to_, *plain), ec)) {
-            std::filesystem::copy_file(source, to_ / *plain, ec);
-            if (ec) {
+            if (CopyWholeFile(source, to_ / *plain)) {
                 reporter_.ShowStatus(Reporter::kResultPanel, kIoError);
                 return false;
             }

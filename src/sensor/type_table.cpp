@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
+#include "core/whole_file.h"
 #include "sensor/comma_list.h"
 #include "sensor/file_names.h"
 #include "spreadsheet/workbook_reader.h"
@@ -304,8 +305,7 @@ bool WriteTypeFile(const std::filesystem::path& chosen, SensorTypeTable& table, 
                         label + texts.LangText(kTextWriteInFile) + file.string());
     std::error_code ec;
     // Only a file is replaced: a directory of that name stays, and the write fails.
-    if (std::filesystem::exists(file, ec) &&
-        (!std::filesystem::is_regular_file(file, ec) || !std::filesystem::remove(file, ec))) {
+    if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
         reporter.ShowStatus(Reporter::kResultPanel,
                             label + texts.LangText(kTextWriteProtected) + FileNameOf(file));
         return false;
@@ -317,11 +317,11 @@ bool WriteTypeFile(const std::filesystem::path& chosen, SensorTypeTable& table, 
             entry.Model = 0;
         }
     }
-    if (!WriteTextLines(file, FormatTypeFile(table))) {
-        const bool created = std::filesystem::exists(file, ec);
-        reporter.ShowStatus(Reporter::kResultPanel,
-                            label + texts.LangText(created ? kTextIoError : kTextWriteProtected) +
-                                FileNameOf(file));
+    if (const std::error_code error = WriteTextLines(file, FormatTypeFile(table))) {
+        reporter.ShowStatus(
+            Reporter::kResultPanel,
+            label + texts.LangText(IsRefusal(error) ? kTextWriteProtected : kTextIoError) +
+                FileNameOf(file));
         return false;
     }
     reporter.ShowStatus(Reporter::kResultPanel, label + texts.LangText(kTextOkay));

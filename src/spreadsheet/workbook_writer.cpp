@@ -1,5 +1,7 @@
 #include "spreadsheet/workbook_writer.h"
 
+#include "core/c_locale.h"
+#include "core/whole_file.h"
 #include "spreadsheet/cell_number.h"
 
 #include <xlsxwriter.h>
@@ -58,7 +60,15 @@ void Workbook::PasteText(int row, int column, std::string_view text) {
 }
 
 WorkbookError Workbook::SaveAs(const std::filesystem::path& file) const {
-    lxw_workbook* book = workbook_new(file.c_str());
+    // libxlsxwriter writes its numbers (cells, widths, margins) with printf, which would follow
+    // a German locale into the XML and leave a workbook no spreadsheet program opens.
+    const CNumericLocale cNumbers;
+    // libxlsxwriter writes to a path of its own choosing; it gets the temporary one.
+    WholeFile out(file);
+    if (out.error()) {
+        return WorkbookError::CannotWrite;
+    }
+    lxw_workbook* book = workbook_new(out.tempPath().c_str());
     if (book == nullptr) {
         return WorkbookError::CannotWrite;
     }
@@ -105,7 +115,8 @@ WorkbookError Workbook::SaveAs(const std::filesystem::path& file) const {
     }
     // Closing also frees the workbook when the sheet was refused.
     const lxw_error closed = workbook_close(book);
-    return written && closed == LXW_NO_ERROR ? WorkbookError::None : WorkbookError::CannotWrite;
+    return written && closed == LXW_NO_ERROR && !out.Commit() ? WorkbookError::None
+                                                              : WorkbookError::CannotWrite;
 }
 
 } // namespace flow

@@ -1,11 +1,11 @@
 #include "ui/diagram_picture.h"
 
+#include "core/whole_file.h"
 #include "ui/diagram_widget.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace flow::ui {
@@ -58,9 +58,10 @@ PictureFile PictureFileFor(const std::filesystem::path& chosen) {
 
 std::optional<QString> SaveDiagramPicture(const DiagramWidget& diagram, const PictureFile& file) {
     const QByteArray bytes = file.type == PictureType::Svg ? Svg(diagram) : Png(diagram);
-    QSaveFile out(QString::fromStdString(file.path.string()));
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        return out.errorString();
+    if (const std::error_code error =
+            WriteWholeFile(file.path, std::string_view(bytes.constData(),
+                                                       static_cast<std::size_t>(bytes.size())))) {
+        return QString::fromStdString(error.message());
     }
     return std::nullopt;
 }

@@ -123,6 +123,20 @@ TEST(FlowmonMeasure, DialogModeEndsAfterTheCountOrTimeWithoutCancelling) {
     }
 }
 
+TEST(FlowmonMeasure, ALogThatCannotBeWrittenFailsTheRunButNotTheMeasurement) {
+    const Home home;
+    const std::filesystem::path log = home.path() / "no such folder" / "run.txt";
+    const ProcessResult result =
+        RunProcess({FLOWMON_PATH, "--lang", "en", "--home", home.path(), "--simulate", "measure",
+                    "--count", "3", "--log", log.string()});
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    EXPECT_EQ(Lines(result.out).size(), 4u) << "the titles and the three records";
+    EXPECT_TRUE(Says(result, "Log File: File is write protected run.txt (No such file or "
+                             "directory)"))
+        << result.err;
+    EXPECT_FALSE(std::filesystem::exists(log));
+}
+
 TEST(FlowmonMeasure, ProtocolTheTypeDoesNotOfferIsAUsageError) {
     SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
     ASSERT_FALSE(sim.path().empty());

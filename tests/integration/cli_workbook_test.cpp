@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <unistd.h>
 
@@ -83,6 +85,38 @@ TEST(FlowmonWorkbook, ImportOfABadWorkbookSaysWhyAndFails) {
                      "missing"))
         << result.err;
     EXPECT_EQ(result.out, "");
+}
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(FlowmonWorkbook, AnImportThatFailsExportsNothingAndTheOldFileStays) {
+    Home home;
+    const auto good = home.path() / "good.xlsx";
+    ASSERT_EQ(Flowmon(home, {"--simulate", "measure", "--count", "3", "--export", good.string()})
+                  .exitCode,
+              0);
+    const auto damagedText = home.path() / "damaged.txt";
+    std::ofstream(damagedText, std::ios::binary)
+        << "date\ttime\tflow\t\r\n1.1.2026\t10:00:00\tx\t\r\n";
+    const std::filesystem::path damaged[] = {kWorkbooks / "no_shared_strings.xlsx",
+                                             kWorkbooks / "truncated.xls",
+                                             kWorkbooks / "not_a_workbook.xlsx", damagedText};
+    for (const std::filesystem::path& input : damaged) {
+        for (const char* kept : {"keep.xlsx", "keep.txt"}) {
+            SCOPED_TRACE(input.filename().string() + " over " + kept);
+            const auto keep = home.path() / kept;
+            std::filesystem::copy_file(good, keep,
+                                       std::filesystem::copy_options::overwrite_existing);
+            const ProcessResult result =
+                Flowmon(home, {"import", input.string(), "--export", keep.string()});
+            EXPECT_EQ(result.exitCode, 1) << result.err;
+            EXPECT_FALSE(Says(result, "Excel-Export: okay, has been done successfully"));
+            EXPECT_EQ(FileBytes(keep), FileBytes(good));
+        }
+    }
 }
 
 TEST(FlowmonWorkbook, TypesImportTheTableFromAWorkbook) {

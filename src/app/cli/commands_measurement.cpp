@@ -115,9 +115,8 @@ bool ExportTable(Context& context, const MeasStore& store, const std::filesystem
 }
 
 std::optional<double> ParseSeconds(const std::string& text) {
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (text.empty() || end != text.c_str() + text.size() || !(value > 0.0) || value > 1e7) {
+    const std::optional<double> value = ParseReal(text);
+    if (!value || !(*value > 0.0) || *value > 1e7) {
         return std::nullopt;
     }
     return value;
@@ -268,7 +267,10 @@ int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
                                    {types.CurrentType.TextTy, types.CurrentType.TextV})) {
         return kExitFailed;
     }
-    return link->IsOpen() ? kExitOk : kExitFailed;
+    // The log asked for is part of what the run was to deliver; it goes on without one, as the
+    // window's would, but does not end as a success.
+    const bool logWritten = !o.log || store.log().logging();
+    return link->IsOpen() && logWritten ? kExitOk : kExitFailed;
 }
 
 int RunMeasure(Context& context, const std::vector<std::string>& args) {
@@ -388,10 +390,11 @@ int RunImport(Context& context, const std::vector<std::string>& args) {
         context.out << FromWindows1252(LogLine(store.row(r))) << '\n';
     }
     context.out.flush();
-    if (exportTo && !ExportTable(context, store, *exportTo, {})) {
+    // A table that did not import whole would replace a good file with a part of one.
+    if (!ok) {
         return kExitFailed;
     }
-    return ok ? kExitOk : kExitFailed;
+    return exportTo && !ExportTable(context, store, *exportTo, {}) ? kExitFailed : kExitOk;
 }
 
 constexpr std::array kCommands{

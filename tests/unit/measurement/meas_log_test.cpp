@@ -1,5 +1,6 @@
 #include "meas_test_support.h"
 
+#include "file_size_limit.h"
 #include "measurement/text_export.h"
 #include "scripted_file_chooser.h"
 
@@ -34,12 +35,13 @@ protected:
         return b_.store.log().ExportLogNew(chooser_, b_.store.row(0));
     }
 
-    // A failure switched logging off with a message that names the file; the store goes on.
-    void ExpectSwitchedOffAndStoring(const std::string& file) {
+    // A failure switched logging off with a message that names the file and the system's
+    // reason; the store goes on.
+    void ExpectSwitchedOffAndStoring(const std::string& file, const std::string& reason) {
         EXPECT_FALSE(b_.store.log().logging());
         EXPECT_TRUE(b_.store.log().fileName().empty());
         EXPECT_EQ(b_.reporter.messages().lines().back(),
-                  "Log File: File is write protected " + file);
+                  "Log File: File is write protected " + file + " (" + reason + ")");
         const int next = b_.store.index() + 1;
         b_.Add(At(9));
         EXPECT_EQ(b_.store.index(), next);
@@ -102,7 +104,7 @@ TEST_F(MeasLogTest, FailingAppendSwitchesLoggingOffAndTheStoreGoesOn) {
     std::filesystem::remove_all(dir_.path());
     std::filesystem::create_directories(dir_.path() / "gone.txt"); // a directory now
     b_.Add(At(1));
-    ExpectSwitchedOffAndStoring("gone.txt");
+    ExpectSwitchedOffAndStoring("gone.txt", "Is a directory");
 }
 
 TEST_F(MeasLogTest, LinesOfAStepReachTheFileAtItsEndAndAFailingWriteSwitchesLoggingOff) {
@@ -119,7 +121,24 @@ TEST_F(MeasLogTest, LinesOfAStepReachTheFileAtItsEndAndAFailingWriteSwitchesLogg
     std::filesystem::create_symlink("/dev/full", file);
     b_.Add(At(3));
     b_.store.FlushLog();
-    ExpectSwitchedOffAndStoring("full.txt");
+    ExpectSwitchedOffAndStoring("full.txt", "No space left on device");
+}
+
+TEST_F(MeasLogTest, AnAppendThatFailsHalfwayIsCutBackToTheLastWholeLine) {
+    ASSERT_TRUE(NewLog("cut", 3));
+    const std::filesystem::path file = dir_.path() / "cut.txt";
+    b_.Add(At(1));
+    ASSERT_EQ(LogLines("cut.txt").size(), 11u);
+    const std::string before = test::ReadFile(file);
+    {
+        // Room for half of the next line only, as on a disk that fills up.
+        const test::FileSizeLimit limit(before.size() + 20);
+        b_.Add(At(2));
+        b_.Add(At(3));
+        b_.store.FlushLog();
+    }
+    EXPECT_EQ(test::ReadFile(file), before);
+    ExpectSwitchedOffAndStoring("cut.txt", "File too large");
 }
 
 TEST_F(MeasLogTest, ALogDeletedOrMovedAwayDuringARunIsBegunAgainUnderItsName) {

@@ -1,6 +1,6 @@
+#include "core/text_codec.h"
 #include "sensor/comma_list.h"
 #include "sensor/hardware_names.h"
-#include "core/text_codec.h"
 #include "temp_home.h"
 
 #include <gtest/gtest.h>
@@ -55,13 +55,14 @@ TEST(TextCodecTest, Windows1252BothWays) {
 
 TEST(TextCodecTest, LinesEndWithCrLfAndReadBackFromEither) {
     TempHome home;
-    ASSERT_TRUE(WriteTextLines(home.path() / "a.txt", {"Größe", "", "x"}));
+    ASSERT_FALSE(WriteTextLines(home.path() / "a.txt", {"Größe", "", "x"}));
     EXPECT_EQ(home.Read("a.txt"), "Gr\xF6\xDF"
                                   "e\r\n\r\nx\r\n");
     home.Write("b.txt", "one\ntwo\r\nthree");
     EXPECT_EQ(*ReadTextLines(home.path() / "b.txt"), (Fields{"one", "two", "three"}));
     EXPECT_FALSE(ReadTextLines(home.path() / "none.txt"));
-    EXPECT_FALSE(WriteTextLines(home.path() / "no" / "dir.txt", {"x"}));
+    EXPECT_EQ(WriteTextLines(home.path() / "no" / "dir.txt", {"x"}),
+              std::errc::no_such_file_or_directory);
 }
 
 class HwIdentTest : public ::testing::Test {

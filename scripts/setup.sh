@@ -9,10 +9,21 @@ packages=(
     libftdi1-dev libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev libfreexl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
+    locales
     python3-openpyxl python3-xlwt
     xvfb xauth
     librsvg2-bin desktop-file-utils appstream man-db lintian
 )
+
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+# The core and command-line tests run a second time under a German locale, where a decimal comma
+# would show up in files that must not depend on it.
+generate_german_locale() {
+    locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && return 0
+    $sudo localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,10 +31,12 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    generate_german_locale
+    exit 0
+fi
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
 echo "Installing: ${missing[*]}" >&2
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+generate_german_locale

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <clocale>
 #include <iostream>
 #include <vector>
 
@@ -54,6 +55,10 @@ void PrintHelp(const std::vector<Command>& commands) {
 int main(int argc, char** argv) {
     // Serial ports need an application object, though flowmon runs no event loop.
     QCoreApplication app(argc, argv);
+    // The application object has set the user's locale from the environment. Numbers in files
+    // and in what scripts read keep the decimal point all the same, also where a library formats
+    // them with printf.
+    std::setlocale(LC_NUMERIC, "C");
     const std::vector<std::string> args(argv, argv + argc);
     const std::vector<Command> commands = AllCommands();
     std::string error;

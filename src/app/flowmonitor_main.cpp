@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <clocale>
 #include <cstdio>
 
 namespace {
@@ -56,6 +57,10 @@ void ScheduleScreenshot(flow::ui::TMainForm& form, const QString& file, int seco
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The application object has set the user's locale from the environment. Numbers in files
+    // and in what scripts read keep the decimal point all the same, also where a library formats
+    // them with printf.
+    std::setlocale(LC_NUMERIC, "C");
     app.setApplicationName("flowmonitor");
     // Desktops (Wayland in particular) match the window to its desktop entry by this name.
     app.setDesktopFileName("org.flowmonitor.FlowMonitor");

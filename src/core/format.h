@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/c_locale.h"
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -12,8 +14,9 @@ std::string UpperHexFormat(const char* format);
 } // namespace detail
 
 // printf-style formatting as the program's texts use it ("%2.2x", "%7.3f"); hexadecimal digits
-// always come out in upper case.
+// always come out in upper case, and real numbers with a decimal point whatever the locale.
 template <typename... Args> std::string Format(const char* format, Args... args) {
+    const CNumericLocale cNumbers;
     const std::string fmt = detail::UpperHexFormat(format);
     const int size = std::snprintf(nullptr, 0, fmt.c_str(), args...);
     if (size <= 0) {

@@ -1,9 +1,9 @@
 #include "core/numbers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 
 namespace flow {
@@ -49,14 +49,27 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
 }
 
 std::optional<double> ParseReal(std::string_view text) {
-    std::string copy(text);
-    std::replace(copy.begin(), copy.end(), ',', '.');
-    char* end = nullptr;
-    const double value = std::strtod(copy.c_str(), &end);
-    if (copy.empty() || end != copy.c_str() + copy.size() || !std::isfinite(value)) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
+        text.remove_prefix(1);
+    }
+    // from_chars reads the C locale's form whatever locale the process runs under; it takes a
+    // minus but no plus, and the decimal comma is turned into its point first.
+    const bool negative = !text.empty() && text.front() == '-';
+    if (!text.empty() && (negative || text.front() == '+')) {
+        text.remove_prefix(1);
+    }
+    std::string digits(text);
+    std::replace(digits.begin(), digits.end(), ',', '.');
+    if (digits.empty() || digits.front() == '-' || digits.front() == '+') {
         return std::nullopt;
     }
-    return value;
+    double value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (ec != std::errc{} || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
 }
 
 bool ReadKeyValue(std::string_view key, std::string_view line, std::int32_t& value) {

@@ -16,7 +16,9 @@ std::uint32_t HexStrToInt(std::string_view text);
 // A whole decimal number in 32 bits (optional sign, digits only), or nothing.
 std::optional<std::int32_t> ParseDecimal(std::string_view text);
 
-// A finite real number with a decimal point or comma (the whole text), or nothing.
+// A finite real number with a decimal point or comma (the whole text after leading blanks, an
+// optional sign first), or nothing; read the same whatever locale the process runs under. Every
+// real number a user types or a file holds is read here.
 std::optional<double> ParseReal(std::string_view text);
 
 // The integer after `key` at the very start of `line`, with the first "]" that follows removed.

@@ -1,4 +1,5 @@
 #include "cli_home.h"
+#include "german_locale.h"
 #include "run_process.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <unistd.h>
 
@@ -116,6 +118,66 @@ TEST(FlowmonWorkbook, AnImportThatFailsExportsNothingAndTheOldFileStays) {
             EXPECT_FALSE(Says(result, "Excel-Export: okay, has been done successfully"));
             EXPECT_EQ(FileBytes(keep), FileBytes(good));
         }
+    }
+}
+
+// The environment of a German desktop for the programs a test starts, as long as it lives.
+class GermanEnvironment {
+public:
+    GermanEnvironment() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            previous_.emplace_back(value != nullptr ? std::optional<std::string>(value)
+                                                    : std::nullopt);
+            setenv(name, "de_DE.UTF-8", 1);
+        }
+    }
+    ~GermanEnvironment() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (previous_[i]) {
+                setenv(kNames[i], previous_[i]->c_str(), 1);
+            } else {
+                unsetenv(kNames[i]);
+            }
+        }
+    }
+    GermanEnvironment(const GermanEnvironment&) = delete;
+    GermanEnvironment& operator=(const GermanEnvironment&) = delete;
+
+private:
+    static constexpr const char* kNames[] = {"LANG", "LC_ALL"};
+    std::vector<std::optional<std::string>> previous_;
+};
+
+TEST(FlowmonWorkbook, FilesWrittenOnAGermanDesktopKeepTheDecimalPointAndReadBack) {
+    {
+        // Only to see that the machine has the locale: this test reads numbers in the C locale.
+        const GermanLocale german;
+        FLOW_REQUIRE_GERMAN_LOCALE(german);
+    }
+    const GermanEnvironment environment;
+    Home home;
+    const auto book = home.path() / "run.xlsx";
+    const auto log = home.path() / "run.txt";
+    const auto text = home.path() / "export.txt";
+    const ProcessResult measured =
+        Flowmon(home, {"--simulate", "measure", "--count", "3", "--export", book.string(), "--log",
+                       log.string()});
+    ASSERT_EQ(measured.exitCode, 0) << measured.err;
+    // The simulated sensor's temperatures have decimals.
+    EXPECT_NE(FileBytes(log).find('.'), std::string::npos);
+
+    const ProcessResult read =
+        RunProcess({FLOW_PYTHON3, (kWorkbooks / "check_export.py").string(), book.string()});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_NE(read.out.find("\nwidths 15.7109375\n"), std::string::npos) << read.out;
+
+    for (const auto& file : {book, log}) {
+        SCOPED_TRACE(file.filename().string());
+        const ProcessResult imported =
+            Flowmon(home, {"import", file.string(), "--export", text.string()});
+        EXPECT_EQ(imported.exitCode, 0) << imported.err;
+        EXPECT_EQ(Values(Cells(imported.out)), Values(Cells(measured.out)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "cli/cli_context.h"
 
 #include "core/format.h"
+#include "core/numbers.h"
 #include "device/mem_images.h"
 #include "device/parameter_file.h"
 #include "device/parameter_transfer.h"
@@ -29,19 +30,6 @@ std::optional<std::int64_t> Limited(const std::string& text, std::int64_t low, s
         return std::nullopt;
     }
     return value;
-}
-
-std::optional<double> ParseReal(const std::string& text) {
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(text, &used);
-        if (used != text.size() || !std::isfinite(value)) {
-            return std::nullopt;
-        }
-        return value;
-    } catch (...) {
-        return std::nullopt;
-    }
 }
 
 int RunZero(Context& context, const std::vector<std::string>& args) {

@@ -1,4 +1,5 @@
 #include "core/format.h"
+#include "german_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,14 @@ TEST(Format, HexDigitsComeOutInUpperCase) {
     EXPECT_EQ(Format("100%% %s", "exact"), "100% exact");
     EXPECT_EQ(Format("%7.3f", 1.5), "  1.500");
     EXPECT_EQ(Format("%-6dx", 12), "12    x");
+}
+
+TEST(Format, RealNumbersKeepTheDecimalPointUnderAGermanLocale) {
+    const test::GermanLocale german;
+    FLOW_REQUIRE_GERMAN_LOCALE(german);
+    EXPECT_EQ(Format("%7.3f", 23.5626), " 23.563");
+    EXPECT_EQ(Format("%g|%.2e", 0.5, 1234.5), "0.5|1.23e+03");
+    EXPECT_EQ(Format("%d", 1234567), "1234567");
 }
 
 TEST(Format, LongResultsAreNotCut) {

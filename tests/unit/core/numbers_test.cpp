@@ -1,4 +1,5 @@
 #include "core/numbers.h"
+#include "german_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,33 @@ TEST(ParseDecimal, AcceptsSignedWholeNumbersOnly) {
     EXPECT_FALSE(ParseDecimal("+-1"));
     EXPECT_FALSE(ParseDecimal("1.5"));
     EXPECT_FALSE(ParseDecimal(""));
+}
+
+TEST(ParseReal, ReadsADecimalPointOrCommaWhateverTheLocale) {
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"23.56", 23.56},       {"23,56", 23.56},
+        {"-0,5", -0.5},         {"+7", 7.0},
+        {" 1.5", 1.5},          {"1e3", 1000.0},
+        {"2,5E-1", 0.25},       {"", std::nullopt},
+        {"1.5 ", std::nullopt}, {"1,5,0", std::nullopt},
+        {"+-1", std::nullopt},  {"--1", std::nullopt},
+        {"abc", std::nullopt},  {"inf", std::nullopt},
+        {"nan", std::nullopt},  {"1e999", std::nullopt},
+        {"0x10", std::nullopt},
+    };
+    const auto check = [&] {
+        for (const Case& c : cases) {
+            EXPECT_EQ(ParseReal(c.text), c.value) << '"' << c.text << '"';
+        }
+    };
+    check();
+    const test::GermanLocale german;
+    FLOW_REQUIRE_GERMAN_LOCALE(german);
+    check();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "meas_test_support.h"
 
 #include "file_size_limit.h"
+#include "german_locale.h"
 #include "measurement/text_export.h"
 #include "scripted_file_chooser.h"
 
@@ -226,6 +227,31 @@ TEST_F(MeasLogTest, TextExportAndImportGiveTheSameRows) {
     }
     EXPECT_EQ(other.reporter.messages().lines().back(),
               "Text-Import: okay, has been done successfully");
+}
+
+// Qt takes the locale from a German desktop's environment, where printf writes and strtod reads
+// decimal commas; the table, the log and the export keep the point, and import reads it back.
+TEST_F(MeasLogTest, NumbersKeepTheDecimalPointUnderAGermanLocale) {
+    const test::GermanLocale german;
+    FLOW_REQUIRE_GERMAN_LOCALE(german);
+    ASSERT_TRUE(NewLog("run", 2));
+    MeasRecord r = At(-250);
+    r.temp_k = 91;
+    b_.Add(r);
+    EXPECT_NE(b_.store.row(1)[3].find("22.75"), std::string::npos) << b_.store.row(1)[3];
+    const std::vector<std::string> log = LogLines("run.txt");
+    ASSERT_EQ(log.size(), 11u);
+    EXPECT_NE(log[10].find("22.75"), std::string::npos) << log[10];
+    ASSERT_TRUE(ExportText(b_.store, dir_.path() / "export", {"v250", "V2.50"}, 45000.5, b_.texts,
+                           b_.reporter));
+
+    for (const char* file : {"export.txt", "run.txt"}) {
+        SCOPED_TRACE(file);
+        StoreBench other;
+        ASSERT_TRUE(ImportText(other.store, dir_.path() / file, other.texts, other.reporter));
+        EXPECT_EQ(other.store.record(0).temp_k, 91);
+        EXPECT_EQ(other.store.row(1), b_.store.row(1));
+    }
 }
 
 // Reads one record field as a number, for comparing records field by field.

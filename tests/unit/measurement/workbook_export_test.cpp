@@ -1,6 +1,7 @@
 #include "meas_test_support.h"
 
 #include "core/date_time.h"
+#include "german_locale.h"
 #include "measurement/text_export.h"
 #include "measurement/workbook_export.h"
 #include "run_process.h"
@@ -27,6 +28,20 @@ TableRow TrimmedRow(const TableRow& row) {
         cells.push_back(Trimmed(cell));
     }
     return cells;
+}
+
+// What openpyxl, a reader that knows nothing of this program, finds in a workbook
+// (check_export.py).
+std::vector<std::string> OpenpyxlFacts(const std::filesystem::path& file) {
+    const test::ProcessResult read =
+        test::RunProcess({FLOW_PYTHON3, (kFixtures / "check_export.py").string(), file.string()});
+    EXPECT_EQ(read.exitCode, 0) << read.err;
+    std::vector<std::string> lines;
+    std::istringstream in(read.out);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 class WorkbookExportTest : public ::testing::Test {
@@ -62,14 +77,7 @@ TEST_F(WorkbookExportTest, OpenpyxlReadsTheExportedSheet) {
     Measure(3);
     ASSERT_TRUE(Export("run"));
     const std::filesystem::path file = dir_.path() / "run.xlsx";
-    const test::ProcessResult read =
-        test::RunProcess({FLOW_PYTHON3, (kFixtures / "check_export.py").string(), file.string()});
-    ASSERT_EQ(read.exitCode, 0) << read.err;
-    std::vector<std::string> lines;
-    std::istringstream in(read.out);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = OpenpyxlFacts(file);
     const std::vector<std::string> expected{
         "sheet Data",
         "row 1 'REPORT'",
@@ -102,6 +110,23 @@ TEST_F(WorkbookExportTest, OpenpyxlReadsTheExportedSheet) {
         "formats @ @ 0 0.00 @ @ @ @ 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
     };
     EXPECT_EQ(lines, expected);
+}
+
+// Qt takes the locale from a German desktop's environment, where printf writes decimal commas;
+// the workbook's XML must not follow it.
+TEST_F(WorkbookExportTest, AWorkbookWrittenUnderAGermanLocaleIsTheSame) {
+    Measure(3);
+    ASSERT_TRUE(Export("c.xlsx"));
+    const test::GermanLocale german;
+    FLOW_REQUIRE_GERMAN_LOCALE(german);
+    ASSERT_TRUE(Export("german.xlsx"));
+    std::vector<std::string> inC = OpenpyxlFacts(dir_.path() / "c.xlsx");
+    std::vector<std::string> inGerman = OpenpyxlFacts(dir_.path() / "german.xlsx");
+    ASSERT_GT(inGerman.size(), 2u);
+    // Only the file name in row 2 differs.
+    inC.erase(inC.begin() + 2);
+    inGerman.erase(inGerman.begin() + 2);
+    EXPECT_EQ(inGerman, inC);
 }
 
 TEST_F(WorkbookExportTest, WorkbookAndTextExportImportToTheSameRows) {

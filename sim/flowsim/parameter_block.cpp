@@ -35,7 +35,8 @@ constexpr std::uint32_t kTestOffFloat = 0x58635FA9;
 constexpr Field kFields[] = {
     {0x01, Kind::kU8, 1},                           // T_Config: medium temperature
     {0x02, Kind::kU8, 0x10},                        // C1_Config: 4-20 mA
-    {0x03, Kind::kU8, 0x10},                        // C2_Config
+    {0x03, Kind::kU8, 0x10, Holder::kNotRs485},     // C2_Config: 4-20 mA
+    {0x03, Kind::kU8, 0x20, Holder::kRs485Only},    // C2_Config: frequency output, off
     {0x04, Kind::kDual, 0},                         // C_FlowMin
     {0x08, Kind::kDual, 1000},                      // C_FlowMax
     {0x0C, Kind::kI16, 3800},                       // C1_Cal20mA
@@ -203,8 +204,16 @@ void WriteLinearisation(std::span<std::uint8_t> block, const SensorType& type) {
 void FillDefaults(std::span<std::uint8_t> block, const SensorType& type, int serial_mode,
                   std::uint16_t serial_time) {
     std::fill(block.begin(), block.end(), 0xFF);
+    // Zeros first: a field may have one entry per generation.
     for (const Field& f : kFields) {
-        Store(block, f, Holds(type, f.holder) ? f.value : 0.0, type);
+        if (!Holds(type, f.holder)) {
+            Store(block, f, 0.0, type);
+        }
+    }
+    for (const Field& f : kFields) {
+        if (Holds(type, f.holder)) {
+            Store(block, f, f.value, type);
+        }
     }
     for (std::size_t i = 0; i < kStandardP11Vars.size(); ++i) {
         if (kP11Vars + i < block.size()) {

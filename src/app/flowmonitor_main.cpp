@@ -100,9 +100,18 @@ int main(int argc, char** argv) {
 
     FirstPaintProbe probe;
     flow::ui::TMainForm form(options);
-    if (parser.isSet(page) && !form.ShowPage(parser.value(page).toStdString())) {
-        std::fprintf(stderr, "no page named %s\n", parser.value(page).toLocal8Bit().constData());
-        return 2;
+    if (parser.isSet(page)) {
+        const std::string name = parser.value(page).toStdString();
+        switch (form.ShowPage(name)) {
+        case flow::ui::TMainForm::PageShown::Unknown:
+            std::fprintf(stderr, "no page named %s\n", name.c_str());
+            return 2;
+        case flow::ui::TMainForm::PageShown::Hidden:
+            std::fprintf(stderr, "%s\n", form.PageRefusal(name).c_str());
+            break;
+        case flow::ui::TMainForm::PageShown::Shown:
+            break;
+        }
     }
     if (parser.isSet(startupTime)) {
         app.installEventFilter(&probe);

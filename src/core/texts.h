@@ -16,7 +16,7 @@ struct TextPair {
     std::string_view en;
 };
 
-inline constexpr int kMainTextCount = 720;
+inline constexpr int kMainTextCount = 735;
 inline constexpr int kTestTextCount = 51;
 
 extern const std::array<TextPair, kMainTextCount> kMainTexts;

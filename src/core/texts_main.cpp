@@ -676,6 +676,13 @@ constexpr TextEntry kEntries[] = {
     {716, "Achse der Standardabweichung 0 bis ", "Standard deviation axis 0 to "},
     {717, "Messwerte im Bild: ", "Records shown: "},
     {718, "M0-Diagramm", "M0 Diagram"},
+
+    // Pages and values the window explains.
+    {730, "Kal. dauerhaft speichern", "Store Cal. permanently"}, // BTSetCalCurrT
+    {731, "diese Seite gibt es nur im Mode ", "this page is only open in the mode "},
+    {732, " oder ", " or "},
+    {733, "diese Seite gehört nicht zum gewählten Sensortyp", "this page does not belong to the selected sensor type"},
+    {734, "Von der Seite angepasst: ", "Adjusted by the page: "},
 };
 // clang-format on
 

@@ -109,6 +109,18 @@ void StoreLinGrid(ParameterRecord& record, LinTableId id, const LinGridRows& row
     }
 }
 
+LinGridRows ChangedLinCells(const LinGridRows& rows, const LinGridRows& shown) {
+    LinGridRows changed = rows;
+    for (std::size_t row = 0; row < changed.size() && row < shown.size(); ++row) {
+        for (std::size_t col = 0; col < 2; ++col) {
+            if (changed[row][col] == shown[row][col]) {
+                changed[row][col].clear();
+            }
+        }
+    }
+    return changed;
+}
+
 std::string LinGridClipboardText(const LinGridRows& rows) {
     std::string text;
     for (const auto& row : rows) {

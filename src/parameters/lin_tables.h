@@ -40,6 +40,10 @@ LinGridRows LinGridText(const ParameterRecord& record, LinTableId id, int lastRo
 void StoreLinGrid(ParameterRecord& record, LinTableId id, const LinGridRows& rows, int lastRow,
                   const DisplayContext& context);
 
+// The grid's cells whose text differs from `shown` (what the grid was given); the others are
+// empty, so StoreLinGrid keeps their values instead of reading back their rounded text.
+LinGridRows ChangedLinCells(const LinGridRows& rows, const LinGridRows& shown);
+
 // The clipboard text of a grid: per row column 0, TAB, column 1, TAB, CR, LF.
 std::string LinGridClipboardText(const LinGridRows& rows);
 

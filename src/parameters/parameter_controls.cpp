@@ -823,7 +823,36 @@ void ApplyClick(const ParameterControl& control, ParameterRecord& record, const 
     }
 }
 
-void NormaliseDialogParameters(ParameterRecord& r, const BlockType& type, const Texts& texts) {
+namespace {
+
+// The fields the corrections touch, with the control that shows each on either page of outputs.
+struct NormalisedSource {
+    std::string_view field;
+    std::string_view integerControl;
+    std::string_view floatControl;
+    std::uint32_t (*value)(const ParameterRecord&);
+};
+
+constexpr std::array<NormalisedSource, 8> kNormalisedSources{{
+    {"F_FlowAvg", "CBF_FlowAvg", "CBF_FlowAvg",
+     [](const ParameterRecord& r) -> std::uint32_t { return r.F_FlowAvg; }},
+    {"C1_Config", "CBC1_Config", "CBC1_Config2",
+     [](const ParameterRecord& r) -> std::uint32_t { return r.C1_Config; }},
+    {"C2_Config", "CBC2_Config", "CBC2_Config2",
+     [](const ParameterRecord& r) -> std::uint32_t { return r.C2_Config; }},
+    {"Sw_Config", "CBSw_Config", "CBSw_Config",
+     [](const ParameterRecord& r) -> std::uint32_t { return r.Sw_Config; }},
+    {"In_Config", "CBIn_Config", "CBIn_Config",
+     [](const ParameterRecord& r) -> std::uint32_t { return r.In_Config; }},
+    {"G_SerialConfig", "CBG_SerialConfig", "CBG_SerialConfig2",
+     [](const ParameterRecord& r) -> std::uint32_t { return r.G_SerialConfig; }},
+    {"T_Config", "CBT_Config", "CBT_Config",
+     [](const ParameterRecord& r) -> std::uint32_t { return r.T_Config; }},
+    {"F_flowtest", "EF_flowtest", "EF_flowtest",
+     [](const ParameterRecord& r) -> std::uint32_t { return r.F_flowtest.bits; }},
+}};
+
+void Normalise(ParameterRecord& r, const BlockType& type, const Texts& texts) {
     auto items = [&](int textId) {
         return static_cast<int>(SplitItems(texts.LangText(textId)).size());
     };
@@ -858,6 +887,28 @@ void NormaliseDialogParameters(ParameterRecord& r, const BlockType& type, const 
         }
     }
     r.T_Config &= 0x03;
+}
+
+} // namespace
+
+std::vector<NormalisedField> NormaliseDialogParameters(ParameterRecord& record,
+                                                       const BlockType& type, const Texts& texts) {
+    std::array<std::uint32_t, kNormalisedSources.size()> before{};
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        before[i] = kNormalisedSources[i].value(record);
+    }
+    Normalise(record, type, texts);
+    std::vector<NormalisedField> changed;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        const NormalisedSource& source = kNormalisedSources[i];
+        const std::uint32_t after = source.value(record);
+        if (after != before[i]) {
+            changed.push_back({source.field,
+                               type.FloatValues() ? source.floatControl : source.integerControl,
+                               before[i], after});
+        }
+    }
+    return changed;
 }
 
 } // namespace flow

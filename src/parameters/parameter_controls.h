@@ -184,7 +184,17 @@ void ApplyCheckList(const ParameterControl& control, ParameterRecord& record,
 // A click on a panel toggles its bit; the test-off button sets the test-off value.
 void ApplyClick(const ParameterControl& control, ParameterRecord& record, const BlockType& type);
 
-// The corrections the pages make to the dialog record each time they are drawn.
-void NormaliseDialogParameters(ParameterRecord& record, const BlockType& type, const Texts& texts);
+// A field that the pages' corrections changed, and the control that shows it.
+struct NormalisedField {
+    std::string_view field;
+    std::string_view control;
+    std::uint32_t before;
+    std::uint32_t after;
+};
+
+// The corrections the pages make to the dialog record each time they are drawn; returns the
+// fields they changed, so that a block read in another form does not differ unexplained.
+std::vector<NormalisedField> NormaliseDialogParameters(ParameterRecord& record,
+                                                       const BlockType& type, const Texts& texts);
 
 } // namespace flow

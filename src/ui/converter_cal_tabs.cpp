@@ -80,7 +80,8 @@ constexpr ControlText kTexts[] = {
     {"GBSwTest", TextTable::Main, 549},
     {"PanSw_Test", TextTable::Main, -1, 595},
     {"CBSwTypeTest", TextTable::Main, 599, 596},
-    {"BTSetCalCurrT", TextTable::Main, 606, 530},
+    // The permanent write stands apart from the temporary SETs of the groups.
+    {"BTSetCalCurrT", TextTable::Main, 730, 530},
 };
 
 // The controls of one output and the tags and buttons they stand for.
@@ -166,27 +167,27 @@ constexpr std::array<OutputNames, 2> kOutputs{{
 }};
 
 // Entry limits: counts for the calibration values, mA (kHz) for set point and measured output.
-constexpr std::int64_t kCal0Limit = 4095;
-constexpr std::int64_t kCal20Limit = 4095;
+constexpr std::int32_t kCal0Limit = 4095;
+constexpr std::int32_t kCal20Limit = 4095;
 constexpr double kSetpointLimit = 22.0;
 constexpr double kMeasuredLimit = 25.0;
-constexpr std::int64_t kPulseLimitMs = 10000;
+constexpr std::int32_t kPulseLimitMs = 10000;
 
-// TestSetpoint and MeasuredOut are kept in hundredths.
-std::optional<std::uint16_t> Hundredths(const QLineEdit* edit, double limit) {
-    const auto entered = ParseEntryReal(edit->text().toStdString());
-    if (!entered || *entered < 0.0 || *entered > limit) {
-        return std::nullopt;
+// An entry is taken only when it was typed, so that leaving a field never changes a value the
+// sensor reported; it is held to its limits as on the parameter pages. TestSetpoint and
+// MeasuredOut are kept in hundredths.
+void TakeHundredths(const QLineEdit* edit, double limit, std::uint16_t& value) {
+    if (edit->isModified()) {
+        value = static_cast<std::uint16_t>(std::nearbyint(
+            TestLimitsReal(edit->text().toStdString(), 0.0, limit, 0.0, 100.0, value)));
     }
-    return static_cast<std::uint16_t>(std::nearbyint(*entered * 100.0));
 }
 
-std::optional<std::int16_t> Counts(const QLineEdit* edit, std::int64_t low, std::int64_t high) {
-    const auto entered = ParseEntryInteger(edit->text().toStdString());
-    if (!entered || *entered < low || *entered > high) {
-        return std::nullopt;
+void TakeCounts(const QLineEdit* edit, std::int32_t low, std::int32_t high, std::int16_t& value) {
+    if (edit->isModified()) {
+        value = static_cast<std::int16_t>(
+            TestLimitsInteger(edit->text().toStdString(), low, high, value));
     }
-    return static_cast<std::int16_t>(*entered);
 }
 
 QString HundredthsText(std::uint16_t value) {
@@ -244,9 +245,10 @@ ConverterCalTabs::ConverterCalTabs(QWidget* usbPage, QWidget* calPage, Context c
     connect(testInputPanel_, &QPushButton::clicked, this, &ConverterCalTabs::PanTestInputClick);
     connect(commands_.testInput, &QAction::triggered, this, &ConverterCalTabs::ALTestInputExecute);
     connect(pulseTime_, &QLineEdit::editingFinished, this, [this] {
-        const auto entered = ParseEntryInteger(pulseTime_->text().toStdString());
-        if (entered && *entered >= 0 && *entered <= kPulseLimitMs) {
-            context_.settings.testInputPulseMs = static_cast<int>(*entered);
+        if (pulseTime_->isModified()) {
+            context_.settings.testInputPulseMs =
+                TestLimitsInteger(pulseTime_->text().toStdString(), 0, kPulseLimitMs,
+                                  context_.settings.testInputPulseMs);
         }
         UpdateDialog();
     });
@@ -401,20 +403,12 @@ void ConverterCalTabs::UpdateDialog() {
 }
 
 void ConverterCalTabs::EditChange(std::size_t output) {
-    OutputControls& c = outputs_[output];
+    const OutputControls& c = outputs_[output];
     TmpOutputCal& values = cal_.outputs[output];
-    if (const auto v = Hundredths(c.setpoint, kSetpointLimit)) {
-        values.TestSetpoint = *v;
-    }
-    if (const auto v = Hundredths(c.measured, kMeasuredLimit)) {
-        values.MeasuredOut = *v;
-    }
-    if (const auto v = Counts(c.cal0, -kCal0Limit, kCal0Limit)) {
-        values.TmpCal0 = *v;
-    }
-    if (const auto v = Counts(c.cal20, 0, kCal20Limit)) {
-        values.TmpCal20 = *v;
-    }
+    TakeHundredths(c.setpoint, kSetpointLimit, values.TestSetpoint);
+    TakeHundredths(c.measured, kMeasuredLimit, values.MeasuredOut);
+    TakeCounts(c.cal0, -kCal0Limit, kCal0Limit, values.TmpCal0);
+    TakeCounts(c.cal20, 0, kCal20Limit, values.TmpCal20);
     UpdateDialog();
 }
 

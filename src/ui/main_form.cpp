@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "measurement/text_export.h"
 #include "measurement/workbook_export.h"
+#include "service/mode_texts.h"
 #include "service/p11_selection.h"
 #include "spreadsheet/workbook_reader.h"
 #include "ui/accessibility.h"
@@ -113,6 +114,45 @@ QString AltLetters() {
         add(shortcut.shortcut);
     }
     return letters;
+// Pages that are not always there, and what brings them.
+enum class PageNeed { ServiceMode, ManufacturerMode, SensorType };
+struct PageRule {
+    std::string_view page;
+    PageNeed need;
+    bool VersionEffects::*shown;
+};
+constexpr std::array<PageRule, 7> kPageRules{{
+    {"TSTest1", PageNeed::ManufacturerMode, &VersionEffects::manufacturer},
+    {"TSBoot", PageNeed::ManufacturerMode, &VersionEffects::manufacturer},
+    {"TSOut1", PageNeed::SensorType, &VersionEffects::TSOut1},
+    {"TSOut2", PageNeed::SensorType, &VersionEffects::TSOut2},
+    {"TSMonSettings", PageNeed::SensorType, &VersionEffects::TSMonSettings},
+    {"TTSpecial", PageNeed::ServiceMode, &VersionEffects::TTSpecial},
+    {"TSCal", PageNeed::ServiceMode, &VersionEffects::TTSpecial},
+}};
+constexpr std::string_view kStartPage = "TSMonitor";
+constexpr int kTextHiddenPage = 731;
+constexpr int kTextOr = 732;
+constexpr int kTextNotForType = 733;
+constexpr int kModeService = 9;
+constexpr int kModeManufacturer = 10;
+
+// The rule that hides the page, or the page that holds its page control, from the user now.
+const PageRule* HidingRule(const PageSpec& spec, const VersionEffects& effects) {
+    std::vector<std::string_view> chain{spec.name};
+    for (const InnerPageControl& inner : kInnerPageControls) {
+        if (inner.control == spec.parent) {
+            chain.push_back(inner.page);
+        }
+    }
+    for (std::string_view name : chain) {
+        for (const PageRule& rule : kPageRules) {
+            if (rule.page == name && !(effects.*rule.shown)) {
+                return &rule;
+            }
+        }
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -598,11 +638,41 @@ void TMainForm::ALShowMonitorExecute() {
                                                                     : page("TSMonitor"));
 }
 
-bool TMainForm::ShowPage(std::string_view name) {
+std::string TMainForm::PageRefusal(std::string_view name) const {
+    const auto spec = std::find_if(kPages.begin(), kPages.end(),
+                                   [name](const PageSpec& p) { return p.name == name; });
+    const PageRule* hidden = spec == kPages.end() ? nullptr : HidingRule(*spec, types_.effects);
+    if (hidden == nullptr) {
+        return {};
+    }
+    std::string text = std::string(name) + ": ";
+    const auto mode = [this](int index) {
+        return std::string(ModeText(settings_.language, index));
+    };
+    switch (hidden->need) {
+    case PageNeed::ServiceMode:
+        return text + texts_.LangText(kTextHiddenPage) + mode(kModeService) +
+               texts_.LangText(kTextOr) + mode(kModeManufacturer);
+    case PageNeed::ManufacturerMode:
+        return text + texts_.LangText(kTextHiddenPage) + mode(kModeManufacturer);
+    case PageNeed::SensorType:
+        return text + texts_.LangText(kTextNotForType);
+    }
+    return text;
+}
+
+TMainForm::PageShown TMainForm::ShowPage(std::string_view name) {
     const auto spec = std::find_if(kPages.begin(), kPages.end(),
                                    [name](const PageSpec& p) { return p.name == name; });
     if (spec == kPages.end()) {
-        return false;
+        return PageShown::Unknown;
+    }
+    // A hidden tab can still be made current: every way to a page comes through here, so that
+    // what the access mode or the sensor type hides stays closed.
+    if (const std::string refusal = PageRefusal(name); !refusal.empty()) {
+        reporter_.ShowStatus(Reporter::kResultPanel, refusal);
+        pageControl("PC1")->setCurrentWidget(page(kStartPage));
+        return PageShown::Hidden;
     }
     pageControl(spec->parent)->setCurrentWidget(page(name));
     for (const InnerPageControl& inner : kInnerPageControls) {
@@ -610,15 +680,15 @@ bool TMainForm::ShowPage(std::string_view name) {
             pageControl("PC1")->setCurrentWidget(page(inner.page));
         }
     }
-    return true;
+    return PageShown::Shown;
 }
 
 void TMainForm::MITestClick() {
-    pageControl("PC1")->setCurrentWidget(page("TSTest1"));
+    ShowPage("TSTest1");
 }
 
 void TMainForm::BootStartClick() {
-    pageControl("PC1")->setCurrentWidget(page("TSBoot"));
+    ShowPage("TSBoot");
 }
 
 void TMainForm::MIHelpDocClick() {
@@ -769,21 +839,14 @@ void TMainForm::UpdateVersion() {
     setWindowTitle(QString::fromStdString(effects.caption));
     QTabWidget* pc1 = pageControl("PC1");
     QTabWidget* pc2 = pageControl("PC2");
-    const std::pair<const char*, bool> pages[] = {
-        {"TSTest1", effects.manufacturer},
-        {"TSBoot", effects.manufacturer},
-        {"TSOut1", effects.TSOut1},
-        {"TSOut2", effects.TSOut2},
-        {"TSMonSettings", effects.TSMonSettings},
-        {"TTSpecial", effects.TTSpecial},
-        {"TSCal", effects.TTSpecial},
-    };
-    for (const auto& [name, shown] : pages) {
-        QWidget* widget = page(name);
+    for (const PageRule& rule : kPageRules) {
+        QWidget* widget = page(rule.page);
         QTabWidget* control = pc1->indexOf(widget) >= 0 ? pc1 : pc2;
-        control->setTabVisible(control->indexOf(widget), shown);
+        control->setTabVisible(control->indexOf(widget), effects.*rule.shown);
     }
     action("MITest")->setVisible(effects.manufacturer);
+    // Its shortcut would start a download from a page the mode hides.
+    action("ALDownload")->setVisible(effects.manufacturer);
     menus_.at("MIBootMenu")->menuAction()->setVisible(effects.manufacturer);
     store_.log().setHeaderInfo({types_.CurrentType.TextTy, types_.CurrentType.TextV});
     monitor_->setFloatValues(HasTypeFlag(types_.CurrentType, TypeFlag::FloatGeneration));

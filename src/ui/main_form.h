@@ -80,11 +80,15 @@ public:
 
     void UpdateCaptions();
     void Reset_COM_USB();
-    // Brings the page of that name to the front; false when there is none.
-    bool ShowPage(std::string_view name);
     // Opens the window at this client size, or smaller where the screen's free area is smaller,
     // inside that area; the message window beside it.
     void OpenAt(QSize size);
+    enum class PageShown { Shown, Unknown, Hidden };
+    // Brings the page of that name to the front. A page that the access mode or the sensor type
+    // hides is not opened: the message window says what it needs, and the start page is shown.
+    PageShown ShowPage(std::string_view name);
+    // What the page needs and the user does not have; empty when it may be shown.
+    std::string PageRefusal(std::string_view name) const;
     // The built-in simulated sensor behind the interface "SIM".
     flowsim::Bus& SimulatedBus() { return *backends_.SimulatedBus(); }
 

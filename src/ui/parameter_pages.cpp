@@ -1,6 +1,7 @@
 #include "ui/parameter_pages.h"
 
 #include "core/flow_units.h"
+#include "core/format.h"
 #include "sensor/parameter_commands.h"
 #include "ui/qt_text.h"
 
@@ -41,6 +42,7 @@ enum PageText {
     kTextWarning = 487,
     kTextP11Vars = 574,
     kTextP11VarsHint = 575,
+    kTextNormalised = 734,
 };
 
 // The pages the control table fills, and the one among them that warns first.
@@ -368,7 +370,10 @@ void ParameterPages::UpdateDialog() {
     busy_ = true;
     const DisplayContext display = Display();
     ClearAbsentFields(Dialog(), display.type);
-    NormaliseDialogParameters(Dialog(), display.type, context_.texts);
+    for (const NormalisedField& changed :
+         NormaliseDialogParameters(Dialog(), display.type, context_.texts)) {
+        ReportNormalised(changed);
+    }
     ApplyAvailability();
     bool shown = std::all_of(bound_.begin(), bound_.end(),
                              [&](const Bound& bound) { return ShowControl(bound, display); });
@@ -401,6 +406,8 @@ bool ParameterPages::ShowControl(const Bound& bound, const DisplayContext& displ
     if (bound.label != nullptr) {
         bound.label->setText(caption);
         bound.label->setToolTip(hint);
+        // A grey label tells which fields cannot be changed before the user tries.
+        bound.label->setEnabled(enabled);
     }
     switch (control.kind) {
     case ControlKind::IntegerEdit:
@@ -439,10 +446,11 @@ bool ParameterPages::ShowControl(const Bound& bound, const DisplayContext& displ
 
 void ParameterPages::ShowLinGrids(const DisplayContext& display, int lastRow) {
     const QString unit = QString::fromUtf8(Unit().flowText.data());
-    for (const LinGrid& lin : linGrids_) {
+    for (LinGrid& lin : linGrids_) {
         lin.label->setText(QtText(context_.texts.LangText(lin.caption)) + unit);
         lin.grid->setToolTip(QtText(context_.texts.LangText(kTextLinHint)) + unit);
-        const LinGridRows rows = LinGridText(Dialog(), lin.id, lastRow, display);
+        lin.shown = LinGridText(Dialog(), lin.id, lastRow, display);
+        const LinGridRows& rows = lin.shown;
         lin.grid->setRowCount(static_cast<int>(rows.size()) + kLinFirstRow);
         for (std::size_t r = 0; r < rows.size(); ++r) {
             for (int column = 0; column < 2; ++column) {
@@ -463,6 +471,21 @@ void ParameterPages::ShowP11List() {
     }
 }
 
+void ParameterPages::ReportNormalised(const NormalisedField& changed) {
+    const Texts& texts = context_.texts;
+    const ParameterControl* control = FindParameterControl(changed.control);
+    std::string caption = control != nullptr ? ControlCaption(*control, texts, Unit()) : "";
+    if (caption.empty() && control != nullptr) {
+        // Selections without a label of their own are named by their group.
+        if (const ParameterGroupBox* box = FindParameterGroupBox(control->place.group)) {
+            caption = texts.LangText(box->caption);
+        }
+    }
+    context_.reporter.AddMessage(texts.LangText(kTextNormalised) + caption + " (" +
+                                 std::string(changed.control) + "): " + std::string(changed.field) +
+                                 Format(" %Xh -> %Xh", changed.before, changed.after));
+}
+
 void ParameterPages::DataNotValid() {
     const std::string text = context_.texts.LangText(kTextDataNotValid);
     context_.reporter.ShowStatus(Reporter::kResultPanel, text);
@@ -477,6 +500,12 @@ void ParameterPages::EditChange(QObject* sender) {
                                     [sender](const Bound& b) { return b.widget == sender; });
     const auto lin = std::find_if(linGrids_.begin(), linGrids_.end(),
                                   [sender](const LinGrid& g) { return g.grid == sender; });
+    // Leaving an edit, Enter and the commands that take over the focused edit must not read
+    // back the rounded text the page put there: only what the user typed is taken.
+    if (const auto* edit = qobject_cast<const QLineEdit*>(sender);
+        edit != nullptr && !edit->isModified()) {
+        return;
+    }
     const DisplayContext display = Display();
     if (bound != bound_.end() && HandledFor(*bound->control, display.type)) {
         const ParameterControl& control = *bound->control;
@@ -529,7 +558,8 @@ LinGridRows ParameterPages::GridRows(const LinGrid& lin) const {
 
 void ParameterPages::TakeLinGrid(const LinGrid& lin) {
     const DisplayContext display = Display();
-    StoreLinGrid(Dialog(), lin.id, GridRows(lin), display.type.LinTabLastRow(), display);
+    StoreLinGrid(Dialog(), lin.id, ChangedLinCells(GridRows(lin), lin.shown),
+                 display.type.LinTabLastRow(), display);
 }
 
 void ParameterPages::CopyLinGrid(const LinGrid& lin) const {
@@ -540,7 +570,8 @@ void ParameterPages::PasteLinGrid(const LinGrid& lin) {
     LinGridRows rows = GridRows(lin);
     PasteIntoLinGrid(rows, QApplication::clipboard()->text().toStdString());
     const DisplayContext display = Display();
-    StoreLinGrid(Dialog(), lin.id, rows, display.type.LinTabLastRow(), display);
+    StoreLinGrid(Dialog(), lin.id, ChangedLinCells(rows, lin.shown), display.type.LinTabLastRow(),
+                 display);
     UpdateDialog();
 }
 

@@ -78,6 +78,8 @@ private:
         QTableWidget* grid;
         QLabel* label;
         int caption; // "Positive" or "Negative"
+        // The texts the grid was given, so that only changed cells are taken back.
+        LinGridRows shown;
     };
 
     void BuildGroups(const PageLookup& page);
@@ -94,6 +96,9 @@ private:
     void TakeLinGrid(const LinGrid& grid);
     void CopyLinGrid(const LinGrid& grid) const;
     void PasteLinGrid(const LinGrid& grid);
+    // The message window names a value the page's corrections changed, so that a Verify
+    // that differs afterwards is explained.
+    void ReportNormalised(const NormalisedField& changed);
     void DataNotValid();
     ParameterRecord& Dialog() { return context_.state.DialogParameters; }
 

@@ -20,7 +20,9 @@ namespace {
 
 constexpr int kTextZeroPoint = 516;
 constexpr int kTextOffset = 519;
+constexpr int kTextOffsetHint = 520;
 constexpr int kTextFloat = 521;
+constexpr int kTextFloatHint = 522;
 constexpr double kOffsetLimit = 1e9; // display units either way
 
 QToolButton* Button(QAction* command, const char* name, QWidget* parent) {
@@ -77,7 +79,10 @@ ZeroPowerPanel::ZeroPowerPanel(Context context, const Texts& texts, Commands com
 void ZeroPowerPanel::UpdateCaptions() {
     group_->setTitle(QtText(texts_.LangText(kTextZeroPoint)));
     offsetLabel_->setText(QtText(texts_.LangText(kTextOffset)));
+    offset_->setToolTip(QtText(texts_.LangText(kTextOffsetHint)));
+    offsetLabel_->setToolTip(offset_->toolTip());
     zeroFloat_->setText(QtText(texts_.LangText(kTextFloat)));
+    zeroFloat_->setToolTip(QtText(texts_.LangText(kTextFloatHint)));
     zeroFloat_->setVisible(context_.types.effects.manufacturer);
     UpdateDialog();
 }
@@ -88,6 +93,10 @@ void ZeroPowerPanel::UpdateDialog() {
 }
 
 void ZeroPowerPanel::EditChange() {
+    // Seven digits do not always give the single back: the shown text is not read back.
+    if (!offset_->isModified()) {
+        return;
+    }
     const FlowUnit& unit = FlowUnitByTag(context_.settings.flowUnitTag);
     if (const auto entered = ParseEntryReal(offset_->text().toStdString())) {
         const double shown = std::clamp(*entered, -kOffsetLimit, kOffsetLimit);

@@ -1,5 +1,5 @@
 // Feeds arbitrary bytes to a linearisation grid as pasted clipboard text, then stores the grid
-// into both generations' tables as the calibration page does.
+// into both generations' tables as the calibration page does: only cells that changed.
 #include "parameters/lin_tables.h"
 #include "parameters/standard_values.h"
 
@@ -14,10 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const flow::DisplayContext display{type, 0.06, 0.001};
         flow::ParameterRecord record = flow::BuiltInStandardValues(type);
         const int lastRow = type.LinTabLastRow();
-        flow::LinGridRows rows =
+        const flow::LinGridRows shown =
             flow::LinGridText(record, flow::LinTableId::Positive, lastRow, display);
+        flow::LinGridRows rows = shown;
         flow::PasteIntoLinGrid(rows, text);
-        flow::StoreLinGrid(record, flow::LinTableId::Positive, rows, lastRow, display);
+        flow::StoreLinGrid(record, flow::LinTableId::Positive, flow::ChangedLinCells(rows, shown),
+                           lastRow, display);
         flow::F_LinTabSortChart(record, lastRow);
         if (!flow::LinTablesDisplayable(record, lastRow)) {
             __builtin_trap();

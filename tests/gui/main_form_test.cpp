@@ -335,7 +335,11 @@ TEST_F(MainFormTest, TabFollowsReadingOrderOnEveryPageAndSkipsReadOnlyFields) {
     int readOnlyFields = 0;
     for (const PageSpec& spec : kPages) {
         const QString name = QString::fromLatin1(spec.name.data(), spec.name.size());
-        ASSERT_TRUE(form_->ShowPage(spec.name)) << spec.name;
+        // The sensor type hides one of the output pages.
+        if (!form_->PageRefusal(spec.name).empty()) {
+            continue;
+        }
+        ASSERT_EQ(form_->ShowPage(spec.name), TMainForm::PageShown::Shown) << spec.name;
         QApplication::processEvents();
         auto* page = form_->findChild<QWidget*>(name);
         // The controls of the page in the order the Tab key visits them.
@@ -418,6 +422,64 @@ TEST_F(MainFormTest, PasswordDialogSwitchesTheAccessMode) {
 
     enter("4182");
     EXPECT_FALSE(pc2->isTabVisible(pc2->indexOf(special)));
+}
+
+TEST_F(MainFormTest, PagesHiddenInTheAccessModeCannotBeOpenedByName) {
+    // A float type: TSOut1 is hidden by the type, whatever the mode.
+    const std::string floatType =
+        "[DEVICE]\nIDENTCODE=19\nTYPE=0\nSUBTYPE=0\nFIRMWARE=250\nMODEL=0\n";
+    struct Case {
+        const char* mode;
+        const char* page;
+        const char* opened; // the page of PC1 in front afterwards
+        const char* said;   // the end of the message window's last line; "" when it opens
+    };
+    const Case cases[] = {
+        {"", "TTSpecial", "TSMonitor",
+         "TTSpecial: this page is only open in the mode Service or Manufacturer"},
+        {"", "TSCal", "TSMonitor",
+         "TSCal: this page is only open in the mode Service or Manufacturer"},
+        {"", "TSBoot", "TSMonitor", "TSBoot: this page is only open in the mode Manufacturer"},
+        {"", "TSTest1", "TSMonitor", "TSTest1: this page is only open in the mode Manufacturer"},
+        {"", "TSTestCal", "TSMonitor",
+         "TSTestCal: this page is only open in the mode Manufacturer"},
+        {"", "TSOut1", "TSMonitor",
+         "TSOut1: this page does not belong to the selected sensor type"},
+        {"", "TTFlow", "TSSet", ""},
+        {"MODE=SERVICE\n", "TSCal", "TSSet", ""},
+        {"MODE=SERVICE\n", "TSUSBConv", "TSMonitor",
+         "TSUSBConv: this page is only open in the mode Manufacturer"},
+        {"MODE=MANUFACTURE\n", "TSUSBConv", "TSTest1", ""},
+        {"MODE=MANUFACTURE\n", "TSBoot", "TSBoot", ""},
+    };
+    for (const Case& c : cases) {
+        Start(std::string(kEnglishConfig) + c.mode + floatType);
+        pc1()->setCurrentWidget(form_->findChild<QWidget*>("TSIdent"));
+        const bool hidden = *c.said != '\0';
+        EXPECT_EQ(form_->ShowPage(c.page),
+                  hidden ? TMainForm::PageShown::Hidden : TMainForm::PageShown::Shown)
+            << c.mode << c.page;
+        EXPECT_EQ(currentPage(), c.opened) << c.mode << c.page;
+        EXPECT_EQ(form_->PageRefusal(c.page), c.said) << c.mode << c.page;
+        const QString memo = form_->findChild<QPlainTextEdit*>("MemoStatus")->toPlainText();
+        EXPECT_EQ(memo.contains(QString::fromUtf8(c.page) + ": "), hidden) << c.mode << c.page;
+        EXPECT_TRUE(memo.endsWith(QString::fromUtf8(c.said))) << c.mode << c.page;
+    }
+    EXPECT_EQ(form_->ShowPage("TSNowhere"), TMainForm::PageShown::Unknown);
+}
+
+TEST_F(MainFormTest, ShortcutsDoNotOpenPagesHiddenInTheAccessMode) {
+    form_->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    int downloads = 0;
+    QObject::connect(form_->action("ALDownload"), &QAction::triggered,
+                     [&downloads] { ++downloads; });
+    for (const Qt::Key key : {Qt::Key_D, Qt::Key_B, Qt::Key_C}) {
+        QTest::keyClick(form_.get(), key, Qt::AltModifier);
+        EXPECT_EQ(currentPage(), "TSMonitor") << key;
+    }
+    EXPECT_EQ(downloads, 0) << "Alt+D starts no download from the hidden boot page";
 }
 
 TEST_F(MainFormTest, KeysDuringAnExchangeAreDropped) {

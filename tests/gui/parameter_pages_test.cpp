@@ -101,9 +101,11 @@ protected:
     }
     // Formats with a width pad with blanks on the left.
     QString Text(const char* name) { return Find<QLineEdit>(name)->text().trimmed(); }
+    // Typing marks the edit modified; only then does the window take its text.
     void Enter(const char* name, const QString& text) {
         auto* edit = Find<QLineEdit>(name);
         edit->setText(text);
+        edit->setModified(true);
         emit edit->editingFinished();
     }
     // A key of the window's commands; a message box may have taken the activation.
@@ -472,6 +474,119 @@ TEST_F(ParameterPagesTest, ReadWriteAndVerifyTheSimulatedSensorFromTheWindow) {
     Enter("EM_Burst", "43");
     Press(Qt::Key_E);
     EXPECT_EQ(lastLine(), "Verify Parameters: ");
+}
+
+TEST_F(ParameterPagesTest, LeavingFieldsWithoutTypingKeepsEveryValueThatWasRead) {
+    StartType(kFloatType, "MODE=SERVICE MANUFACTURE\n");
+    flowsim::Sensor& sensor = form_->SimulatedBus().sensor(0);
+    const auto acp = static_cast<std::ptrdiff_t>(type_.block.acp);
+    const auto psize = static_cast<std::ptrdiff_t>(type_.block.psize);
+    auto block = [&sensor, acp, psize] {
+        const auto flash = sensor.CodeFlash();
+        return std::vector<std::uint8_t>(flash.begin() + acp, flash.begin() + acp + psize);
+    };
+    // Values whose shown text is rounded, besides the sensor's own (M0_tol_time shows 0.953).
+    {
+        std::array<std::uint8_t, kImageSize> image{};
+        std::copy(sensor.CodeFlash().begin(), sensor.CodeFlash().end(), image.begin());
+        ParameterRecord record = FilledRecord();
+        MoveMvP(record, kUnpack, image, type_.block);
+        record.F_geo_factor = 1.2345678F;
+        record.F_linTabPos.meas[1] = 123.45678F;
+        record.F_linTabNeg.real[2] = 987.65432F;
+        MoveMvP(record, kPack, image, type_.block);
+        std::copy(image.begin() + acp, image.begin() + acp + psize,
+                  sensor.CodeFlash().begin() + acp);
+        sensor.SealParameterBlock();
+    }
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    BoxAnswerer answers;
+    auto* memo = Find<QPlainTextEdit>("MemoStatus");
+    auto lastLine = [memo] { return memo->toPlainText().split('\n').last(); };
+    Press(Qt::Key_R);
+    ASSERT_EQ(lastLine(), "Read Parameters: okay, has been done successfully");
+    const std::vector<std::uint8_t> read = block();
+
+    // Enter in every edit, and leaving it.
+    for (const ParameterControl& control : ParameterControls()) {
+        if ((control.kind == ControlKind::IntegerEdit || control.kind == ControlKind::RealEdit) &&
+            HandledFor(control, type_.block)) {
+            auto* edit = Find<QLineEdit>(std::string(control.name).c_str());
+            QTest::keyClick(edit, Qt::Key_Return);
+            emit edit->editingFinished();
+        }
+    }
+    // The cursor in a grid or an edit while a command takes it over: Verify, and the SETs of
+    // the calibration page.
+    form_->ShowPage("TSCal");
+    struct Focused {
+        const char* control;
+        const char* command; // a button, or "" for Verify
+    };
+    const Focused focused[] = {
+        {"StF_linTabPos", ""},
+        {"StF_linTabNeg", ""},
+        {"StF_linTabPos", "BTSetCalTab"},
+        {"EF_geo_factor", "BTSetCalFlow"},
+        {"EF_geo_factor", "BTSetCalTab"},
+        {"EC1_Cal0mA", "BTSetCalCurr"},
+    };
+    for (const Focused& f : focused) {
+        form_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+        Find<QWidget>(f.control)->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>(f.control)) << f.control;
+        if (*f.command != '\0') {
+            Click(f.command);
+            EXPECT_EQ(block(), read) << f.control << " " << f.command;
+        }
+        Press(Qt::Key_E);
+        EXPECT_EQ(lastLine(), "Verify Parameters: okay, has been done successfully")
+            << f.control << " " << f.command;
+    }
+    Press(Qt::Key_W);
+    EXPECT_EQ(lastLine(), "Write Parameters: okay, has been done successfully");
+    EXPECT_EQ(block(), read) << "the write sends the bytes that were read";
+}
+
+TEST_F(ParameterPagesTest, AValueThePageCorrectsIsNamedInTheMessageWindow) {
+    StartType(kFloatType);
+    ParameterRecord record = Saved();
+    record.C2_Config = 0x10;
+    Load(record);
+    const QString memo = Find<QPlainTextEdit>("MemoStatus")->toPlainText();
+    const QString line = memo.split('\n').filter("(CBC2_Config2)").value(0);
+    EXPECT_TRUE(line.startsWith("Adjusted by the page: ")) << memo.toStdString();
+    EXPECT_TRUE(line.endsWith("(CBC2_Config2): C2_Config 10h -> 20h")) << line.toStdString();
+    EXPECT_EQ(Saved().C2_Config, 0x20);
+    const auto lines = Find<QPlainTextEdit>("MemoStatus")->toPlainText().count('\n');
+    Enter("EM_Burst", "12");
+    EXPECT_EQ(Find<QPlainTextEdit>("MemoStatus")->toPlainText().count('\n'), lines)
+        << "a value in its normal form is not named again";
+}
+
+TEST_F(ParameterPagesTest, LabelsAreEnabledWithTheirFields) {
+    StartType(kIntegerType, "MODE=SERVICE\n");
+    // Integer types have no reference time; the exponent and its label follow it.
+    EXPECT_FALSE(Find<QComboBox>("CBF_exponent")->isEnabled());
+    EXPECT_FALSE(Find<QLabel>("LF_exponent")->isEnabled());
+    Find<QCheckBox>("ChBC1_Test")->setChecked(false);
+    EXPECT_FALSE(Find<QLineEdit>("EC1_Test")->isEnabled());
+    EXPECT_FALSE(Find<QLabel>("LC1_Test")->isEnabled());
+    Find<QCheckBox>("ChBC1_Test")->setChecked(true);
+    EXPECT_TRUE(Find<QLineEdit>("EC1_Test")->isEnabled());
+    EXPECT_TRUE(Find<QLabel>("LC1_Test")->isEnabled());
+    // Every label says what its field says.
+    StartType(kFloatType, "MODE=SERVICE\n");
+    for (const ParameterControl& control : ParameterControls()) {
+        auto* field = Find<QWidget>(std::string(control.name).c_str());
+        for (QLabel* label : field->parentWidget()->findChildren<QLabel*>()) {
+            if (label->buddy() == field) {
+                EXPECT_EQ(label->isEnabled(), field->isEnabled()) << control.name;
+            }
+        }
+    }
 }
 
 TEST_F(ParameterPagesTest, SavedFileEqualsTheOneFlowmonWritesForTheSameRecord) {

@@ -1,6 +1,10 @@
 #include "gui_fixture.h"
 
+#include "flowsim/bus.h"
+#include "flowsim/sensor.h"
+
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +24,7 @@ TEST_F(MainFormTest, ZeroPointAndPowerTalkToTheSimulatedSensor) {
     ASSERT_NE(offset, nullptr);
     EXPECT_EQ(offset->text(), "0");
     offset->setText("0,5"); // ml/s, with a decimal comma
+    offset->setModified(true);
     emit offset->editingFinished();
     EXPECT_EQ(offset->text(), "0.5");
     form_->action("ALSetZeroAbs")->trigger();
@@ -37,6 +42,25 @@ TEST_F(MainFormTest, ZeroPointAndPowerTalkToTheSimulatedSensor) {
     EXPECT_TRUE(memo->toPlainText().endsWith("Sensor: Power off"));
     power->trigger();
     EXPECT_TRUE(power->isChecked());
+}
+
+TEST_F(MainFormTest, LeavingTheZeroOffsetWithoutTypingKeepsItsValue) {
+    // The float form sends the single itself, which seven digits do not always give back.
+    Start(std::string(kEnglishConfig) +
+          "MODE=MANUFACTURE\n[DEVICE]\nIDENTCODE=19\nTYPE=0\nSUBTYPE=0\nFIRMWARE=250\nMODEL=0\n");
+    form_->findChild<QCheckBox*>("ChBZeroFloat")->setChecked(true);
+    auto* offset = form_->findChild<QLineEdit*>("EAbsOffset");
+    ASSERT_NE(offset, nullptr);
+    offset->setText("0.0012345678"); // ml/s
+    offset->setModified(true);
+    emit offset->editingFinished();
+    EXPECT_EQ(offset->text(), "0.001234568");
+    form_->action("ALSetZeroAbs")->trigger();
+    const double sent = form_->SimulatedBus().sensor(0).ZeroOffset(1);
+    EXPECT_EQ(sent, static_cast<double>(1.2345678F));
+    emit offset->editingFinished();
+    form_->action("ALSetZeroAbs")->trigger();
+    EXPECT_EQ(form_->SimulatedBus().sensor(0).ZeroOffset(1), sent);
 }
 
 TEST_F(MainFormTest, IdentifiesTheSimulatedSensor) {

@@ -47,9 +47,11 @@ protected:
         return found;
     }
     QString Memo() { return Find<QPlainTextEdit>("MemoStatus")->toPlainText(); }
+    // Typing marks the edit modified; only then does the window take its text.
     void Enter(const char* name, const QString& text) {
         auto* edit = Find<QLineEdit>(name);
         edit->setText(text);
+        edit->setModified(true);
         emit edit->editingFinished();
     }
     flowsim::Sensor& Sensor() { return form_->SimulatedBus().sensor(0); }
@@ -305,6 +307,69 @@ TEST_F(ServicePagesTest, TemporaryCalibrationRoundTripChangesTheOutput) {
     EXPECT_EQ(small(0x30), 96) << "C1_Cal0mA";
     EXPECT_EQ(small(0x0C), 2001) << "C1_Cal20mA";
     EXPECT_EQ(Find<QLineEdit>("EC1_Cal0mA")->text(), "96");
+}
+
+TEST_F(ServicePagesTest, EntriesBeyondTheirLimitsAreHeldToThemAndShown) {
+    struct Entry {
+        const char* control;
+        const char* typed;
+        const char* shown;
+    };
+    const Entry entries[] = {
+        {"ETestCurr1", "30", "22.00"},        {"ETestCurr1", "-3", "0.00"},
+        {"ETestCurr1", "abc", "0.00"},        {"ETestCurr2", "12,5", "12.50"},
+        {"ECalOutMeas1", "26", "25.00"},      {"ECalOutMeas2", "-1", "0.00"},
+        {"EC1_Cal0mAT", "-5000", "-4095"},    {"EC1_Cal0mAT", "5000", "4095"},
+        {"EC2_Cal20mAT", "-1", "0"},          {"EC2_Cal20mAT", "9999", "4095"},
+        {"ETestInputTime", "20000", "10000"}, {"ETestInputTime", "-5", "0"},
+        {"ETestInputTime", "x", "0"},
+    };
+    for (const Entry& entry : entries) {
+        Enter(entry.control, entry.typed);
+        EXPECT_EQ(Find<QLineEdit>(entry.control)->text(), entry.shown)
+            << entry.control << " " << entry.typed;
+    }
+}
+
+TEST_F(ServicePagesTest, LeavingATemporaryValueWithoutTypingKeepsIt) {
+    // The arrows step past the entry limit; the field shows what the sensor will get.
+    Enter("EC1_Cal20mAT", "4095");
+    Find<QWidget>("UDtmpSetCalOut20_1")->findChild<QToolButton*>("Up")->click();
+    auto* cal20 = Find<QLineEdit>("EC1_Cal20mAT");
+    EXPECT_EQ(cal20->text(), "4096");
+    emit cal20->editingFinished();
+    EXPECT_EQ(cal20->text(), "4096");
+    emit Find<QLineEdit>("ETestCurr1")->editingFinished();
+    EXPECT_EQ(cal20->text(), "4096") << "another field of the output was left";
+}
+
+TEST_F(ServicePagesTest, CalibrationWritesSayWhatTheyWrite) {
+    struct Caption {
+        const char* control;
+        const char* text;
+        const char* hint;
+    };
+    const Caption english[] = {
+        {"BTSetCalCurrT", "Store Cal. permanently",
+         "Write the temporary calibration values permanently into the sensor"},
+        {"BTtmpSetCalOut1", "SET", "Write the temporary calibration values into the sensor"},
+        {"BTtmpSetCalOut2", "SET", "Write the temporary calibration values into the sensor"},
+        {"BTtmpSetCalSw", "SET", "Write the temporary calibration values into the sensor"},
+        {"ChBZeroFloat", "Float", "Send the zero value as floating point number"},
+        {"EAbsOffset", "", "Value for SET and REL"},
+    };
+    for (const Caption& c : english) {
+        auto* control = Find<QWidget>(c.control);
+        if (auto* button = qobject_cast<QAbstractButton*>(control)) {
+            EXPECT_EQ(button->text(), c.text) << c.control;
+        }
+        EXPECT_EQ(control->toolTip(), c.hint) << c.control;
+    }
+    form_->action("MILDt")->trigger();
+    EXPECT_EQ(Find<QPushButton>("BTSetCalCurrT")->text(), "Kal. dauerhaft speichern");
+    EXPECT_EQ(Find<QLineEdit>("EAbsOffset")->toolTip(), "Wert für SET und REL");
+    EXPECT_EQ(Find<QCheckBox>("ChBZeroFloat")->toolTip(),
+              "Nullpunktwert als Gleitkommazahl senden");
 }
 
 TEST_F(ServicePagesTest, TypeTableReadFromAFileAndWrittenAgainIsTheFile) {

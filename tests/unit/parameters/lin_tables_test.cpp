@@ -74,6 +74,19 @@ TEST(LinTables, ClipboardOutAndIn) {
     EXPECT_EQ(r.F_linTabPos.meas[4], 1e9F);
 }
 
+TEST(LinTables, OnlyCellsThatDifferFromTheShownTextAreTaken) {
+    ParameterRecord r = BuiltInStandardValues(kIntegerType);
+    r.F_linTabPos.meas[1] = 123.45678F;
+    r.F_linTabPos.real[1] = 234.56789F;
+    const DisplayContext mls{kIntegerType, 0.001, 0.001};
+    const LinGridRows shown = LinGridText(r, LinTableId::Positive, kLast, mls);
+    LinGridRows rows = shown;
+    rows[1][1] = "0.5";
+    StoreLinGrid(r, LinTableId::Positive, ChangedLinCells(rows, shown), kLast, mls);
+    EXPECT_EQ(r.F_linTabPos.meas[1], 123.45678F) << "shown as " << shown[1][0];
+    EXPECT_EQ(r.F_linTabPos.real[1], 500.0F);
+}
+
 TEST(LinTables, PastedLinesMayEndInLFAlone) {
     LinGridRows rows(3);
     PasteIntoLinGrid(rows, "1\t2\t\n3\t4\t\r\n5\t6\t\n");

@@ -277,6 +277,29 @@ TEST_F(Controls, NormalisationOfTheDialogRecord) {
     EXPECT_EQ(record.In_Config, 3);
 }
 
+TEST_F(Controls, NormalisationNamesTheFieldsItChanged) {
+    auto names = [](const std::vector<NormalisedField>& fields) {
+        std::vector<std::string> out;
+        for (const NormalisedField& f : fields) {
+            out.push_back(std::string(f.control) + " " + std::string(f.field) + " " +
+                          std::to_string(f.before) + "->" + std::to_string(f.after));
+        }
+        return out;
+    };
+    NormaliseDialogParameters(record, kFloatType, texts);
+    EXPECT_EQ(names(NormaliseDialogParameters(record, kFloatType, texts)),
+              std::vector<std::string>{})
+        << "a normal record stays as it is";
+    record.C2_Config = 0x10;
+    record.T_Config = 0x05;
+    EXPECT_EQ(
+        names(NormaliseDialogParameters(record, kFloatType, texts)),
+        (std::vector<std::string>{"CBC2_Config2 C2_Config 16->32", "CBT_Config T_Config 5->1"}));
+    record.C1_Config = 0x8F;
+    EXPECT_EQ(names(NormaliseDialogParameters(record, kIntegerType, texts)),
+              (std::vector<std::string>{"CBC1_Config C1_Config 143->4"}));
+}
+
 TEST_F(Controls, EnablingFollowsTheAssignments) {
     const ParameterControl& timeMin = Control("EC_TimeMin");
     record.C1_Config = 0x14;

@@ -1,5 +1,7 @@
 #include "device/parameter_transfer.h"
 #include "parameters/block_layout.h"
+#include "parameters/parameter_controls.h"
+#include "parameters/parameter_state.h"
 #include "parameters/standard_values.h"
 #include "sim_sensor_fixture.h"
 
@@ -105,6 +107,32 @@ TEST_F(Transfer, WriteSelectionsKeepWhatTheyShould) {
             EXPECT_EQ(state_.DialogParameters.F_linTabPos.meas[1], after.F_linTabPos.meas[1]);
             EXPECT_EQ(sensor().Settings().c1_cal20, after.C1_Cal20mA) << "restarted with the block";
         }
+    }
+}
+
+TEST_F(Transfer, EverySimulatedSensorHoldsItsBlockInTheFormThePagesWrite) {
+    for (const flowsim::SensorPreset& preset : flowsim::SensorPresets()) {
+        const std::string name = preset.type.name;
+        bus_ = std::make_shared<flowsim::Bus>();
+        Start(name.c_str());
+        // The pages' drawing after a read: what it corrects would differ in the next Verify.
+        std::vector<std::string> normalised;
+        hooks_.UpdateDialog = [&] {
+            ClearAbsentFields(state_.DialogParameters, type_.block);
+            for (const NormalisedField& field :
+                 NormaliseDialogParameters(state_.DialogParameters, type_.block, texts_)) {
+                normalised.emplace_back(field.field);
+            }
+        };
+        transfer_ = std::make_unique<ParameterTransfer>(link_, memory_, state_, prompts_, hooks_);
+        transfer_->type = type_;
+        const auto flash = Flash();
+        ASSERT_TRUE(transfer_->ALReadParameterExecute()) << name;
+        EXPECT_EQ(normalised, std::vector<std::string>{}) << name;
+        EXPECT_TRUE(transfer_->ALVerifyParameterExecute()) << name;
+        prompts_.Script(PromptAnswer::Yes);
+        ASSERT_TRUE(transfer_->ALWriteParameterExecute(WriteSelection::WithCalibration)) << name;
+        EXPECT_EQ(Flash(), flash) << name;
     }
 }
 

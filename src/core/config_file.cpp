@@ -1,9 +1,12 @@
 #include "core/config_file.h"
 
 #include "core/numbers.h"
+#include "core/text_codec.h"
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 namespace flow {
@@ -12,6 +15,11 @@ namespace {
 
 constexpr int kTextConfigRead = 318;
 constexpr int kTextConfigError = 319;
+
+constexpr TextPair kNotTextReason{
+    " (keine Textdatei in bekannter Kodierung: alle Einstellungen bleiben auf ihren "
+    "Standardwerten)",
+    " (not a text file in a known encoding: every setting keeps its default)"};
 
 bool Contains(std::string_view line, std::string_view value) {
     return line.find(value) != std::string_view::npos;
@@ -155,18 +163,26 @@ bool ReadConfigFromFile(const std::filesystem::path& file, Settings& settings, T
         reporter.AddMessage(texts.LangText(kTextConfigError) + name);
         return false;
     }
-    ConfigSection section = ConfigSection::None;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        section = ApplyConfigLine(line, section, settings);
-        texts.setLanguage(settings.language);
-    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
         reporter.AddMessage(texts.LangText(kTextConfigError) + name);
         return false;
+    }
+    // An editor may have saved the file as Unicode; read as bytes, no key would match and the
+    // user would get every default while the program said the file was read.
+    const std::optional<std::string> text = AsWindows1252Text(bytes);
+    if (!text) {
+        const TextPair& reason = kNotTextReason;
+        reporter.AddMessage(
+            texts.LangText(kTextConfigError) + name +
+            std::string(texts.language() == Language::German ? reason.de : reason.en));
+        return false;
+    }
+    ConfigSection section = ConfigSection::None;
+    std::string_view rest = *text;
+    while (!rest.empty()) {
+        section = ApplyConfigLine(TakeLine(rest), section, settings);
+        texts.setLanguage(settings.language);
     }
     reporter.AddMessage(texts.LangText(kTextConfigRead) + name);
     return true;

@@ -51,7 +51,86 @@ char ByteOf(char32_t cp) {
     return '?';
 }
 
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeMark = "\xFF\xFE";
+constexpr std::string_view kUtf16BeMark = "\xFE\xFF";
+constexpr char32_t kReplacement = 0xFFFD;
+
+enum class Utf16 { LittleEndian, BigEndian };
+
+// UTF-16 whose mark is gone; an unpaired surrogate or a lone last byte becomes U+FFFD.
+std::string Utf16ToUtf8(std::string_view bytes, Utf16 order) {
+    const auto unit = [&](std::size_t i) -> char32_t {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return order == Utf16::LittleEndian ? first | (second << 8) : (first << 8) | second;
+    };
+    std::string out;
+    out.reserve(bytes.size() / 2);
+    std::size_t i = 0;
+    for (; i + 1 < bytes.size(); i += 2) {
+        char32_t cp = unit(i);
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 3 < bytes.size()) {
+            const char32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low <= 0xDFFF) {
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            }
+        }
+        // Characters beyond the code page's reach end up as '?' either way.
+        AppendUtf8(out, cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? kReplacement : cp);
+    }
+    if (i < bytes.size()) {
+        AppendUtf8(out, kReplacement);
+    }
+    return out;
+}
+
+// A file of mostly ASCII saved as UTF-16 without a mark has a zero byte in every character: in
+// the high half, which comes second in little-endian order and first in big-endian order.
+std::optional<Utf16> Utf16WithoutMark(std::string_view bytes) {
+    std::size_t evenZeros = 0;
+    std::size_t oddZeros = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\0') {
+            ++(i % 2 == 0 ? evenZeros : oddZeros);
+        }
+    }
+    const std::size_t characters = bytes.size() / 2;
+    if (characters == 0 || bytes.size() % 2 != 0) {
+        return std::nullopt;
+    }
+    if (oddZeros * 2 > characters && evenZeros == 0) {
+        return Utf16::LittleEndian;
+    }
+    if (evenZeros * 2 > characters && oddZeros == 0) {
+        return Utf16::BigEndian;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<std::string> AsWindows1252Text(std::string_view bytes) {
+    std::string text;
+    if (bytes.starts_with(kUtf8Mark)) {
+        text = ToWindows1252(bytes.substr(kUtf8Mark.size()));
+    } else if (bytes.starts_with(kUtf16LeMark)) {
+        text = ToWindows1252(Utf16ToUtf8(bytes.substr(kUtf16LeMark.size()), Utf16::LittleEndian));
+    } else if (bytes.starts_with(kUtf16BeMark)) {
+        text = ToWindows1252(Utf16ToUtf8(bytes.substr(kUtf16BeMark.size()), Utf16::BigEndian));
+    } else if (bytes.find('\0') == std::string_view::npos) {
+        return std::string(bytes);
+    } else if (const std::optional<Utf16> order = Utf16WithoutMark(bytes)) {
+        text = ToWindows1252(Utf16ToUtf8(bytes, *order));
+    } else {
+        return std::nullopt;
+    }
+    if (text.find('\0') != std::string::npos) {
+        return std::nullopt;
+    }
+    return text;
+}
 
 std::string FromWindows1252(std::string_view bytes) {
     std::string out;

@@ -15,6 +15,12 @@ std::string FromWindows1252(std::string_view bytes);
 // Characters that Windows-1252 cannot hold, and malformed UTF-8, become '?'.
 std::string ToWindows1252(std::string_view utf8);
 
+// The text of a file in Windows-1252, also when it was saved as Unicode: a UTF-8, UTF-16LE or
+// UTF-16BE byte order mark is honoured, and UTF-16 without one is told by its zero bytes; the
+// characters the code page cannot hold become '?'. Bytes without a mark or zero bytes are taken
+// as they are. Nothing when zero bytes remain: no text this program can read.
+std::optional<std::string> AsWindows1252Text(std::string_view bytes);
+
 // The lines of a Windows-1252 text file in UTF-8; accepts CR LF and LF. Nothing when the file
 // cannot be opened or read.
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file);

@@ -1,9 +1,12 @@
 #include "core/config_file.h"
+#include "core/text_codec.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace flow {
 namespace {
@@ -129,6 +132,73 @@ TEST_F(ConfigFileOnDisk, MissingOrUnreadableFileKeepsTheDefaults) {
     EXPECT_EQ(reporter_.messages().lines(),
               (std::vector<std::string>{texts_.LangText(319) + "MONITOR.INI",
                                         texts_.LangText(319) + "DIR.INI"}));
+}
+
+// The same file as an editor may save it: ASCII text in UTF-16 of either byte order, with or
+// without a byte order mark, or UTF-8 with a mark.
+std::string Utf16(std::string_view ascii, bool littleEndian, bool mark) {
+    std::string out = mark ? (littleEndian ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (char c : ascii) {
+        out += littleEndian ? std::string{c, '\0'} : std::string{'\0', c};
+    }
+    return out;
+}
+
+TEST_F(ConfigFileOnDisk, ReadsAFileSavedAsUnicode) {
+    const std::string text = "[SETTINGS]\r\nLANGUAGE=ENGLISH\r\nFLOWUNIT=LHR\r\n";
+    const struct {
+        const char* encoding;
+        std::string bytes;
+    } cases[] = {
+        {"UTF-8 with mark", "\xEF\xBB\xBF" + text},
+        {"UTF-16LE with mark", Utf16(text, true, true)},
+        {"UTF-16BE with mark", Utf16(text, false, true)},
+        {"UTF-16LE without mark", Utf16(text, true, false)},
+        {"UTF-16BE without mark", Utf16(text, false, false)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        Texts texts{Language::German};
+        Reporter reporter{texts};
+        Settings settings;
+        std::ofstream(dir_ / "MONITOR.INI", std::ios::binary) << c.bytes;
+        ASSERT_TRUE(ReadConfigFromFile(dir_ / "MONITOR.INI", settings, texts, reporter));
+        EXPECT_EQ(settings.flowUnitTag, 5);
+        EXPECT_EQ(settings.language, Language::English);
+        EXPECT_EQ(reporter.messages().lines().back(), texts.LangText(318) + "MONITOR.INI");
+    }
+}
+
+TEST_F(ConfigFileOnDisk, AFileThatIsNoTextSaysSoAndKeepsEveryDefault) {
+    std::ofstream(dir_ / "MONITOR.INI", std::ios::binary)
+        << std::string("[SETTINGS]\r\nFLOWUNIT=LHR\0\0\x01\x02\0", 26);
+    EXPECT_FALSE(ReadConfigFromFile(dir_ / "MONITOR.INI", settings_, texts_, reporter_));
+    EXPECT_EQ(settings_.flowUnitTag, Settings{}.flowUnitTag);
+    EXPECT_EQ(reporter_.messages().lines(),
+              (std::vector<std::string>{
+                  texts_.LangText(319) + "MONITOR.INI" +
+                  " (not a text file in a known encoding: every setting keeps its default)"}));
+}
+
+TEST(TextCodec, UnicodeTextBecomesTheCodePage) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::optional<std::string> text;
+    } cases[] = {
+        {"plain bytes stay", "A\xE4", "A\xE4"},
+        {"UTF-8 mark", "\xEF\xBB\xBF\xC3\xA4\xE2\x82\xAC", "\xE4\x80"},
+        {"UTF-16LE umlaut and omega", std::string("\xFF\xFE\xE4\0\xA9\x03", 6), "\xE4?"},
+        {"UTF-16BE surrogate pair", std::string("\xFE\xFF\xD8\x3D\xDE\x00A", 7), "??"},
+        {"UTF-16LE lone surrogate", std::string("\xFF\xFE\x00\xD8x\0", 6), "?x"},
+        {"UTF-16 with a zero character", std::string("\xFF\xFEx\0\0\0", 6), std::nullopt},
+        {"scattered zero bytes", std::string("ab\0cdef\0", 8), std::nullopt},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(AsWindows1252Text(c.bytes), c.text);
+    }
 }
 
 } // namespace

@@ -34,6 +34,9 @@ public:
     virtual FtStatus DeviceCount(int& count) = 0;
     virtual FtStatus DeviceDescription(int index, std::string& text) = 0;
     virtual FtStatus DeviceSerialNumber(int index, std::string& text) = 0;
+    // Whether another program holds the converter now (its serial port is open, or a program
+    // has claimed it); asks the system, never the converter, and claims nothing.
+    virtual FtStatus DeviceInUse(int index, bool& inUse) = 0;
 
     virtual FtStatus Open(int index, FtHandle& handle) = 0;
     virtual FtStatus Close(FtHandle handle) = 0;

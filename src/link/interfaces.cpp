@@ -11,6 +11,14 @@ Interfaces::Interfaces(Link& link, Prompts& prompts, InterfaceBackends& backends
 
 void Interfaces::Reset_COM_USB() {
     scanActive_ = true;
+    ListInterfaces();
+    if (checked_) {
+        ComXChanged();
+    }
+    scanActive_ = false;
+}
+
+void Interfaces::ListInterfaces() {
     link_.LinkClose();
     link_.Select(InterfaceKind::None, std::string(kNoInterface));
     items_ = named_;
@@ -30,9 +38,7 @@ void Interfaces::Reset_COM_USB() {
     } else {
         checked_ = 0;
         link_.Select(items_.front().kind, items_.front().name);
-        ComXChanged();
     }
-    scanActive_ = false;
 }
 
 void Interfaces::NewComX(std::size_t index) {

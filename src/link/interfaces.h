@@ -48,7 +48,11 @@ public:
     // Whether a scan looks for the machine's serial ports and converters besides the named ones.
     void setScanSystem(bool scan) { scanSystem_ = scan; }
 
+    // Rebuilds the list and opens its first interface.
     void Reset_COM_USB();
+    // Rebuilds the list and selects its first interface without opening anything, so a
+    // listing takes no port or converter from the program that uses it.
+    void ListInterfaces();
     // The menu item at `index` was clicked.
     void NewComX(std::size_t index);
     // Closes what is open and opens the selected interface.

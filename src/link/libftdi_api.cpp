@@ -1,11 +1,15 @@
 #include "link/libftdi_api.h"
 
+#include "link/converter_use.h"
+
 #include <ftdi.h>
 #include <libusb.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 namespace flow {
@@ -60,6 +64,15 @@ public:
     ConverterList& operator=(const ConverterList&) = delete;
 
     bool ok() const { return ok_; }
+    // The device's folder in sysfs: "/sys/bus/usb/devices/" + bus + "-" + port path.
+    static std::filesystem::path SysfsFolder(libusb_device* device) {
+        const std::vector<std::uint8_t> place = Place(device);
+        std::string name = std::to_string(place.front());
+        for (std::size_t i = 1; i < place.size(); ++i) {
+            name += (i == 1 ? "-" : ".") + std::to_string(place[i]);
+        }
+        return std::filesystem::path("/sys/bus/usb/devices") / name;
+    }
     int size() const { return static_cast<int>(devices_.size()); }
     libusb_device* at(int index) const {
         if (index < 0 || index >= size()) {
@@ -171,6 +184,21 @@ FtStatus LibftdiApi::ListText(int index, bool serialNumber, std::string& text) {
     return kFtOk;
 }
 
+FtStatus LibftdiApi::DeviceInUse(int index, bool& inUse) {
+    inUse = false;
+    ftdi_context* context = ListingContext();
+    if (context == nullptr) {
+        return kFtDeviceNotFound;
+    }
+    const ConverterList list(context);
+    libusb_device* device = list.at(index);
+    if (device == nullptr) {
+        return kFtDeviceNotFound;
+    }
+    inUse = ConverterHeldElsewhere(ConverterList::SysfsFolder(device));
+    return kFtOk;
+}
+
 FtStatus LibftdiApi::Open(int index, FtHandle& handle) {
     handle = kNoFtHandle;
     Context context(ftdi_new());
@@ -184,6 +212,10 @@ FtStatus LibftdiApi::Open(int index, FtHandle& handle) {
     libusb_device* device = list.at(index);
     if (device == nullptr) {
         return kFtDeviceNotFound;
+    }
+    // Detaching the driver would pull the serial port from under the program that uses it.
+    if (ConverterHeldElsewhere(ConverterList::SysfsFolder(device))) {
+        return kFtDeviceNotOpened;
     }
     if (ftdi_usb_open_dev(context.get(), device) < 0) {
         return kFtDeviceNotOpened;

@@ -12,8 +12,9 @@ namespace flow {
 // The converters through libftdi: FTDI's UART chips (vendor 0x0403, products 0x6001, 0x6010,
 // 0x6011, 0x6014, 0x6015), numbered in the order of their place on the USB bus so a number
 // names the same converter from one call to the next. Opening one takes it from the kernel's
-// serial driver, which gets it back on closing. An unplugged converter answers with an I/O
-// error until it is closed.
+// serial driver, which gets it back on closing; a converter that another program holds is
+// neither opened nor taken from its driver. An unplugged converter answers with an I/O error
+// until it is closed.
 class LibftdiApi final : public FtdiApi {
 public:
     LibftdiApi();
@@ -24,6 +25,7 @@ public:
     FtStatus DeviceCount(int& count) override;
     FtStatus DeviceDescription(int index, std::string& text) override;
     FtStatus DeviceSerialNumber(int index, std::string& text) override;
+    FtStatus DeviceInUse(int index, bool& inUse) override;
     FtStatus Open(int index, FtHandle& handle) override;
     FtStatus Close(FtHandle handle) override;
     FtStatus PurgeReceive(FtHandle handle) override;

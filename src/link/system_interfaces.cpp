@@ -47,6 +47,7 @@ std::shared_ptr<flowsim::Bus> SystemInterfaces::SimulatedBus() {
 }
 
 std::unique_ptr<Transport> SystemInterfaces::Open(const InterfaceItem& item) {
+    supplyOn_ = false;
     testInputHigh_ = false;
     switch (item.kind) {
     case InterfaceKind::Serial:
@@ -55,6 +56,7 @@ std::unique_ptr<Transport> SystemInterfaces::Open(const InterfaceItem& item) {
         return std::make_unique<SimTransport>(SimulatedBus(), waiter_);
     case InterfaceKind::Usb: {
         UsbOpenResult opened = usb_.OpenUsbConverter(item.usbNumber);
+        supplyOn_ = opened.supplyOn;
         testInputHigh_ = opened.testInputHigh;
         return std::move(opened.transport);
     }

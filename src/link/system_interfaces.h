@@ -30,6 +30,8 @@ public:
 
     // The simulated sensor, made on first use; it keeps its state while the program runs.
     std::shared_ptr<flowsim::Bus> SimulatedBus();
+    // The converter opened last switches the sensor's supply and has switched it on.
+    bool supplyOn() const { return supplyOn_; }
     // The converter opened last drives the sensor's test input and has set it high.
     bool testInputHigh() const { return testInputHigh_; }
 
@@ -40,6 +42,7 @@ private:
     UsbConverters usb_;
     SerialPortScan serialPorts_;
     std::shared_ptr<flowsim::Bus> sim_;
+    bool supplyOn_ = false;
     bool testInputHigh_ = false;
 };
 

@@ -25,6 +25,13 @@ constexpr std::size_t kListTextLength = 49;
 constexpr std::uint8_t kCbus3Output = 0x80;
 constexpr std::uint8_t kCbus3Level = 0x08;
 
+constexpr std::uint8_t kFirstGenerationOn = 0x0C;
+constexpr std::uint8_t kFirstGenerationOff = 0x4C;
+// CBUS2 an output; its level switches the supply.
+constexpr std::uint8_t kPowerOnBits = 0x44;
+constexpr std::uint8_t kPowerOutput = 0x40;
+constexpr std::uint8_t kPowerLevel = 0x04;
+
 constexpr std::array<std::pair<int, std::string_view>, 7> kStatusTexts{{
     {kFtInvalidHandle, " - Invalid Handle..."},
     {kFtDeviceNotFound, " - Device Not Found...."},
@@ -51,6 +58,32 @@ std::uint8_t TestInputPins(std::uint8_t pins, bool high) {
         return static_cast<std::uint8_t>((pins | kCbus3Output) & ~kCbus3Level);
     }
     return static_cast<std::uint8_t>((pins & ~kCbus3Output) | kCbus3Level);
+}
+
+ConverterFamily ConverterFamilyOf(std::string_view serialNumber) {
+    const auto contains = [serialNumber](std::string_view part) {
+        return serialNumber.find(part) != std::string_view::npos;
+    };
+    if (serialNumber == "007_V001" || contains("9007")) {
+        return ConverterFamily::FirstGeneration;
+    }
+    if (HasTestInput(serialNumber)) {
+        return ConverterFamily::PowerAndTest;
+    }
+    if (contains("9011") || contains("9012")) {
+        return ConverterFamily::PowerSwitch;
+    }
+    return ConverterFamily::None;
+}
+
+std::uint8_t PowerPins(ConverterFamily family, std::uint8_t pins, bool on) {
+    if (family == ConverterFamily::FirstGeneration) {
+        return on ? kFirstGenerationOn : kFirstGenerationOff;
+    }
+    if (on) {
+        return static_cast<std::uint8_t>(pins | kPowerOnBits);
+    }
+    return static_cast<std::uint8_t>((pins & ~kPowerLevel) | kPowerOutput);
 }
 
 std::string FtStatusText(int status) {
@@ -100,6 +133,11 @@ FtStatus UsbConverters::GetFTDeviceSerialNo(int index, std::string& text) {
 
 FtStatus UsbConverters::GetFTDeviceDescription(int index, std::string& text) {
     return ListText("GetFTDeviceDescription", api_.DeviceDescription(index, text), text);
+}
+
+FtStatus UsbConverters::GetFTDeviceInUse(int index, bool& inUse) {
+    inUse = false;
+    return Checked("GetFTDeviceInUse", api_.DeviceInUse(index, inUse));
 }
 
 FtStatus UsbConverters::FT_Open(int index, FtHandle& handle) {
@@ -176,10 +214,10 @@ std::vector<UsbConverterInfo> UsbConverters::ScanUsbConverters() {
         UsbConverterInfo converter{number, {}, {}};
         GetFTDeviceDescription(number - 1, converter.description);
         GetFTDeviceSerialNo(number - 1, converter.serialNumber);
-        FtHandle handle = kNoFtHandle;
-        if (FT_Open(number - 1, handle) == kFtOk) {
+        // A converter that cannot be told free stays off the list too.
+        bool inUse = true;
+        if (GetFTDeviceInUse(number - 1, inUse) == kFtOk && !inUse) {
             reporter_.ShowStatus(Reporter::kInterfacePanel, UsbPanelText(converter));
-            FT_Close(handle);
             found.push_back(std::move(converter));
         }
     }
@@ -222,19 +260,30 @@ UsbOpenResult UsbConverters::OpenUsbConverter(int number) {
         openFailed();
         return {};
     }
-    UsbOpenResult result;
-    if (HasTestInput(converter.serialNumber)) {
-        std::uint8_t pins = 0;
-        if (FT_GetBitMode(handle, pins) != kFtOk ||
-            FT_SetBitMode(handle, TestInputPins(pins, true), kFtBitModeCbus) != kFtOk) {
-            reporter_.AddMessage(texts_.LangText(kTextUsbIoError));
-            return {};
-        }
-        result.testInputHigh = true;
+    const ConverterFamily family = ConverterFamilyOf(converter.serialNumber);
+    if (family != ConverterFamily::None && !SetOpeningPins(handle, family)) {
+        reporter_.AddMessage(texts_.LangText(kTextUsbIoError));
+        return {};
     }
+    UsbOpenResult result;
+    result.supplyOn = family != ConverterFamily::None;
+    result.testInputHigh = family == ConverterFamily::PowerAndTest;
     reporter_.ShowStatus(Reporter::kInterfacePanel, UsbPanelText(converter));
     result.transport = std::move(transport);
     return result;
+}
+
+// The pins after the reset of opening: the supply on, a test input high, the rest as read.
+bool UsbConverters::SetOpeningPins(FtHandle handle, ConverterFamily family) {
+    std::uint8_t pins = 0;
+    if (family != ConverterFamily::FirstGeneration && FT_GetBitMode(handle, pins) != kFtOk) {
+        return false;
+    }
+    pins = PowerPins(family, pins, true);
+    if (family == ConverterFamily::PowerAndTest) {
+        pins = TestInputPins(pins, true);
+    }
+    return FT_SetBitMode(handle, pins, kFtBitModeCbus) == kFtOk;
 }
 
 } // namespace flow

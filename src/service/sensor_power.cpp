@@ -14,31 +14,8 @@ constexpr int kTextUsbIoError = 584;
 constexpr int kTextTestInput = 600;
 
 constexpr std::uint8_t kModeCbusBitBang = 0x20;
-constexpr std::uint8_t kFirstGenerationOn = 0x0C;
-constexpr std::uint8_t kFirstGenerationOff = 0x4C;
-// CBUS2 an output; its level switches the supply.
-constexpr std::uint8_t kPowerOnBits = 0x44;
-constexpr std::uint8_t kPowerOutput = 0x40;
-constexpr std::uint8_t kPowerLevel = 0x04;
-
-bool Contains(std::string_view text, std::string_view part) {
-    return text.find(part) != std::string_view::npos;
-}
 
 } // namespace
-
-ConverterFamily ConverterFamilyOf(std::string_view serialNumber) {
-    if (serialNumber == "007_V001" || Contains(serialNumber, "9007")) {
-        return ConverterFamily::FirstGeneration;
-    }
-    if (HasTestInput(serialNumber)) {
-        return ConverterFamily::PowerAndTest;
-    }
-    if (Contains(serialNumber, "9011") || Contains(serialNumber, "9012")) {
-        return ConverterFamily::PowerSwitch;
-    }
-    return ConverterFamily::None;
-}
 
 std::optional<std::string> ConverterSerialNumber(Link& link) {
     const bool converter =
@@ -51,16 +28,6 @@ std::optional<std::string> ConverterSerialNumber(Link& link) {
         return std::nullopt;
     }
     return serial;
-}
-
-std::uint8_t PowerPins(ConverterFamily family, std::uint8_t pins, bool on) {
-    if (family == ConverterFamily::FirstGeneration) {
-        return on ? kFirstGenerationOn : kFirstGenerationOff;
-    }
-    if (on) {
-        return static_cast<std::uint8_t>(pins | kPowerOnBits);
-    }
-    return static_cast<std::uint8_t>((pins & ~kPowerLevel) | kPowerOutput);
 }
 
 void SensorPower::Report(int textId, std::string_view suffix) {

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "link/link.h"
+#include "link/usb_converters.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,30 +11,18 @@
 
 namespace flow {
 
-// How a converter family wires the sensor's supply and test input to its CBUS pins.
-enum class ConverterFamily {
-    None,            // no converter in use, or one without these pins
-    FirstGeneration, // "007_V001" or "...9007": fixed pin bytes
-    PowerSwitch,     // "...9011", "...9012": CBUS2 switches the supply
-    PowerAndTest,    // "...9013": as PowerSwitch, and CBUS3 drives the test input
-};
-
-ConverterFamily ConverterFamilyOf(std::string_view serialNumber);
-
 // The serial number of the converter the link uses, if it uses one that has one.
 std::optional<std::string> ConverterSerialNumber(Link& link);
 
-// The pin byte that switches the supply, from the pins as read (first generation: ignored).
-std::uint8_t PowerPins(ConverterFamily family, std::uint8_t pins, bool on);
-
 // The sensor's supply and test input through the converter's pins. The converter is told by
 // `serialNumber`; nothing means no converter is in use. `testInputHigh` is the level the
-// converter set its test input to on opening, nothing when it did not.
+// converter set its test input to on opening, nothing when it did not; `powerOn` whether it
+// switched the supply on when it was opened.
 class SensorPower {
 public:
     SensorPower(Link& link, const Settings& settings, std::optional<std::string> serialNumber,
-                std::optional<bool> testInputHigh = std::nullopt)
-        : link_(link), settings_(settings), serial_(std::move(serialNumber)),
+                std::optional<bool> testInputHigh = std::nullopt, bool powerOn = false)
+        : link_(link), settings_(settings), serial_(std::move(serialNumber)), powerOn_(powerOn),
           testInputHigh_(testInputHigh) {}
 
     // Switches the supply and shows the new state; false when the converter cannot or failed.

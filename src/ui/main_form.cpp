@@ -948,7 +948,8 @@ void TMainForm::RebuildInterfaceMenu() {
 void TMainForm::InterfaceChanged() {
     const bool usb = link_.IsOpen() && link_.kind() == InterfaceKind::Usb;
     zeroPower_->InterfaceChanged(usb && backends_.testInputHigh() ? std::optional<bool>(true)
-                                                                  : std::nullopt);
+                                                                  : std::nullopt,
+                                 usb && backends_.supplyOn());
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

@@ -122,10 +122,10 @@ void ZeroPowerPanel::RunZero(ZeroMode mode) {
     }
 }
 
-void ZeroPowerPanel::InterfaceChanged(std::optional<bool> testInputHigh) {
+void ZeroPowerPanel::InterfaceChanged(std::optional<bool> testInputHigh, bool powerOn) {
     power_.emplace(context_.link, context_.settings, ConverterSerialNumber(context_.link),
-                   testInputHigh);
-    commands_.power->setChecked(false);
+                   testInputHigh, powerOn);
+    commands_.power->setChecked(powerOn);
 }
 
 void ZeroPowerPanel::SwitchSensorPower(bool on) {

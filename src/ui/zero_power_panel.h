@@ -48,9 +48,10 @@ public:
     void UpdateCaptions();
     // EAbsOffset shows the zero value in the display flow unit.
     void UpdateDialog();
-    // Another interface is in use: its converter decides what the supply pin can do, and
-    // `testInputHigh` is the level it set its test input to on opening.
-    void InterfaceChanged(std::optional<bool> testInputHigh);
+    // Another interface is in use: its converter decides what the supply pin can do,
+    // `testInputHigh` is the level it set its test input to on opening and `powerOn` whether it
+    // switched the supply on then.
+    void InterfaceChanged(std::optional<bool> testInputHigh, bool powerOn = false);
     // SwitchSensorPower: also at start-up.
     void SwitchSensorPower(bool on);
     // The supply and test input of the converter in use.

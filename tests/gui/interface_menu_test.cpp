@@ -47,7 +47,7 @@ TEST_F(MainFormTest, InterfaceMenuListsConvertersBeforeSerialPortsAndFollowsTheC
     VirtualWaiter clock;
     test::FakeFtdiApi ftdi(clock);
     ftdi.AddDevice({"FT232R USB UART", "A1", kFtOk, 0});
-    ftdi.AddDevice({"Busy elsewhere", "B2", kFtDeviceNotOpened, 0});
+    ftdi.AddDevice({"Busy elsewhere", "B2", kFtDeviceNotOpened, 0, true});
     ftdi.AddDevice({"FT230X Basic UART", "C9013", kFtOk, 0x0F});
     Start(kEnglishConfig, false, {}, [&ftdi](StartOptions& options) {
         options.scanSystem = true;
@@ -68,6 +68,8 @@ TEST_F(MainFormTest, InterfaceMenuListsConvertersBeforeSerialPortsAndFollowsTheC
     form_->findChild<QAction*>("MIInterface_USB3")->trigger();
     EXPECT_EQ(panel->text(), "USB3: FT230X Basic UART / SN: C9013");
     EXPECT_EQ(power->power().TestInputHigh(), true) << "opening drove the test input high";
+    EXPECT_TRUE(power->power().PowerOn()) << "opening reset the chip and switched the supply on";
+    EXPECT_TRUE(form_->action("ALPowerOn")->isChecked());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy cursor is gone again";
     form_.reset(); // closes the converter while the fake still stands
 }

@@ -93,5 +93,16 @@ TEST(FlowmonLink, SimulatorOnAPseudoTerminalAnswers) {
     EXPECT_TRUE(Says(result, "Ping: okay, has been done successfully")) << result.err;
 }
 
+TEST(FlowmonLink, PortsListsWithoutOpening) {
+    // A port that cannot be opened is listed all the same: listing opens nothing, so it cannot
+    // take a port or converter from the program that uses it.
+    const ProcessResult result = RunProcess({FLOWMON_PATH, "--lang", "en", "--home", "/nonexistent",
+                                             "--port", "/nonexistent/ttyX", "--simulate", "ports"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "* SIM\n  /nonexistent/ttyX\n");
+    EXPECT_EQ(result.err, "Error occured during reading from Configuration File: MONITOR.INI\n")
+        << "nothing was opened, so nothing failed to open";
+}
+
 } // namespace
 } // namespace flow::test

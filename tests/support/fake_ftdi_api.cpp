@@ -86,6 +86,17 @@ FtStatus FakeFtdiApi::DeviceSerialNumber(int index, std::string& text) {
     return ListText("DeviceSerialNumber", index, device(index).serialNumber, text);
 }
 
+FtStatus FakeFtdiApi::DeviceInUse(int index, bool& inUse) {
+    const FtStatus status = Call("DeviceInUse", std::to_string(index));
+    if (index < 0 || index >= static_cast<int>(devices_.size())) {
+        return kFtDeviceNotFound;
+    }
+    if (status == kFtOk) {
+        inUse = device(index).inUse;
+    }
+    return status;
+}
+
 FtStatus FakeFtdiApi::Open(int index, FtHandle& handle) {
     FtStatus status = Call("Open", std::to_string(index));
     if (index < 0 || index >= static_cast<int>(devices_.size()) || Unplugged()) {

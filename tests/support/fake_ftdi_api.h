@@ -22,6 +22,8 @@ public:
         std::string serialNumber;
         FtStatus openStatus = kFtOk;
         std::uint8_t pins = 0;
+        // Another program holds it: its serial port is open there.
+        bool inUse = false;
     };
 
     explicit FakeFtdiApi(const Waiter& waiter) : waiter_(waiter) {}
@@ -46,6 +48,7 @@ public:
     FtStatus DeviceCount(int& count) override;
     FtStatus DeviceDescription(int index, std::string& text) override;
     FtStatus DeviceSerialNumber(int index, std::string& text) override;
+    FtStatus DeviceInUse(int index, bool& inUse) override;
     FtStatus Open(int index, FtHandle& handle) override;
     FtStatus Close(FtHandle handle) override;
     FtStatus PurgeReceive(FtHandle handle) override;

@@ -62,6 +62,18 @@ bool Context::ReadConfig() {
 }
 
 const Interfaces& Context::ScanInterfaces() {
+    NameInterfaces();
+    interfaces.Reset_COM_USB();
+    return interfaces;
+}
+
+const Interfaces& Context::ListInterfaces() {
+    NameInterfaces();
+    interfaces.ListInterfaces();
+    return interfaces;
+}
+
+void Context::NameInterfaces() {
     ReadConfig();
     if (options.simulate) {
         interfaces.AddNamed({InterfaceKind::Simulated,
@@ -79,8 +91,6 @@ const Interfaces& Context::ScanInterfaces() {
     }
     const bool named = options.simulate || options.usb || !options.ports.empty();
     interfaces.setScanSystem(!named);
-    interfaces.Reset_COM_USB();
-    return interfaces;
 }
 
 Link* Context::OpenLink() {

@@ -62,8 +62,11 @@ struct Context {
 
     // Reads MONITOR.INI from the home directory once; --lang overrides its language.
     bool ReadConfig();
-    // The interfaces the options name, or with none named, those of the machine.
+    // The interfaces the options name, or with none named, those of the machine; the first
+    // one is opened.
     const Interfaces& ScanInterfaces();
+    // The same list, with nothing opened.
+    const Interfaces& ListInterfaces();
     // Opens the first interface of the scan; nothing when there is none or it fails to open.
     // The type table is loaded then, and a --address that its selected type replaces is said.
     Link* OpenLink();
@@ -77,6 +80,9 @@ struct Context {
     int Usage(std::string_view message);
 
 private:
+    // Puts the interfaces the options name into the list, and says whether the machine's count.
+    void NameInterfaces();
+
     std::optional<bool> configRead_;
     std::optional<SensorTypes> types_;
     bool addressReplacedSaid_ = false;

@@ -117,7 +117,7 @@ int RunPorts(Context& context, const std::vector<std::string>& args) {
     if (!args.empty()) {
         return context.Usage("ports takes no arguments");
     }
-    const Interfaces& interfaces = context.ScanInterfaces();
+    const Interfaces& interfaces = context.ListInterfaces();
     for (std::size_t i = 0; i < interfaces.items().size(); ++i) {
         const InterfaceItem& item = interfaces.items()[i];
         context.out << (interfaces.checked() == i ? "* " : "  ") << MenuCaption(item);
@@ -130,7 +130,10 @@ int RunPorts(Context& context, const std::vector<std::string>& args) {
 }
 
 constexpr std::array kCommands{
-    Command{"ports", "ports                 list the interfaces; * marks the one in use", RunPorts},
+    Command{"ports",
+            "ports                 list the interfaces, opening none; * marks the one the\n"
+            "                        other commands use",
+            RunPorts},
     Command{"ping", "ping                  ping the sensor", RunPing},
     Command{"restart", "restart               restart the sensor", RunRestart},
     Command{"reset-volume", "reset-volume          reset the sensor's volume counter",

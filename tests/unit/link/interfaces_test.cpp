@@ -75,6 +75,17 @@ TEST_F(InterfacesTest, UsbFirstThenSerialAndTheFirstIsOpened) {
     EXPECT_EQ(backends_.opened, (std::vector<std::string>{"USB1", "ttyS7"}));
 }
 
+TEST_F(InterfacesTest, ListingSelectsTheFirstAndOpensNothing) {
+    backends_.serial = {"ttyS3"};
+    backends_.usb = {{InterfaceKind::Usb, "USB1", 1, "USB1: FT232R / SN: A1", {}}};
+    interfaces_.ListInterfaces();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"USB1", "ttyS3"}));
+    EXPECT_EQ(interfaces_.checked(), 0u);
+    EXPECT_EQ(link_.InterfaceName(), "USB1");
+    EXPECT_FALSE(link_.IsOpen());
+    EXPECT_TRUE(backends_.opened.empty());
+}
+
 TEST_F(InterfacesTest, NothingFoundWarnsAndLeavesNoInterface) {
     interfaces_.Reset_COM_USB();
     EXPECT_TRUE(interfaces_.items().empty());

@@ -34,9 +34,9 @@ protected:
     Interfaces interfaces_{link_, prompts_, backends_};
 };
 
-TEST_F(SystemInterfacesTest, ConvertersThatOpenComeFirstAndTheLowestIsOpened) {
+TEST_F(SystemInterfacesTest, ConvertersNoOtherProgramHoldsComeFirstAndTheLowestIsOpened) {
     ftdi_.AddDevice({"FT232R USB UART", "A1", kFtOk, 0});
-    ftdi_.AddDevice({"Busy elsewhere", "B2", kFtDeviceNotOpened, 0});
+    ftdi_.AddDevice({"Busy elsewhere", "B2", kFtDeviceNotOpened, 0, true});
     ftdi_.AddDevice({"FT230X Basic UART", "C9013", kFtOk, 0x0F});
     interfaces_.Reset_COM_USB();
 
@@ -47,16 +47,19 @@ TEST_F(SystemInterfacesTest, ConvertersThatOpenComeFirstAndTheLowestIsOpened) {
     EXPECT_TRUE(link_.IsOpen());
     EXPECT_EQ(reporter_.panel(Reporter::kInterfacePanel), "USB1: FT232R USB UART / SN: A1");
     EXPECT_FALSE(backends_.testInputHigh());
+    EXPECT_FALSE(backends_.supplyOn()) << "this converter does not switch the supply";
     EXPECT_TRUE(prompts_.asked().empty()) << "a converter busy elsewhere is no error to show";
 
     interfaces_.NewComX(1);
     EXPECT_EQ(link_.InterfaceName(), "USB3");
     EXPECT_EQ(reporter_.panel(Reporter::kInterfacePanel), "USB3: FT230X Basic UART / SN: C9013");
     EXPECT_TRUE(backends_.testInputHigh()) << "the converter drives its test input high";
+    EXPECT_TRUE(backends_.supplyOn()) << "opening reset the chip; the supply is switched on";
 
     interfaces_.NewComX(2);
     EXPECT_EQ(link_.kind(), InterfaceKind::Serial);
     EXPECT_FALSE(backends_.testInputHigh());
+    EXPECT_FALSE(backends_.supplyOn());
 }
 
 TEST_F(SystemInterfacesTest, WithoutConvertersTheSerialPortsAreListed) {

@@ -57,9 +57,9 @@ const Calls kOpenSequence{
     "ClearRts",
 };
 
-TEST_F(UsbConvertersTest, ScanListsTheConvertersThatOpenAscendingAndClosesThemAgain) {
+TEST_F(UsbConvertersTest, ScanListsTheConvertersNoOtherProgramHoldsWithoutOpeningAny) {
     api_.AddDevice({"FT232R USB UART", "A1", kFtOk, 0});
-    api_.AddDevice({"Busy", "B2", kFtDeviceNotOpened, 0});
+    api_.AddDevice({"Busy", "B2", kFtDeviceNotOpened, 0, true});
     api_.AddDevice({"TTL232R", "C3", kFtOk, 0});
 
     const auto found = converters_.ScanUsbConverters();
@@ -73,12 +73,23 @@ TEST_F(UsbConvertersTest, ScanListsTheConvertersThatOpenAscendingAndClosesThemAg
     EXPECT_EQ(UsbPanelText(found[1]), "USB3: TTL232R / SN: C3");
     EXPECT_EQ(panels_.panel0, (std::vector<std::string>{"USB3: TTL232R / SN: C3",
                                                         "USB1: FT232R USB UART / SN: A1"}));
-    EXPECT_EQ(api_.calls(),
-              (Calls{"DeviceCount", "DeviceDescription(2)", "DeviceSerialNumber(2)", "Open(2)",
-                     "Close", "DeviceDescription(1)", "DeviceSerialNumber(1)", "Open(1)",
-                     "DeviceDescription(0)", "DeviceSerialNumber(0)", "Open(0)", "Close"}));
+    // Opening would reset the chips and take them from the kernel's serial driver.
+    EXPECT_EQ(
+        api_.calls(),
+        (Calls{"DeviceCount", "DeviceDescription(2)", "DeviceSerialNumber(2)", "DeviceInUse(2)",
+               "DeviceDescription(1)", "DeviceSerialNumber(1)", "DeviceInUse(1)",
+               "DeviceDescription(0)", "DeviceSerialNumber(0)", "DeviceInUse(0)"}));
     EXPECT_TRUE(prompts_.asked().empty()) << "the busy converter is passed over silently";
     EXPECT_FALSE(converters_.FtErrorDialogs);
+}
+
+TEST_F(UsbConvertersTest, ScanLeavesOutAConverterThatCannotBeToldFree) {
+    api_.AddDevice({"FT232R USB UART", "A1", kFtOk, 0});
+    api_.Fail("DeviceInUse", kFtIoError);
+
+    EXPECT_TRUE(converters_.ScanUsbConverters().empty());
+    EXPECT_TRUE(panels_.panel0.empty());
+    EXPECT_TRUE(prompts_.asked().empty());
 }
 
 TEST_F(UsbConvertersTest, ScanWithoutConvertersOrWithAFailingCountFindsNothing) {
@@ -157,28 +168,41 @@ TEST_F(UsbConvertersTest, OpenOfAConverterThatIsNotThereReportsItsInterface) {
     }
 }
 
-TEST_F(UsbConvertersTest, TestInputConverterDrivesItsTestInputHighOnOpening) {
+TEST_F(UsbConvertersTest, PinsOfAConverterThatPowersTheSensorAreSetOnOpening) {
+    // Opening resets the chip: the supply is switched on and a test input set high explicitly,
+    // the other pins kept as read.
     struct Case {
+        const char* serial;
         std::uint8_t read;
-        const char* set;
+        Calls pinCalls;
+        bool supplyOn;
+        bool testInputHigh;
     };
-    for (const Case& c :
-         {Case{0x0F, "SetBitMode(0x87,0x20)"}, Case{0x00, "SetBitMode(0x80,0x20)"},
-          Case{0xFF, "SetBitMode(0xF7,0x20)"}, Case{0x48, "SetBitMode(0xC0,0x20)"}}) {
-        SCOPED_TRACE(c.set);
+    const Case cases[] = {
+        {"UCX9013-0042", 0x0F, {"GetBitMode", "SetBitMode(0xC7,0x20)"}, true, true},
+        {"UCX9013-0042", 0x00, {"GetBitMode", "SetBitMode(0xC4,0x20)"}, true, true},
+        {"UCX9013-0042", 0xFF, {"GetBitMode", "SetBitMode(0xF7,0x20)"}, true, true},
+        {"UCX9013-0042", 0x48, {"GetBitMode", "SetBitMode(0xC4,0x20)"}, true, true},
+        {"UCX9011-0007", 0x0B, {"GetBitMode", "SetBitMode(0x4F,0x20)"}, true, false},
+        {"UCX9012-0001", 0x00, {"GetBitMode", "SetBitMode(0x44,0x20)"}, true, false},
+        {"FT9007AB", 0x4C, {"SetBitMode(0x0C,0x20)"}, true, false},
+        {"A1B2C3", 0x0F, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.serial) + " " + std::to_string(c.read));
         test::FakeFtdiApi api(waiter_);
-        api.AddDevice({"USB-Conv", "UCX9013-0042", kFtOk, c.read});
+        api.AddDevice({"USB-Conv", c.serial, kFtOk, c.read});
         UsbConverters converters(api, texts_, reporter_, prompts_, waiter_);
 
         const UsbOpenResult opened = converters.OpenUsbConverter(1);
 
         ASSERT_TRUE(opened.transport);
-        EXPECT_TRUE(opened.testInputHigh);
+        EXPECT_EQ(opened.supplyOn, c.supplyOn);
+        EXPECT_EQ(opened.testInputHigh, c.testInputHigh);
         Calls expected = kOpenSequence;
-        expected.push_back("GetBitMode");
-        expected.push_back(c.set);
+        expected.insert(expected.end(), c.pinCalls.begin(), c.pinCalls.end());
         EXPECT_EQ(api.calls(), expected);
-        EXPECT_EQ(reporter_.panel(0), "USB1: USB-Conv / SN: UCX9013-0042");
+        EXPECT_EQ(reporter_.panel(0), "USB1: USB-Conv / SN: " + std::string(c.serial));
     }
 }
 

@@ -174,24 +174,31 @@ void MeasCycle::Timer2Timer() {
     }
 }
 
+std::optional<int> StreamedSerialMode(Link& link, std::uint8_t startByte) {
+    link.LinkPurge();
+    link.waiter().Wait(kProbeWaitMs);
+    if (link.LinkRead(kProbeBytes) != kProbeBytes) {
+        return std::nullopt;
+    }
+    const auto begin = link.RxBuf.begin();
+    const auto at = static_cast<int>(std::find(begin, begin + kProbeBytes, startByte) - begin);
+    if (at + 3 >= kProbeBytes) {
+        return -1;
+    }
+    const std::uint8_t code = link.RxBuf[static_cast<std::size_t>(at + 3)];
+    if (code != Cmd::MeasExtended) {
+        return ModeOfCode(code);
+    }
+    if (at + 4 >= kProbeBytes) {
+        return -1;
+    }
+    return link.RxBuf[static_cast<std::size_t>(at + 4)];
+}
+
 bool MeasCycle::CheckSerialProtocol() {
     serialMode_ = -1;
-    link_.LinkPurge();
-    link_.waiter().Wait(kProbeWaitMs);
-    if (link_.LinkRead(kProbeBytes) == kProbeBytes) {
-        const auto begin = link_.RxBuf.begin();
-        const auto start = std::find(begin, begin + kProbeBytes, StartByte());
-        const auto at = static_cast<int>(start - begin);
-        if (at + 3 < kProbeBytes) {
-            const std::uint8_t code = link_.RxBuf[static_cast<std::size_t>(at + 3)];
-            if (code == Cmd::MeasExtended) {
-                if (at + 4 < kProbeBytes) {
-                    serialMode_ = link_.RxBuf[static_cast<std::size_t>(at + 4)];
-                }
-            } else {
-                serialMode_ = ModeOfCode(code);
-            }
-        }
+    if (const std::optional<int> streamed = StreamedSerialMode(link_, StartByte())) {
+        serialMode_ = *streamed;
     } else if (SendCommand(link_, Address(), Cmd::Ping, kShortFrameSize, 1,
                            link_.texts().LangText(StatusText::Ping))) {
         serialMode_ = 0;

@@ -18,6 +18,10 @@
 
 namespace flow {
 
+// Listens a moment for records the sensor sends unasked, as START does: the serial mode of the
+// first record heard, -1 when what came holds no record; nothing when the sensor stays quiet.
+std::optional<int> StreamedSerialMode(Link& link, std::uint8_t startByte);
+
 // The dialog protocol types of CBSerialModeDialog, in the order of its items.
 inline constexpr std::array<int, 8> kProtocolTypes{1, 2, 3, 4, 5, 9, 10, 11};
 

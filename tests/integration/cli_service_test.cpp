@@ -2,6 +2,7 @@
 #include "link/frame.h"
 #include "pty_peer.h"
 #include "run_process.h"
+#include "sim_process.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,35 @@ TEST(FlowmonService, ZeroCommandFollowsTheSelectedType) {
     const ProcessResult usage = RunProcess(
         {FLOWMON_PATH, "--home", v242.path(), "--simulate", "zero", "set", "1", "--float"});
     EXPECT_EQ(usage.exitCode, 2) << "no float form without the combined command";
+}
+
+TEST(FlowmonService, OlderZeroCommandsOnAStreamingSensorAreNotAnswered) {
+    // The sensor streams in auto mode 3: a read cannot be told from the records, so nothing is
+    // asked; a set goes out without waiting for the reply that never comes.
+    SimProcess sim(FLOWSENSOR_SIM_PATH,
+                   {"--type", "v242", "--serial-mode", "3", "--seconds", "60"});
+    ASSERT_FALSE(sim.path().empty());
+    const Home v242(kV242);
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string line;
+    } cases[] = {
+        {{"zero", "get"}, 1, "Get Zero Offset: No answer possible in auto serial mode"},
+        {{"zero", "set", "50"}, 0, "Set Zero (directly): okay, has been done successfully"},
+        {{"zero", "rel", "-5"}, 0, "Set Zero (directly): okay, has been done successfully"},
+        {{"zero", "auto"}, 0, "Set Zero (autom.): okay, has been done successfully"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> argv{FLOWMON_PATH, "--lang", "en",      "--home",
+                                      v242.path(),  "--port", sim.path()};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const ProcessResult result = RunProcess(argv);
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.args[1] << ": " << result.err;
+        EXPECT_EQ(result.out, "") << c.args[1];
+        EXPECT_TRUE(Says(result, c.line)) << c.args[1] << ": " << result.err;
+        EXPECT_FALSE(Says(result, "Command wrong")) << c.args[1] << ": " << result.err;
+    }
 }
 
 TEST(FlowmonService, UsageErrors) {

@@ -5,6 +5,8 @@
 #include "device/mem_images.h"
 #include "device/parameter_file.h"
 #include "device/parameter_transfer.h"
+#include "link/frame.h"
+#include "measurement/meas_cycle.h"
 #include "parameters/standard_values.h"
 #include "sensor/identification.h"
 #include "sensor/sensor_types.h"
@@ -69,12 +71,22 @@ int RunZero(Context& context, const std::vector<std::string>& args) {
         return kExitFailed;
     }
     setup.address = context.DeviceAddress();
+    // The window knows from its last START whether the sensor streams; here the sensor is
+    // listened to first. Only the older commands care: their replies would drown in the records.
+    setup.autoSerialMode =
+        !setup.combined &&
+        StreamedSerialMode(*link, static_cast<std::uint8_t>(kRequestStart + setup.address))
+            .has_value();
     ZeroPoint zero(*link, context.prompts);
     if (value) {
         zero.SetZeroValue(*value);
     }
     if (!zero.Run(*mode, setup)) {
         return kExitFailed;
+    }
+    // Sent into the stream without a reply: there is no offset to show.
+    if (setup.autoSerialMode) {
+        return kExitOk;
     }
     context.out << Format(setup.asFloat ? "%.4g" : "%.0f", double{zero.ZeroValue()});
     if (zero.Channel2()) {

@@ -136,6 +136,39 @@ TEST(FlowmonSensor, SetIdentWritesVerifiesAndRestarts) {
     EXPECT_TRUE(Has(read.out, "\t\tline 7 ")) << read.out;
 }
 
+TEST(FlowmonSensor, SetIdentRefusesWhatTheShortRecordCannotHold) {
+    // V2.42 keeps the short record: a 16-bit serial number and no scratch pad.
+    const Home home(kV242);
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--type", "v242,serial=77", "--seconds", "90"});
+    ASSERT_FALSE(sim.path().empty());
+    const struct {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string said;
+        std::string serialShown;
+    } cases[] = {
+        {{"--serial", "70000", "--scratch-pad", "hello"},
+         2,
+         "--serial: the short ident record of this sensor type holds serial numbers "
+         "-32768..32767",
+         "SN\t77\t"},
+        {{"--serial", "-32769"}, 2, "holds serial numbers -32768..32767", "SN\t77\t"},
+        {{"--scratch-pad", "hello"}, 2, "has no scratch pad", "SN\t77\t"},
+        {{"--serial", "-32768"}, 0, "Write Ident: okay", "SN\t-32768\t"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--port", sim.path(), "set-ident"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProcessResult set = Flowmon(home, args);
+        EXPECT_EQ(set.exitCode, c.exitCode) << c.args[1] << ": " << set.err;
+        EXPECT_TRUE(Has(set.err, c.said)) << set.err;
+        EXPECT_FALSE(Has(set.out, "hello")) << set.out;
+        const ProcessResult read = Flowmon(home, {"--port", sim.path(), "ident", "--cmd"});
+        EXPECT_EQ(read.exitCode, 0) << read.err;
+        EXPECT_TRUE(Has(read.out, c.serialShown)) << c.args[1] << ": " << read.out;
+    }
+}
+
 TEST(FlowmonSensor, UsageErrors) {
     const Home home;
     for (const std::vector<std::string>& args : {std::vector<std::string>{"set-address", "13"},

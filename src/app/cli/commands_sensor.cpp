@@ -118,6 +118,10 @@ constexpr std::array<ByteField, 4> kByteFields{{
     {"--sensor-id", &IdentRecord::SensorId},
 }};
 
+// The short ident record keeps the serial number as a signed 16-bit value.
+constexpr std::int32_t kShortSerialMin = INT16_MIN;
+constexpr std::int32_t kShortSerialMax = INT16_MAX;
+
 int RunSetIdent(Context& context, const std::vector<std::string>& args) {
     std::optional<std::int32_t> serial;
     std::optional<std::string> scratchPad;
@@ -148,9 +152,22 @@ int RunSetIdent(Context& context, const std::vector<std::string>& args) {
         }
         ++i;
     }
-    return WithIdent(context, [&](IdentContext& ident, SensorTypes& types) {
+    return WithIdent(context, [&](IdentContext& ident, SensorTypes& types) -> int {
         if (!GetIdent(ident)) {
             return kExitFailed;
+        }
+        // The identified type tells the form the sensor keeps; what the short form cannot hold
+        // would be cut or left out while the grid showed the value asked for.
+        if (!HasTypeFlag(types.CurrentType, TypeFlag::LongIdent)) {
+            if (serial && (*serial < kShortSerialMin || *serial > kShortSerialMax)) {
+                return context.Usage(Format("--serial: the short ident record of this sensor type "
+                                            "holds serial numbers %d..%d",
+                                            kShortSerialMin, kShortSerialMax));
+            }
+            if (scratchPad) {
+                return context.Usage(
+                    "--scratch-pad: the short ident record of this sensor type has no scratch pad");
+            }
         }
         IdentRecord& record = types.ident;
         for (const auto& [field, value] : bytes) {

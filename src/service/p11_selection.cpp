@@ -23,6 +23,13 @@ void PanSelP11_VarXClick(SerialVarSlots& slots, int slot, int selectedRow) {
     slots.SelectSerialVariable(slot, SerialVarTable[static_cast<std::size_t>(entry)].id);
 }
 
+void SelectSerialVariables(SerialVarSlots& slots, std::span<const std::int32_t> ids) {
+    for (int i = 0; i < SerialVarSlots::kSlotCount; ++i) {
+        const auto at = static_cast<std::size_t>(i);
+        slots.SelectSerialVariable(i, at < ids.size() ? ids[at] : 0);
+    }
+}
+
 void BTP11StandardClick(SerialVarSlots& slots) {
     slots.SelectStandardVariables();
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ std::vector<std::array<std::string, 5>> P11SelectionGrid();
 
 // PanSelP11_VarXClick: the slot takes the entry of the grid row selected (row 0 is the header).
 void PanSelP11_VarXClick(SerialVarSlots& slots, int slot, int selectedRow);
+// Every slot chosen in turn: slot i takes ids[i], the slots beyond them are left empty ("---").
+void SelectSerialVariables(SerialVarSlots& slots, std::span<const std::int32_t> ids);
 // BTP11StandardClick.
 void BTP11StandardClick(SerialVarSlots& slots);
 // BTP11toSettingClick: the list takes the eight slot identifiers.

@@ -10,6 +10,8 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace flow::test {
 namespace {
@@ -128,6 +130,100 @@ TEST_F(FlowmonParams, WriteTakesTheCalibrationValuesAsConfiguredInManufactureMod
         EXPECT_NE(write.err.find(question + "\nContinue?"), std::string::npos)
             << c.config << write.err;
     }
+}
+
+// The value a `params show` output gives a control: the text after "NAME=".
+std::string Shown(const std::string& show, const std::string& name) {
+    const std::size_t at = show.find("\n" + name + "=");
+    if (at == std::string::npos) {
+        return "(missing)";
+    }
+    const std::size_t begin = at + name.size() + 2;
+    return show.substr(begin, show.find('\n', begin) - begin);
+}
+
+TEST_F(FlowmonParams, WriteOfOneCalibrationGroupLeavesTheRestOfTheSensorAlone) {
+    // As the SET buttons of the calibration pages: only the group named reaches the sensor, and
+    // without a question. The file changes a field of every group and one outside them all.
+    const struct {
+        std::string control;
+        std::string entry;
+        const char* group;
+    } fields[] = {
+        {"EM_Burst", "12", ""},
+        {"EF_RefTime", "14", "cal-tab"},
+        {"EM_time_offset", "5", "cal-flow"},
+        {"EC1_Cal20mA", "3900", "cal-curr"},
+    };
+    for (const std::string group : {"cal-tab", "cal-flow", "cal-curr"}) {
+        SCOPED_TRACE(group);
+        SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
+        ASSERT_FALSE(sim.path().empty());
+        ASSERT_EQ(Run({"--port", sim.path(), "params", "read", File("rd.hex")}).exitCode, 0);
+        const std::string before = Run({"params", "show", File("rd.hex")}).out;
+        std::vector<std::string> set{"params", "set"};
+        for (const auto& field : fields) {
+            set.push_back(field.control + "=" + field.entry);
+        }
+        set.push_back(File("rd.hex"));
+        ASSERT_EQ(Run(set).exitCode, 0);
+        const std::string entered = Run({"params", "show", File("rd.hex")}).out;
+
+        const ProcessResult write =
+            Run({"--port", sim.path(), "params", "write", File("rd.hex"), "--only", group});
+        EXPECT_EQ(write.exitCode, 0) << write.err;
+        EXPECT_TRUE(Says(write, "Write Parameters: okay, has been done successfully"));
+        EXPECT_EQ(write.err.find("Continue?"), std::string::npos) << "no question asked";
+
+        ASSERT_EQ(Run({"--port", sim.path(), "params", "read", File("after.hex")}).exitCode, 0);
+        const std::string after = Run({"params", "show", File("after.hex")}).out;
+        for (const auto& field : fields) {
+            const std::string& expected = field.group == group ? entered : before;
+            EXPECT_NE(Shown(entered, field.control), Shown(before, field.control)) << field.control;
+            EXPECT_EQ(Shown(after, field.control), Shown(expected, field.control)) << field.control;
+        }
+    }
+}
+
+TEST_F(FlowmonParams, P11ListIsShownAndSetAsOnTheMonitorSettingsPage) {
+    const ProcessResult set = Run({"params", "p11", "set", "1,27,0x49", File("p.hex")});
+    ASSERT_EQ(set.exitCode, 0) << set.err;
+    const std::string list = "Var 1\t$01\tFlow\tµl/s\tint\tflow_uls\n"
+                             "Var 2\t$1B\tVolume\tµl\tint\tvol_ul\n"
+                             "Var 3\t$49\tinternal Clock\t\tint\tmtime\n"
+                             "Var 4\t$00\t---\t\tint\t\n"
+                             "Var 5\t$00\t---\t\tint\t\n"
+                             "Var 6\t$00\t---\t\tint\t\n"
+                             "Var 7\t$00\t---\t\tint\t\n"
+                             "Var 8\t$00\t---\t\tint\t\n";
+    EXPECT_EQ(set.out, list);
+    const ProcessResult show = Run({"params", "p11", "show", File("p.hex")});
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.out, list);
+
+    const ProcessResult standard = Run({"params", "p11", "set", "standard", File("p.hex")});
+    EXPECT_EQ(standard.exitCode, 0) << standard.err;
+    EXPECT_EQ(standard.out.substr(0, standard.out.find('\n')),
+              "Var 1\t$81\tFlow\tµl/s\tfloat\tflow_f_uls");
+
+    const ProcessResult catalogue = Run({"params", "p11", "catalogue"});
+    EXPECT_EQ(catalogue.exitCode, 0);
+    EXPECT_EQ(catalogue.out.substr(0, catalogue.out.find('\n')), "ID\tName\tUnit\tType\tAbbr");
+
+    for (const std::string& ids : {"99", "1,2,5,16,17,18,19,20,21", "1,", "", "flow"}) {
+        EXPECT_EQ(Run({"params", "p11", "set", ids, File("p.hex")}).exitCode, 2) << ids;
+        EXPECT_EQ(Run({"measure", "--p11", ids, "--count", "1"}, true).exitCode, 2) << ids;
+    }
+    EXPECT_EQ(Run({"params", "p11", "show", File("p.hex"), "extra"}).exitCode, 2);
+}
+
+TEST_F(FlowmonParams, MeasureAsksDialogType11ForTheVariablesChosen) {
+    const ProcessResult measure =
+        Run({"measure", "--protocol", "11", "--p11", "1,27", "--count", "1"}, true);
+    ASSERT_EQ(measure.exitCode, 0) << measure.err;
+    EXPECT_EQ(
+        measure.out.substr(0, measure.out.find('\n')),
+        "date        \ttime        \tstate       \tframe_seq   \tflow_uls    \tvol_ul      \t");
 }
 
 TEST_F(FlowmonParams, IncompatibleFileIsRefused) {

@@ -1,6 +1,9 @@
 #include "cli/cli_options.h"
 
 #include "core/settings.h"
+#include "measurement/serial_vars.h"
+
+#include <algorithm>
 
 #include <charconv>
 
@@ -112,6 +115,28 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
         return std::nullopt;
     }
     return line;
+}
+
+std::optional<std::vector<std::int32_t>> ParseSerialVariables(const std::string& text) {
+    if (text == "standard") {
+        const auto& standard = SerialVarSlots::kStandardSelection;
+        return std::vector<std::int32_t>(standard.begin(), standard.end());
+    }
+    std::vector<std::int32_t> ids;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', start), text.size());
+        const std::optional<std::int64_t> id = ParseCliNumber(text.substr(start, comma - start));
+        const bool known = id && std::ranges::any_of(SerialVarTable, [&](const tP11& entry) {
+                               return entry.id == *id;
+                           });
+        if (!known || ids.size() == SerialVarSlots::kSlotCount) {
+            return std::nullopt;
+        }
+        ids.push_back(static_cast<std::int32_t>(*id));
+        start = comma + 1;
+    }
+    return ids;
 }
 
 } // namespace flow::cli

@@ -35,4 +35,9 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
 // A number in decimal or with 0x in hexadecimal.
 std::optional<std::int64_t> ParseCliNumber(const std::string& text);
 
+// The serial variables of protocol type 11 by their catalogue ids, comma separated
+// ("129,0x88,27"), or "standard" for the standard selection: at most eight, each one the
+// catalogue knows. Nothing for any other text.
+std::optional<std::vector<std::int32_t>> ParseSerialVariables(const std::string& text);
+
 } // namespace flow::cli

@@ -95,6 +95,8 @@ struct MeasureOptions {
     std::optional<OverflowPolicy> overflow;
     std::optional<std::filesystem::path> log;
     std::optional<std::filesystem::path> exportTo;
+    // The monitor settings' selection for protocol type 11.
+    std::optional<std::vector<std::int32_t>> p11;
 };
 
 // Whether a file name ends in .xlsx or .xls, or with `ods` also .ods.
@@ -170,6 +172,12 @@ std::optional<std::string> ParseMeasureOptions(const std::vector<std::string>& a
                 o.overflow = OverflowPolicy::Restart;
             } else {
                 return "--overflow needs stop, rollover or restart";
+            }
+        } else if (arg == "--p11") {
+            o.p11 = ParseSerialVariables(value);
+            if (!o.p11) {
+                return "--p11 needs up to eight catalogue ids, comma separated (see flowmon "
+                       "params p11 catalogue), or standard";
             }
         } else if (arg == "--log") {
             o.log = value;
@@ -280,6 +288,9 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
     }
     std::unique_ptr<RowPrinter> printer;
     SerialVarSlots slots;
+    if (o.p11) {
+        SelectSerialVariables(slots, *o.p11);
+    }
     return Measure(context, o, slots, [&](const MeasStore& store, MeasCycle& cycle) {
         printer = std::make_unique<RowPrinter>(context.out, store, cycle, o.count);
         return printer.get();
@@ -345,6 +356,9 @@ int RunCalTest(Context& context, const std::vector<std::string>& args) {
     // Sensors with the selectable protocol 11 are asked for flow, volume and clock, as the
     // test page's P11 preparation does.
     SerialVarSlots slots;
+    if (o.p11) {
+        SelectSerialVariables(slots, *o.p11);
+    }
     if (context.Types().effects.EF_RefTime) {
         BTTestP11Prepare(slots, context.settings);
     }
@@ -400,15 +414,18 @@ int RunImport(Context& context, const std::vector<std::string>& args) {
 constexpr std::array kCommands{
     Command{"measure",
             "measure [--count N] [--seconds S] [--protocol T] [--interval MS] [--refresh N]\n"
-            "        [--overflow stop|rollover|restart] [--log F] [--export F]\n"
+            "        [--overflow stop|rollover|restart] [--p11 IDS] [--log F] [--export F]\n"
             "                        START, print the records as the log writes them until N\n"
             "                        records, S seconds or Ctrl+C, then STOP (T: dialog type,\n"
             "                        MS: dialog interval, N: records per refresh in auto modes);\n"
             "                        --export writes them after STOP, a workbook for F ending in\n"
-            "                        .xlsx or .xls, else a text export",
+            "                        .xlsx or .xls, else a text export; --p11: the variables\n"
+            "                        dialog type 11 asks for, up to eight catalogue ids comma\n"
+            "                        separated, or standard",
             RunMeasure},
     Command{"caltest",
             "caltest [--count N] [--seconds S] [--threshold ML_S] [--protocol T] [--interval MS]\n"
+            "        [--p11 IDS]\n"
             "                        the calibration test over a measurement: from the first\n"
             "                        record to the last, or started and stopped at the flow\n"
             "                        threshold; prints the result table",

@@ -1,6 +1,7 @@
 #include "cli/cli_context.h"
 
 #include "core/flow_units.h"
+#include "core/format.h"
 #include "device/download.h"
 #include "device/parameter_transfer.h"
 #include "parameters/lin_tables.h"
@@ -8,7 +9,9 @@
 #include "parameters/standard_values.h"
 #include "sensor/parameter_commands.h"
 #include "sensor/sensor_types.h"
+#include "service/p11_selection.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -78,17 +81,41 @@ private:
 
 enum class Transfer { Read, Write, Verify };
 
+// The single-group writes of the calibration pages' SET buttons, by the name --only takes.
+struct GroupWrite {
+    std::string_view name;
+    WriteSender sender;
+};
+
+constexpr std::array<GroupWrite, 3> kGroupWrites{{
+    {"cal-tab", WriteSender::BTSetCalTab},
+    {"cal-flow", WriteSender::BTSetCalFlow},
+    {"cal-curr", WriteSender::BTSetCalCurr},
+}};
+
 int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer kind) {
     std::optional<std::string> file;
     std::optional<bool> withCal;
-    for (const std::string& arg : args) {
+    std::optional<WriteSender> only;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
         if ((arg == "--with-cal" || arg == "--without-cal") && kind == Transfer::Write) {
             withCal = arg == "--with-cal";
+        } else if (arg == "--only" && kind == Transfer::Write) {
+            const std::string group = i + 1 < args.size() ? args[++i] : std::string();
+            const auto* write = std::ranges::find(kGroupWrites, group, &GroupWrite::name);
+            if (write == kGroupWrites.end()) {
+                return context.Usage("--only needs cal-tab, cal-flow or cal-curr");
+            }
+            only = write->sender;
         } else if (!file && !arg.starts_with("--")) {
             file = arg;
         } else {
             return context.Usage("unexpected argument " + arg);
         }
+    }
+    if (only && withCal) {
+        return context.Usage("--only writes one calibration group: no --with-cal or --without-cal");
     }
     if (!file) {
         return context.Usage("params read|write|verify needs a parameter file");
@@ -113,8 +140,9 @@ int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer
         }
         return session.Save(context, *file) ? kExitOk : kExitFailed;
     case Transfer::Write:
-        return transfer.ALWriteParameterExecute(WriteSelectionFor(
-                   WriteSender::Plain, withCal.value_or(IncludedCal(context.settings))))
+        return transfer.ALWriteParameterExecute(
+                   WriteSelectionFor(only.value_or(WriteSender::Plain),
+                                     withCal.value_or(IncludedCal(context.settings))))
                    ? kExitOk
                    : kExitFailed;
     case Transfer::Verify:
@@ -236,9 +264,70 @@ int RunSet(Context& context, const std::vector<std::string>& args) {
     return session.Save(context, file) ? kExitOk : kExitFailed;
 }
 
+// The parameter block's variable list of the automatic protocol 11, as the monitor settings
+// page shows it after "Get from Settings": one line a slot.
+void PrintP11List(Context& context, const P11List& list) {
+    for (std::size_t slot = 0; slot < list.size(); ++slot) {
+        const auto* entry = std::ranges::find(SerialVarTable, std::int32_t{list[slot]}, &tP11::id);
+        context.out << "Var " << slot + 1 << '\t' << Format("$%2.2x", list[slot]);
+        if (entry != SerialVarTable.end()) {
+            context.out << '\t' << entry->name << '\t' << entry->unit << '\t' << entry->type << '\t'
+                        << entry->abbr;
+        }
+        context.out << '\n';
+    }
+}
+
+// params p11 catalogue | params p11 show [F.hex] | params p11 set IDS F.hex
+int RunP11(Context& context, const std::vector<std::string>& args) {
+    if (args.size() == 1 && args[0] == "catalogue") {
+        for (const auto& row : P11SelectionGrid()) {
+            context.out << row[0] << '\t' << row[1] << '\t' << row[2] << '\t' << row[3] << '\t'
+                        << row[4] << '\n';
+        }
+        return kExitOk;
+    }
+    const bool show = !args.empty() && args[0] == "show" && args.size() <= 2;
+    const bool set = args.size() == 3 && args[0] == "set";
+    if (!show && !set) {
+        return context.Usage(
+            "params p11 catalogue | params p11 show [F.hex] | params p11 set IDS F.hex");
+    }
+    ParameterSession session(context);
+    session.Load();
+    session.StandardValues(context);
+    P11List& list = session.state.DialogParameters.P11_Vars;
+    if (show) {
+        if (args.size() == 2 && !session.Open(context, args[1])) {
+            return kExitFailed;
+        }
+        PrintP11List(context, list);
+        return kExitOk;
+    }
+    const std::optional<std::vector<std::int32_t>> ids = ParseSerialVariables(args[1]);
+    if (!ids) {
+        return context.Usage("params p11 set needs up to eight catalogue ids, comma separated "
+                             "(see flowmon params p11 catalogue), or standard");
+    }
+    const std::filesystem::path file = args[2];
+    if (std::filesystem::exists(file) && !session.Open(context, file)) {
+        return kExitFailed;
+    }
+    // As on the monitor settings page: choose the slots, then transfer them to the settings.
+    SerialVarSlots slots;
+    SelectSerialVariables(slots, *ids);
+    BTP11toSettingClick(slots, list);
+    session.UpdateDialog(context);
+    if (!session.Save(context, file)) {
+        return kExitFailed;
+    }
+    PrintP11List(context, list);
+    return kExitOk;
+}
+
 int RunParams(Context& context, const std::vector<std::string>& args) {
     if (args.empty()) {
-        return context.Usage("params needs read, write, verify, save, show or set");
+        return context.Usage("params needs read, write, verify, save, show, set or p11");
     }
     const std::string& what = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -260,7 +349,10 @@ int RunParams(Context& context, const std::vector<std::string>& args) {
     if (what == "set") {
         return RunSet(context, rest);
     }
-    return context.Usage("params needs read, write, verify, save, show or set");
+    if (what == "p11") {
+        return RunP11(context, rest);
+    }
+    return context.Usage("params needs read, write, verify, save, show, set or p11");
 }
 
 int RunDownload(Context& context, const std::vector<std::string>& args) {
@@ -306,7 +398,18 @@ constexpr std::array kCommands{
             "  params show [F.hex]   every parameter field as the pages show it, control=value\n"
             "  params set CONTROL=TEXT ... F.hex\n"
             "                        enter values as on the pages (F or the standard values)\n"
-            "                        and save them to F",
+            "                        and save them to F\n"
+            "  params write F.hex --only cal-tab|cal-flow|cal-curr\n"
+            "                        write one calibration group of F (linearisation, flow\n"
+            "                        calibration, output current calibration) as the SET\n"
+            "                        buttons of the calibration pages do; the rest stays\n"
+            "  params p11 catalogue  the serial variables a list can name\n"
+            "  params p11 show [F.hex]\n"
+            "                        the variable list of auto protocol 11 (F or the standard\n"
+            "                        values)\n"
+            "  params p11 set IDS F.hex\n"
+            "                        set that list to IDS, up to eight catalogue ids comma\n"
+            "                        separated, or standard; saved to F",
             RunParams},
     Command{"download",
             "download F.hex [--fast]\n"

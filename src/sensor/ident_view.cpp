@@ -2,8 +2,8 @@
 
 #include "core/format.h"
 #include "core/numbers.h"
-#include "sensor/comma_list.h"
 #include "core/text_codec.h"
+#include "sensor/comma_list.h"
 
 #include <algorithm>
 
@@ -60,7 +60,7 @@ std::string Matching(int value, int unknown, int entryValue, const std::string& 
 
 IdentView UpdateIdent(const IdentRecord& r, const tSensorType& e,
                       const HardwareNameList& hardwareNames, const Texts& texts,
-                      bool manufacturerMode) {
+                      bool manufacturerMode, bool recordRead) {
     const std::vector<std::string> names = SplitCommaList(texts.LangText(kTextRowNames));
     std::string software;
     if (r.Software == 0xFFFF) {
@@ -92,13 +92,29 @@ IdentView UpdateIdent(const IdentRecord& r, const tSensorType& e,
         {"", Format("%d", r.BootType), Format("Type: %d", r.BootType)},
         {"", Format("%d", r.McuType), Format("ATmega %d", r.McuType)},
     };
-    for (std::size_t i = 0; i < rows.size() && i < names.size(); ++i) {
-        rows[i].name = names[i];
+    // Per row: the field holds something other than an unknown sensor's value (the selected type
+    // sets the identity, an edit any editable field).
+    const IdentRecord u;
+    const std::array<bool, kIdentRowsLong> set{
+        r.DeviceAddr != u.DeviceAddr,   r.SensorId != u.SensorId,   r.Series != u.Series,
+        r.SubType != u.SubType,         r.Model != u.Model,         r.Software != u.Software,
+        r.Hardware != u.Hardware,       r.SerialNo != u.SerialNo,   r.AppAddr != u.AppAddr,
+        r.ParamAddr != u.ParamAddr,     r.ParamSize != u.ParamSize, r.VarAddr != u.VarAddr,
+        r.M0TabCh1 != u.M0TabCh1,       r.M0TabCh2 != u.M0TabCh2,   r.BootAddr != u.BootAddr,
+        r.BootVersion != u.BootVersion, r.BootType != u.BootType,   r.McuType != u.McuType,
+    };
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i < names.size()) {
+            rows[i].name = names[i];
+        }
+        if (!recordRead && !set[i]) {
+            rows[i].value.clear();
+            rows[i].meaning.clear();
+        }
     }
     IdentView view;
     rows.resize(manufacturerMode ? kIdentRowsLong : kIdentRowsShort);
     view.rows = std::move(rows);
-    view.gridHeight = manufacturerMode ? 237 : 149;
     view.scratchPad = ScratchPadText(r);
     view.testAddr1 = r.M0TabCh1;
     view.testAddr2 = r.M0TabCh2;

@@ -22,10 +22,9 @@ inline constexpr int kIdentRowsShort = 8;
 inline constexpr int kIdentRowsLong = 18;
 
 // What UpdateIdent shows: the grid rows (all 18 in manufacturer mode, else Device Addr .. SN),
-// the grid's height, the scratch pad and the M0 table addresses for the debug page.
+// the scratch pad and the M0 table addresses for the debug page.
 struct IdentView {
     std::vector<IdentRow> rows;
-    int gridHeight = 0;
     std::string scratchPad;
     std::int32_t testAddr1 = 0; // ETestAddr1's tag; its text is testAddr1Text
     std::int32_t testAddr2 = 0;
@@ -36,10 +35,12 @@ struct IdentView {
 
 inline constexpr std::array<int, 3> kIdentColumnWidths{70, 50, 145};
 
-// UpdateIdent: `record` shown against the type entry `entry`.
+// UpdateIdent: `record` shown against the type entry `entry`. Until the record was read from the
+// sensor (`recordRead`), a field that still holds the value of an unknown sensor shows nothing:
+// its defaults (65535, -1) would read as what the sensor said.
 IdentView UpdateIdent(const IdentRecord& record, const tSensorType& entry,
                       const HardwareNameList& hardwareNames, const Texts& texts,
-                      bool manufacturerMode);
+                      bool manufacturerMode, bool recordRead);
 
 // Grid rows that may be edited (in manufacturer mode), by row index.
 bool IdentRowEditable(int row);

@@ -113,6 +113,7 @@ bool GetIdent(IdentContext& c) {
     }
     SensorTypes& types = c.types;
     ParseIdentRecord(c.memory.EepromImage(), types.ident);
+    types.identRead = true;
     if (!RestartAndWait(c, address)) {
         return false;
     }
@@ -174,6 +175,7 @@ bool BTCmdIdentClick(IdentContext& c) {
         std::ranges::copy(reply, shortForm.begin());
         ParseIdentRecord(shortForm, c.types.ident);
     }
+    c.types.identRead = true;
     c.types.identEntry = c.types.CurrentType;
     return true;
 }

@@ -59,6 +59,8 @@ public:
     VersionMenu menu;
     HardwareNameList HardwareNames = BuiltInHardwareNames();
     IdentRecord ident;
+    // The record came from the sensor; until then its fields that nothing has set are unknown.
+    bool identRead = false;
     // The entry the ident grid shows the record against: the selected type, or after an
     // unknown sensor the probe made from its record.
     tSensorType identEntry;

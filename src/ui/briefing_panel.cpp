@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPixmap>
 
+#include <algorithm>
+
 namespace flow::ui {
 
 namespace {
@@ -15,6 +17,8 @@ constexpr int kTextNotAvailable = 176;
 constexpr QRect kTitleArea{4, 2, kBriefingPanelWidth - 8, 34};
 constexpr QRect kImageArea{4, 38, kBriefingPanelWidth - 8, 148};
 constexpr int kMemoFontPixels = 11;
+// Between the captions' column and the texts beside them, and after the texts.
+constexpr int kMemoGap = 6;
 
 QString Lines(const std::vector<std::string>& lines) {
     QStringList text;
@@ -35,8 +39,14 @@ QLabel* Memo(QWidget* parent, const QString& name) {
     return memo;
 }
 
-void Place(QLabel* memo, const MemoGeometry& at) {
-    memo->setGeometry(at.left, at.top, at.width, at.height);
+int WidestText(const std::array<QLabel*, kMemoPairs>& memos) {
+    int widest = 0;
+    for (const QLabel* memo : memos) {
+        if (!memo->text().isEmpty()) {
+            widest = std::max(widest, memo->sizeHint().width());
+        }
+    }
+    return widest;
 }
 
 } // namespace
@@ -74,9 +84,20 @@ void BriefingPanel::Show(const Briefing& briefing, const BriefingLayout& layout,
     for (std::size_t i = 0; i < left_.size(); ++i) {
         left_[i]->setText(Lines(briefing.left[i]));
         right_[i]->setText(Lines(briefing.right[i]));
-        Place(left_[i], layout.left[i]);
-        Place(right_[i], layout.right[i]);
     }
+    // The layout's columns hold the captions of one language; a longer caption moves the texts
+    // to the right instead of running into them, and the panel widens to keep them whole.
+    const int captionsLeft = layout.left[0].left;
+    const int textsLeft =
+        std::max(layout.right[0].left, captionsLeft + WidestText(left_) + kMemoGap);
+    const int textsWidth = std::max(layout.right[0].width - (textsLeft - layout.right[0].left),
+                                    WidestText(right_) + kMemoGap);
+    for (std::size_t i = 0; i < left_.size(); ++i) {
+        left_[i]->setGeometry(captionsLeft, layout.left[i].top, textsLeft - captionsLeft,
+                              layout.left[i].height);
+        right_[i]->setGeometry(textsLeft, layout.right[i].top, textsWidth, layout.right[i].height);
+    }
+    setFixedWidth(std::max(kBriefingPanelWidth, textsLeft + textsWidth));
     image_->clear();
     if (layout.showImage && layout.picture) {
         const RgbImage& picture = *layout.picture;

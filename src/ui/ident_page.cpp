@@ -6,7 +6,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -15,6 +14,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace flow::ui {
 
@@ -26,7 +28,10 @@ constexpr int kTextSetAddress = 168;
 constexpr int kTextAddressLabel = 173;
 constexpr int kTextAddressGroup = 174;
 constexpr int kTextScratchPad = 177;
+constexpr int kTextScratchPadHint = 178;
 constexpr int kAddresses = 13;
+// Above and below the text of a grid row, with the grid line.
+constexpr int kRowMargin = 6;
 
 QStringList AddressItems() {
     QStringList items{"#00 (all)"};
@@ -44,12 +49,14 @@ IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QA
       newDevAddress_(new QComboBox(page)), cmdIdent_(new QPushButton(page)),
       setIdent_(new QPushButton(page)), setDevAddress_(new QPushButton(page)),
       addressLabel_(new QLabel(page)), addressGroup_(new QGroupBox(page)),
-      briefing_(new BriefingPanel(page)) {
+      scratchPadLabel_(new QLabel(page)), briefing_(new BriefingPanel(page)) {
     addressLabel_->setObjectName("LDevAddress");
     addressLabel_->setBuddy(devAddress_);
     addressGroup_->setObjectName("GBDevAddress");
     grid_->setObjectName("StGIdent");
     scratchPad_->setObjectName("EId_ScratchPad");
+    scratchPadLabel_->setObjectName("LId_ScratchPad");
+    scratchPadLabel_->setBuddy(scratchPad_);
     devAddress_->setObjectName("CBDevAddress");
     newDevAddress_->setObjectName("CBNewDevAddress");
     cmdIdent_->setObjectName("BTCmdIdent");
@@ -60,33 +67,45 @@ IdentPage::IdentPage(QWidget* page, IdentContext context, const Texts& texts, QA
     getIdent->setDefaultAction(identCommand);
 
     grid_->setColumnCount(static_cast<int>(kIdentColumnWidths.size()));
-    for (std::size_t c = 0; c < kIdentColumnWidths.size(); ++c) {
-        grid_->setColumnWidth(static_cast<int>(c), kIdentColumnWidths[c]);
-    }
     grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
+    // The grid is as large as its rows and texts: every row in view, no caption wrapped.
+    grid_->setWordWrap(false);
+    grid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     devAddress_->addItems(AddressItems());
     newDevAddress_->addItems(AddressItems());
     devAddress_->setCurrentIndex(context_.settings.deviceAddress);
     newDevAddress_->setCurrentIndex(context_.settings.newDeviceAddress);
 
-    auto* layout = new QGridLayout(page);
-    layout->addWidget(grid_, 0, 0, 1, 4);
-    layout->addWidget(scratchPad_, 1, 0, 1, 4);
-    layout->addWidget(getIdent, 2, 0);
-    layout->addWidget(cmdIdent_, 2, 1);
-    layout->addWidget(setIdent_, 2, 2);
+    // The grid and the scratch pad under it on the left, the commands and addresses beside them,
+    // the briefing on the right.
+    auto* record = new QVBoxLayout;
+    record->addWidget(grid_);
+    record->addWidget(scratchPadLabel_);
+    record->addWidget(scratchPad_);
+    record->addStretch();
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(getIdent);
+    commands->addWidget(cmdIdent_);
+    commands->addWidget(setIdent_);
+    commands->addStretch();
     auto* address = new QHBoxLayout;
     address->addWidget(addressLabel_);
     address->addWidget(devAddress_);
     address->addStretch();
-    layout->addLayout(address, 3, 0, 1, 2);
     auto* newAddress = new QHBoxLayout(addressGroup_);
     newAddress->addWidget(newDevAddress_);
     newAddress->addWidget(setDevAddress_);
-    layout->addWidget(addressGroup_, 4, 0, 1, 3);
-    layout->addWidget(briefing_, 0, 4, 6, 1, Qt::AlignTop);
-    layout->setRowStretch(5, 1);
+    auto* actions = new QVBoxLayout;
+    actions->addLayout(commands);
+    actions->addLayout(address);
+    actions->addWidget(addressGroup_);
+    actions->addStretch();
+    auto* layout = new QHBoxLayout(page);
+    layout->addLayout(record);
+    layout->addLayout(actions, 1);
+    layout->addWidget(briefing_, 0, Qt::AlignTop);
 
     connect(identCommand, &QAction::triggered, this, &IdentPage::ALIdentExecute);
     connect(cmdIdent_, &QPushButton::clicked, this, &IdentPage::BTCmdIdentClick);
@@ -129,10 +148,12 @@ void IdentPage::UpdateCaptions() {
     setDevAddress_->setToolTip(QtText(texts_.LangText(kTextSetAddress + 1)));
     setIdent_->setToolTip(QtText(texts_.LangText(kTextSet + 1)));
     cmdIdent_->setToolTip(QtText(texts_.LangText(kTextCmdIdent + 1)));
-    scratchPad_->setToolTip(QtText(texts_.LangText(kTextScratchPad)));
+    scratchPadLabel_->setText(QtText(texts_.LangText(kTextScratchPad)));
+    scratchPad_->setToolTip(QtText(texts_.LangText(kTextScratchPadHint)));
     const bool manufacturer = context_.types.effects.manufacturer;
-    for (QWidget* control : {static_cast<QWidget*>(cmdIdent_), static_cast<QWidget*>(setIdent_),
-                             static_cast<QWidget*>(scratchPad_)}) {
+    for (QWidget* control :
+         {static_cast<QWidget*>(cmdIdent_), static_cast<QWidget*>(setIdent_),
+          static_cast<QWidget*>(scratchPad_), static_cast<QWidget*>(scratchPadLabel_)}) {
         control->setVisible(manufacturer);
     }
     const bool rs485 = context_.types.effects.rs485;
@@ -150,7 +171,8 @@ void IdentPage::UpdateCaptions() {
 void IdentPage::UpdateIdent() {
     const bool manufacturer = context_.types.effects.manufacturer;
     const IdentView view = flow::UpdateIdent(context_.types.ident, context_.types.identEntry,
-                                             context_.types.HardwareNames, texts_, manufacturer);
+                                             context_.types.HardwareNames, texts_, manufacturer,
+                                             context_.types.identRead);
     filling_ = true;
     grid_->setRowCount(static_cast<int>(view.rows.size()));
     for (std::size_t r = 0; r < view.rows.size(); ++r) {
@@ -164,9 +186,24 @@ void IdentPage::UpdateIdent() {
             grid_->setItem(static_cast<int>(r), static_cast<int>(c), item);
         }
     }
-    grid_->setFixedHeight(view.gridHeight);
+    SizeGrid();
     scratchPad_->setText(QtText(view.scratchPad));
     filling_ = false;
+}
+
+// Columns as wide as their widest text, at least as wide as they were drawn at first; rows as
+// tall as the font needs; the grid holds them all.
+void IdentPage::SizeGrid() {
+    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + kRowMargin);
+    grid_->resizeColumnsToContents();
+    int width = 2 * grid_->frameWidth();
+    for (std::size_t c = 0; c < kIdentColumnWidths.size(); ++c) {
+        const int column = static_cast<int>(c);
+        grid_->setColumnWidth(column, std::max(grid_->columnWidth(column), kIdentColumnWidths[c]));
+        width += grid_->columnWidth(column);
+    }
+    grid_->setFixedSize(width, grid_->rowCount() * grid_->verticalHeader()->defaultSectionSize() +
+                                   2 * grid_->frameWidth());
 }
 
 void IdentPage::CellChanged(int row, int column) {

@@ -45,6 +45,7 @@ public slots:
 
 private:
     void CellChanged(int row, int column);
+    void SizeGrid();
 
     IdentContext context_;
     const Texts& texts_;
@@ -58,6 +59,7 @@ private:
     QPushButton* setDevAddress_;
     QLabel* addressLabel_;
     QGroupBox* addressGroup_;
+    QLabel* scratchPadLabel_;
     BriefingPanel* briefing_;
     bool filling_ = false;
 };

@@ -20,8 +20,8 @@ namespace {
 constexpr int kTextScratchPad = 177;
 
 void PrintIdent(Context& context, const SensorTypes& types) {
-    const IdentView view =
-        UpdateIdent(types.ident, types.identEntry, types.HardwareNames, context.texts, true);
+    const IdentView view = UpdateIdent(types.ident, types.identEntry, types.HardwareNames,
+                                       context.texts, true, types.identRead);
     for (const IdentRow& row : view.rows) {
         context.out << row.name << '\t' << row.value << '\t' << row.meaning << '\n';
     }

@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace flow {
 namespace {
 
 class IdentViewTest : public ::testing::Test {
 protected:
     IdentView View(bool manufacturer = true) const {
-        return UpdateIdent(record_, entry_, names_, texts_, manufacturer);
+        return UpdateIdent(record_, entry_, names_, texts_, manufacturer, true);
     }
     std::string Meaning(int row) const {
         return View().rows[static_cast<std::size_t>(row)].meaning;
@@ -23,7 +25,6 @@ protected:
 TEST_F(IdentViewTest, RowsOfTheDefaultRecord) {
     const IdentView view = View();
     ASSERT_EQ(view.rows.size(), 18u);
-    EXPECT_EQ(view.gridHeight, 237);
     const std::string expected[18][3] = {
         {"Device Addr", "1", "#01"},
         {"Sensor ID", "255", "??????"},
@@ -55,11 +56,36 @@ TEST_F(IdentViewTest, RowsOfTheDefaultRecord) {
 
     const IdentView normal = View(false);
     EXPECT_EQ(normal.rows.size(), 8u);
-    EXPECT_EQ(normal.gridHeight, 149);
-    EXPECT_EQ(UpdateIdent(record_, entry_, names_, Texts(Language::German), false).rows[0].name,
-              "Geräteadr.");
+    EXPECT_EQ(
+        UpdateIdent(record_, entry_, names_, Texts(Language::German), false, true).rows[0].name,
+        "Geräteadr.");
 }
 
+TEST_F(IdentViewTest, FieldsNotYetReadShowNothing) {
+    // Before a read: the type set the identity and an edit the serial number; every other field
+    // still holds an unknown sensor's value.
+    record_.SensorId = 19;
+    record_.Series = 2;
+    record_.SubType = 51;
+    record_.Model = 0;
+    record_.Software = 250;
+    record_.SerialNo = 4711;
+    const IdentView unread = UpdateIdent(record_, entry_, names_, texts_, true, false);
+    const std::set<std::size_t> shown{1, 2, 3, 4, 5, 7};
+    for (std::size_t i = 0; i < unread.rows.size(); ++i) {
+        EXPECT_FALSE(unread.rows[i].name.empty()) << i;
+        EXPECT_EQ(unread.rows[i].value.empty(), !shown.contains(i)) << i;
+        if (!shown.contains(i)) {
+            EXPECT_EQ(unread.rows[i].meaning, "") << i;
+        }
+    }
+    EXPECT_EQ(unread.rows[7].value, "4711");
+
+    // Read from a sensor, the same values are what it said.
+    const IdentView read = UpdateIdent(record_, entry_, names_, texts_, true, true);
+    EXPECT_EQ(read.rows[6].value, "65535");
+    EXPECT_EQ(read.rows[0].value, "1");
+}
 TEST_F(IdentViewTest, MeaningsFollowTheEntry) {
     record_.DeviceAddr = 255;
     record_.SensorId = 35;

@@ -70,8 +70,8 @@ TEST_F(IdentificationTest, ExactMatchAsksNothingAndChangesNothing) {
     EXPECT_EQ(types_.ident.Hardware, 4);
     EXPECT_TRUE(Said("Restart: please wait ..."));
     EXPECT_EQ(reporter_.messages().lines().back(), "Read Ident: okay, has been done successfully");
-    const IdentView view =
-        UpdateIdent(types_.ident, types_.identEntry, types_.HardwareNames, texts_, false);
+    const IdentView view = UpdateIdent(types_.ident, types_.identEntry, types_.HardwareNames,
+                                       texts_, false, types_.identRead);
     EXPECT_EQ(view.rows[5].meaning, "V2.50");
 }
 
@@ -132,8 +132,8 @@ TEST_F(IdentificationTest, UnknownSensorKeepsTheType) {
     EXPECT_TRUE(Said(text));
     EXPECT_EQ(reporter_.messages().lines().back(), "Read Ident: ");
     EXPECT_EQ(types_.CurrentType, before);
-    const IdentView view =
-        UpdateIdent(types_.ident, types_.identEntry, types_.HardwareNames, texts_, false);
+    const IdentView view = UpdateIdent(types_.ident, types_.identEntry, types_.HardwareNames,
+                                       texts_, false, types_.identRead);
     EXPECT_EQ(view.rows[3].meaning, "1") << "shown against the probe";
     EXPECT_EQ(view.rows[4].meaning, "7");
 }

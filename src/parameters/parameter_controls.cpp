@@ -715,6 +715,29 @@ std::string DisplayText(const ParameterControl& control, const ParameterRecord& 
     return {};
 }
 
+std::vector<std::string> ShownTexts(const ParameterControl& control, const ParameterRecord& record,
+                                    const DisplayContext& context, const Texts& texts) {
+    std::vector<std::string> shown{DisplayText(control, record, context, texts)};
+    if (control.kind != ControlKind::IntegerEdit && control.kind != ControlKind::RealEdit) {
+        return shown;
+    }
+    // A short format ("%5.4g") shows a bound ("1e+07") shorter than a value with all its digits.
+    constexpr double kAllDigitsInside = 0.987654321;
+    for (const Limit& limit : {control.min, control.max}) {
+        const double bound = limit.value * UnitFactor(limit.unit, record, context);
+        for (const double entered : {bound, bound * kAllDigitsInside}) {
+            ParameterRecord value = record;
+            if (ApplyText(control, value, Format("%.17g", entered), context, texts)) {
+                shown.push_back(DisplayText(control, value, context, texts));
+            }
+        }
+    }
+    if (control.offText) {
+        shown.push_back(texts.LangText(kTextOff));
+    }
+    return shown;
+}
+
 bool ApplyText(const ParameterControl& control, ParameterRecord& record, std::string_view text,
                const DisplayContext& context, const Texts& texts) {
     switch (control.kind) {

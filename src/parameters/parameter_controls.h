@@ -165,6 +165,12 @@ bool IsEnabled(const ParameterControl& control, const ParameterRecord& record,
 // their item index, check boxes 0 or 1, check lists one 0/1 per item, panels their caption.
 std::string DisplayText(const ParameterControl& control, const ParameterRecord& record,
                         const DisplayContext& context, const Texts& texts);
+// What an edit can show: its present text, the texts of the bounds of its entry and of values with
+// all their digits just inside them, as they come back from the field, and its OFF text. A field
+// that holds the widest of them whole shows every legal value whole. Other controls: their present
+// text.
+std::vector<std::string> ShownTexts(const ParameterControl& control, const ParameterRecord& record,
+                                    const DisplayContext& context, const Texts& texts);
 // False when a real field holds a value without a display form (a single that is NaN or
 // infinite): the pages stop drawing there and ask for other data.
 bool Displayable(const ParameterControl& control, const ParameterRecord& record,

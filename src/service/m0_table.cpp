@@ -67,13 +67,18 @@ std::optional<M0Words> M0WordsAt(std::span<const std::uint8_t> sram, std::int32_
     return words;
 }
 
-M0Grid BuildM0Grid(const M0Words& ch1, const M0Words& ch2, const M0Gains& gains,
-                   double timeResolution) {
-    const double f = timeResolution * 1e12;
+M0Grid EmptyM0Grid() {
     M0Grid grid;
     for (int c = 0; c < kM0GridColumns; ++c) {
         grid[0][static_cast<std::size_t>(c)] = kHeader[static_cast<std::size_t>(c)];
     }
+    return grid;
+}
+
+M0Grid BuildM0Grid(const M0Words& ch1, const M0Words& ch2, const M0Gains& gains,
+                   double timeResolution) {
+    const double f = timeResolution * 1e12;
+    M0Grid grid = EmptyM0Grid();
     for (int i = 0; i < kM0GainSteps; ++i) {
         const auto w = static_cast<std::size_t>(i);
         const int gain = std::max(0, gains.maxGain - i * gains.gainStep);

@@ -34,6 +34,9 @@ struct M0Gains {
     int gainStep = 0;
 };
 
+// StGM0Tab before a read: the header row only.
+M0Grid EmptyM0Grid();
+
 // StGM0Tab: header row, one row per gain step, then gains and times of both channels.
 // `timeResolution` in seconds converts the time words.
 M0Grid BuildM0Grid(const M0Words& ch1, const M0Words& ch2, const M0Gains& gains,

@@ -6,6 +6,7 @@
 #include "ui/control_texts.h"
 #include "ui/m0_diagram_widget.h"
 #include "ui/qt_text.h"
+#include "ui/title_rows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -72,8 +73,9 @@ DebugTabs::DebugTabs(QWidget* debugPage, QWidget* m0Page, Context context, const
 
     m0Grid_->setRowCount(kM0GridRows);
     m0Grid_->setColumnCount(kM0GridColumns);
-    m0Grid_->horizontalHeader()->hide();
     m0Grid_->verticalHeader()->hide();
+    ShowGrid();
+    KeepTitlesInHeader(m0Grid_, 1);
     m0Grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     for (int c = 0; c < kM0GridColumns; ++c) {
         m0Grid_->setColumnWidth(c, 52);
@@ -100,10 +102,11 @@ DebugTabs::DebugTabs(QWidget* debugPage, QWidget* m0Page, Context context, const
         controls->addWidget(series_[s], 5 + static_cast<int>(s) / 2, static_cast<int>(s) % 2);
         connect(series_[s], &QCheckBox::toggled, this, &DebugTabs::DrawDiagramT1);
     }
+    // The grid under the controls, so that the diagram beside them fits the window's first size.
+    controls->addWidget(m0Grid_, 7, 0, 1, 2);
     controls->setRowStretch(7, 1);
     auto* m0Layout = new QHBoxLayout(m0Page);
     m0Layout->addLayout(controls);
-    m0Layout->addWidget(m0Grid_);
     m0Layout->addWidget(diagram_, 0, Qt::AlignTop);
     m0Layout->addStretch();
 

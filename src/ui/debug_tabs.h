@@ -68,7 +68,7 @@ private:
     const Texts& texts_;
     Commands commands_;
     DebugBreaks breaks_;
-    M0Grid grid_{};
+    M0Grid grid_ = EmptyM0Grid();
     M0Scale scale_;
     // The sensor type's scale as last taken over.
     std::optional<M0Scale> typeScale_;

@@ -15,6 +15,7 @@ class M0DiagramWidget final : public QWidget {
 public:
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 450;
+    static constexpr int kLabelPixels = 11;
 
     explicit M0DiagramWidget(QWidget* parent = nullptr);
 

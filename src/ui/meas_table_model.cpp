@@ -16,8 +16,18 @@ QVariant MeasTableModel::data(const QModelIndex& index, int role) const {
     return QString::fromStdString(row[column]);
 }
 
+QVariant MeasTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    return data(index(0, section), role);
+}
+
 void MeasTableModel::RowChanged(int row) {
     emit dataChanged(index(row, 0), index(row, kTableColumns - 1));
+    if (row == 0) {
+        emit headerDataChanged(Qt::Horizontal, 0, kTableColumns - 1);
+    }
 }
 
 void MeasTableModel::AllChanged() {

@@ -8,7 +8,8 @@
 namespace flow::ui {
 
 // The measurement table ("StGRead") as a view over the store's rows: row 0 the column titles,
-// row index + 1 the record of store slot index.
+// row index + 1 the record of store slot index. The titles are the header's too, which the view
+// keeps in place while the rows scroll.
 class MeasTableModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -23,6 +24,7 @@ public:
         return parent.isValid() ? 0 : kTableColumns;
     }
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // The store changed a row, the titles, or everything.
     void RowChanged(int row);

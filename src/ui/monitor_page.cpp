@@ -7,6 +7,7 @@
 #include "ui/meas_table_model.h"
 #include "ui/qt_text.h"
 #include "ui/table_columns.h"
+#include "ui/title_rows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -135,8 +136,8 @@ MonitorPage::MonitorPage(QWidget* monitorPage, QWidget* tablePage, MeasStore& st
     layout_->addWidget(mouse_);
 
     table_->setModel(model_);
-    table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
+    KeepTitlesInHeader(table_, 1);
     table_->installEventFilter(this);
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     SizeRows();

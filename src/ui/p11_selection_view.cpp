@@ -2,8 +2,8 @@
 
 #include "service/p11_selection.h"
 #include "ui/qt_text.h"
+#include "ui/title_rows.h"
 
-#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -48,7 +48,6 @@ P11SelectionView::P11SelectionView(QWidget* page, SerialVarSlots& varSlots, Para
     const auto rows = P11SelectionGrid();
     grid_->setRowCount(static_cast<int>(rows.size()));
     grid_->setColumnCount(static_cast<int>(kColumnWidths.size()));
-    grid_->horizontalHeader()->hide();
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -64,11 +63,7 @@ P11SelectionView::P11SelectionView(QWidget* page, SerialVarSlots& varSlots, Para
         // The catalogue's widths are a minimum; longer names widen their column.
         grid_->setColumnWidth(static_cast<int>(c), kColumnWidths[c]);
     }
-    QFont header = grid_->font();
-    header.setBold(true);
-    for (int c = 0; c < grid_->columnCount(); ++c) {
-        grid_->item(0, c)->setFont(header);
-    }
+    KeepTitlesInHeader(grid_, 1);
     grid_->resizeColumnsToContents();
     grid_->setMinimumWidth(grid_->horizontalHeader()->length() + 30);
     grid_->selectRow(1);

@@ -3,7 +3,9 @@
 #include "core/flow_units.h"
 #include "core/format.h"
 #include "sensor/parameter_commands.h"
+#include "ui/field_width.h"
 #include "ui/qt_text.h"
+#include "ui/title_rows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -201,8 +203,17 @@ void ParameterPages::BuildControl(const ParameterControl& control) {
         label = new QLabel(box);
         label->setObjectName(LabelName(control.name));
         label->setBuddy(field);
-        layout->addWidget(label, control.place.row, column);
-        layout->addWidget(field, control.place.row, column + 1);
+        if (control.kind == ControlKind::CheckList) {
+            // A check list is as wide as its longest item; its caption above it keeps the group
+            // from growing by the caption's width too.
+            auto* captioned = new QVBoxLayout;
+            captioned->addWidget(label);
+            captioned->addWidget(field);
+            layout->addLayout(captioned, control.place.row, column, 1, 2);
+        } else {
+            layout->addWidget(label, control.place.row, column);
+            layout->addWidget(field, control.place.row, column + 1);
+        }
         widgets_.emplace(label->objectName().toStdString(), label);
     }
     widgets_.emplace(std::string(control.name), field);
@@ -222,9 +233,9 @@ void ParameterPages::BuildCalibrationExtras() {
         label->setBuddy(grid);
         grid->setObjectName(name);
         grid->setColumnCount(2);
-        grid->horizontalHeader()->hide();
         grid->verticalHeader()->hide();
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        KeepTitlesInHeader(grid, kLinFirstRow);
         grid->setMinimumWidth(kLinGridWidth);
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
         grid->setMinimumHeight(kLinGridRowsShown * grid->verticalHeader()->defaultSectionSize());
@@ -318,7 +329,7 @@ void ParameterPages::UpdateCaptions() {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(Qt::Unchecked);
             }
-            list->setFixedHeight(list->count() * list->sizeHintForRow(0) + 2 * list->frameWidth());
+            FitCheckList(list);
         }
     }
     warning_->setText(QtText(texts.LangText(kTextWarning)));
@@ -411,9 +422,17 @@ bool ParameterPages::ShowControl(const Bound& bound, const DisplayContext& displ
     }
     switch (control.kind) {
     case ControlKind::IntegerEdit:
-    case ControlKind::RealEdit:
-        static_cast<QLineEdit*>(bound.widget)->setText(text);
+    case ControlKind::RealEdit: {
+        auto* edit = static_cast<QLineEdit*>(bound.widget);
+        edit->setText(text);
+        // Wide enough for every value it may show, in the unit and language of the moment.
+        QStringList shown;
+        for (const std::string& value : ShownTexts(control, record, display, texts)) {
+            shown << QString::fromStdString(value);
+        }
+        edit->setMinimumWidth(LineEditWidth(edit, shown));
         break;
+    }
     case ControlKind::Selection:
         static_cast<QComboBox*>(bound.widget)
             ->setCurrentIndex(SelectedItem(control, record, texts));

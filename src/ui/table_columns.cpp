@@ -2,6 +2,7 @@
 
 #include <QAbstractItemModel>
 #include <QFontMetricsF>
+#include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
 
@@ -47,6 +48,12 @@ void SizeTableColumns(QTableView* table, std::span<const TableRow> samples, int 
             }
             width = std::max(width,
                              static_cast<int>(std::ceil(metrics.horizontalAdvance(text))) + frame);
+        }
+        // The header's titles, in the header's font and margins.
+        const QHeaderView* header = table->horizontalHeader();
+        if (!header->isHidden() &&
+            !table->model()->headerData(c, Qt::Horizontal).toString().isEmpty()) {
+            width = std::max(width, header->sectionSizeHint(c));
         }
         table->setColumnWidth(c, width > 0 ? width : emptyWidth);
     }

@@ -10,7 +10,8 @@ class QTableView;
 namespace flow::ui {
 
 // Sizes the columns of the measurement table to hold every text of `samples`, each as the view's
-// delegate lays out a cell; a column without text takes `emptyWidth`. Digits and the letters of
+// delegate lays out a cell, and its title where the header shows one; a column without text takes
+// `emptyWidth`. Digits and the letters of
 // hexadecimal numbers count as the font's widest of their kind, so one sample stands for every
 // value of its length. Sizing from samples rather than from the stored rows costs nothing per
 // record.

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QHeaderView>
 #include <QMenu>
 #include <QStringList>
 #include <QStyleOptionViewItem>
@@ -57,7 +58,8 @@ inline flowsim::FlowProfile Steady(double mean) {
 }
 
 // The cells among the first `rows` records and the titles that the table cuts: wider, as its
-// delegate lays them out, than their column leaves beside the grid line.
+// delegate lays them out, than their column leaves beside the grid line; a title wider than its
+// header section needs.
 inline QStringList CutCells(const QTableView& table, int rows) {
     QStyleOptionViewItem option;
     option.initFrom(&table);
@@ -65,6 +67,9 @@ inline QStringList CutCells(const QTableView& table, int rows) {
     const int grid = table.showGrid() ? 1 : 0;
     QStringList cut;
     for (int r = 0; r <= rows; ++r) {
+        if (table.isRowHidden(r)) {
+            continue;
+        }
         for (int c = 0; c < table.model()->columnCount(); ++c) {
             const QModelIndex index = table.model()->index(r, c);
             const QString text = index.data().toString();
@@ -74,6 +79,13 @@ inline QStringList CutCells(const QTableView& table, int rows) {
                                     table.fontMetrics().height() > table.rowHeight(r) - grid)) {
                 cut << QString("%1/%2 \"%3\"").arg(r).arg(c).arg(text);
             }
+        }
+    }
+    const QHeaderView* header = table.horizontalHeader();
+    for (int c = 0; c < table.model()->columnCount(); ++c) {
+        const QString title = table.model()->headerData(c, Qt::Horizontal).toString();
+        if (!title.isEmpty() && header->sectionSizeHint(c) > table.columnWidth(c)) {
+            cut << QString("title/%1 \"%2\"").arg(c).arg(title);
         }
     }
     return cut;

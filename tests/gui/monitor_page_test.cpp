@@ -3,6 +3,7 @@
 #include "ui/monitor_page.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
@@ -88,6 +89,44 @@ TEST_F(MonitorPageTest, RowsClearedAheadOfTheNewestAreShownEmptied) {
     EXPECT_GE(last, 12) << "the ten rows ahead";
     EXPECT_EQ(table->model()->index(12, 0).data().toString(), "");
     EXPECT_EQ(table->model()->index(13, 0).data().toString(), "old");
+}
+
+TEST_F(MonitorPageTest, TitlesStayInTheHeaderWhileTheRowsScroll) {
+    auto* table = tablePage_.findChild<QTableView*>("StGRead");
+    const QAbstractItemModel* model = table->model();
+    const auto titlesInHeader = [table, model] {
+        QStringList wrong;
+        for (int c = 0; c < model->columnCount(); ++c) {
+            const QString title = model->index(0, c).data().toString();
+            if (model->headerData(c, Qt::Horizontal).toString() != title) {
+                wrong << title;
+            }
+        }
+        return wrong.isEmpty() && table->isRowHidden(0) && !table->horizontalHeader()->isHidden();
+    };
+    ASSERT_FALSE(model->index(0, 0).data().toString().isEmpty());
+    EXPECT_TRUE(titlesInHeader());
+
+    for (int flow = 0; flow < 80; ++flow) {
+        Store(flow);
+    }
+    monitor_.Stopped();
+    tablePage_.resize(600, 300);
+    tablePage_.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tablePage_));
+    table->scrollToBottom();
+    EXPECT_GT(table->rowAt(0), 1) << "the first rows scrolled away";
+    EXPECT_TRUE(table->horizontalHeader()->isVisible());
+    EXPECT_TRUE(titlesInHeader());
+
+    // Other titles, and a cleared table that the view reads anew.
+    QSignalSpy headerChanged(model, &QAbstractItemModel::headerDataChanged);
+    store_.SetHeader(11);
+    monitor_.TitlesChanged();
+    EXPECT_FALSE(headerChanged.isEmpty());
+    EXPECT_TRUE(titlesInHeader());
+    monitor_.Cleared();
+    EXPECT_TRUE(titlesInHeader());
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -83,6 +84,42 @@ TEST_F(MainFormTest, TestPageAndItsTabsOnlyInManufacturerMode) {
     }
     form_->action("MITest")->trigger();
     EXPECT_EQ(currentPage(), "TSTest1");
+}
+
+TEST_F(ServicePagesTest, GridTitlesStayInTheHeader) {
+    struct Case {
+        const char* grid;
+        int titleRows;
+        const char* page;
+    };
+    const Case cases[] = {
+        {"StGSelectP11", 1, "TSMonSettings"},
+        {"StF_linTabPos", 2, "TSCal"},
+        {"StF_linTabNeg", 2, "TSCal"},
+        {"StGM0Tab", 1, "TSTest1"},
+    };
+    form_->action("ALReadM0Tab")->trigger();
+    for (const Case& c : cases) {
+        ASSERT_TRUE(form_->ShowPage(c.page)) << c.page;
+        auto* grid = Find<QTableWidget>(c.grid);
+        ASSERT_NE(grid, nullptr);
+        EXPECT_FALSE(grid->horizontalHeader()->isHidden()) << c.grid;
+        for (int row = 0; row < c.titleRows; ++row) {
+            EXPECT_TRUE(grid->isRowHidden(row)) << c.grid << " row " << row;
+        }
+        EXPECT_FALSE(grid->isRowHidden(c.titleRows)) << c.grid;
+        for (int column = 0; column < grid->columnCount(); ++column) {
+            ASSERT_NE(grid->item(0, column), nullptr) << c.grid;
+            EXPECT_FALSE(grid->item(0, column)->text().isEmpty()) << c.grid << " " << column;
+            EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(),
+                      grid->item(0, column)->text())
+                << c.grid << " column " << column;
+        }
+    }
+    // A change of language renames the titles.
+    form_->action("MILDt")->trigger();
+    auto* lin = Find<QTableWidget>("StF_linTabPos");
+    EXPECT_EQ(lin->model()->headerData(0, Qt::Horizontal).toString(), lin->item(0, 0)->text());
 }
 
 TEST_F(ServicePagesTest, EveryControlOfTheTestTabsSaysWhatItIs) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <set>
 
@@ -111,6 +112,34 @@ TEST_F(Controls, FlowEntriesUseTheFlowUnit) {
     EXPECT_EQ(record.C_FlowMax.Single(), 25000.0F);
     EXPECT_TRUE(Enter("ESw_Vol", "2", DisplayContext{kFloatType, 1, 0.001}));
     EXPECT_EQ(record.Sw_Vol, 2000.0F);
+}
+
+TEST_F(Controls, ShownTextsHoldTheBoundsOfTheEntry) {
+    struct Case {
+        const char* control;
+        std::vector<std::string> among;
+    };
+    const Case cases[] = {
+        {"EM0_trig", {"0", "4095"}},
+        {"EM0_gain_add", {"-4095", "4095"}},
+        {"EC1_Test", {"0.00", "22.00"}},
+        // A short format shows a bound shorter than a value with all its digits.
+        {"ET_Coeff2", {"-1e+07", "-9.877e+06"}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string> shown =
+            ShownTexts(Control(c.control), record, integer, texts);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), Shown(c.control, integer)) << c.control << ": the present text";
+        for (const std::string& bound : c.among) {
+            EXPECT_NE(std::find(shown.begin(), shown.end(), bound), shown.end())
+                << c.control << " " << bound;
+        }
+    }
+    // The test flow shows OFF too; a selection only its present item.
+    const auto testFlow = ShownTexts(Control("EF_flowtest"), record, integer, texts);
+    EXPECT_NE(std::find(testFlow.begin(), testFlow.end(), "OFF"), testFlow.end());
+    EXPECT_EQ(ShownTexts(Control("CBF_exponent"), record, integer, texts).size(), 1u);
 }
 
 TEST_F(Controls, IntegerFieldsClampToTheirLimits) {

@@ -20,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -356,6 +357,15 @@ void ParameterPages::UpdateCaptions() {
             cell->setFlags(Qt::ItemIsEnabled);
             Cell(lin.grid, 1, column)->setFlags(Qt::ItemIsEnabled);
         }
+        // The columns share the grid's width alike: it holds the longer title twice beside the
+        // scroll bar.
+        int title = 0;
+        for (int column = 0; column < lin.grid->columnCount(); ++column) {
+            title = std::max(title, lin.grid->horizontalHeader()->sectionSizeHint(column));
+        }
+        lin.grid->setMinimumWidth(
+            std::max(kLinGridWidth, lin.grid->columnCount() * title + 2 * lin.grid->frameWidth() +
+                                        lin.grid->verticalScrollBar()->sizeHint().width()));
     }
     busy_ = false;
     UpdateDialog();

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -120,6 +121,20 @@ TEST_F(LayoutTest, EveryFieldShowsItsLongestValueAndEveryCheckListItsItems) {
                 }
                 if (const QString c = Cut(edit); !c.isEmpty()) {
                     cut << page->objectName() + ": " + c;
+                }
+            }
+            // Titles in a header stand whole in their sections.
+            for (QTableView* grid : page->findChildren<QTableView*>()) {
+                const QHeaderView* header = grid->horizontalHeader();
+                if (!grid->isVisible() || header->isHidden()) {
+                    continue;
+                }
+                for (int c = 0; c < header->count(); ++c) {
+                    if (header->sectionSize(c) < header->sectionSizeHint(c)) {
+                        cut << QString("%1: %2 title \"%3\"")
+                                   .arg(page->objectName(), grid->objectName(),
+                                        grid->model()->headerData(c, Qt::Horizontal).toString());
+                    }
                 }
             }
             for (QListWidget* list : page->findChildren<QListWidget*>()) {

@@ -109,6 +109,39 @@ std::optional<Utf16> Utf16WithoutMark(std::string_view bytes) {
     return std::nullopt;
 }
 
+// The code point of the UTF-8 sequence at `i`, which moves past it; nothing for a malformed
+// sequence, of which one byte is passed.
+std::optional<char32_t> NextCodePoint(std::string_view utf8, std::size_t& i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    int extra = 0;
+    char32_t cp = lead;
+    if (lead >= 0xF0 && lead <= 0xF4) {
+        extra = 3;
+        cp = lead & 0x07;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        extra = 2;
+        cp = lead & 0x0F;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        extra = 1;
+        cp = lead & 0x1F;
+    } else if (lead >= 0x80) {
+        ++i;
+        return std::nullopt;
+    }
+    bool ok = i + static_cast<std::size_t>(extra) < utf8.size();
+    for (int k = 1; ok && k <= extra; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
+        ok = (next & 0xC0) == 0x80;
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    if (!ok) {
+        ++i;
+        return std::nullopt;
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
 } // namespace
 
 std::optional<std::string> AsWindows1252Text(std::string_view bytes) {
@@ -144,40 +177,24 @@ std::string FromWindows1252(std::string_view bytes) {
 std::string ToWindows1252(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        int extra = 0;
-        char32_t cp = lead;
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            extra = 3;
-            cp = lead & 0x07;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            extra = 2;
-            cp = lead & 0x0F;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            extra = 1;
-            cp = lead & 0x1F;
-        } else if (lead >= 0x80) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        bool ok = i + static_cast<std::size_t>(extra) < utf8.size();
-        for (int k = 1; ok && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            ok = (next & 0xC0) == 0x80;
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!ok) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += ByteOf(cp);
-        i += static_cast<std::size_t>(extra) + 1;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::optional<char32_t> cp = NextCodePoint(utf8, i);
+        out += cp ? ByteOf(*cp) : '?';
     }
     return out;
+}
+
+std::string UnwritableCharacters(std::string_view utf8) {
+    std::string found;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t start = i;
+        const std::optional<char32_t> cp = NextCodePoint(utf8, i);
+        const std::string_view character = utf8.substr(start, i - start);
+        if (cp && ByteOf(*cp) == '?' && *cp != '?' && found.find(character) == std::string::npos) {
+            found += character;
+        }
+    }
+    return found;
 }
 
 std::optional<std::vector<std::string>> ReadTextLines(const std::filesystem::path& file) {

@@ -14,6 +14,8 @@ namespace flow {
 std::string FromWindows1252(std::string_view bytes);
 // Characters that Windows-1252 cannot hold, and malformed UTF-8, become '?'.
 std::string ToWindows1252(std::string_view utf8);
+// The characters of `utf8` that Windows-1252 cannot hold, each once, in the order they come.
+std::string UnwritableCharacters(std::string_view utf8);
 
 // The text of a file in Windows-1252, also when it was saved as Unicode: a UTF-8, UTF-16LE or
 // UTF-16BE byte order mark is honoured, and UTF-16 without one is told by its zero bytes; the

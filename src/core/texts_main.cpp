@@ -639,7 +639,7 @@ constexpr TextEntry kEntries[] = {
     {675, "die Datei ist beschädigt oder unvollständig", "the file is damaged or truncated"},
     {676, "Das alte Format .xls wird als .xlsx geschrieben: ", "The legacy format .xls is written as .xlsx: "},
     {677, "nur die ersten %lld von %lld Zeilen gelesen, mehr fasst die Tabelle nicht", "only the first %lld of %lld rows were read, the table holds no more"},
-    {678, "Zeichen, die die Textdatei nicht fassen kann (als \"?\" geschrieben), in ", "characters the text file cannot hold (written as \"?\") in "},
+    {678, "Zeichen, die eine Textdatei nicht fassen kann (als \"?\" geschrieben), in Zelle ", "characters a text file cannot hold (written as \"?\") in cell "},
 
     // Type table and briefing tools (pages TSTypeOfSensor and TSImage).
     {680, "Typliste", "Type List"},                               // TSTypeOfSensor

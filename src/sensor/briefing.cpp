@@ -148,7 +148,8 @@ std::vector<std::string> FormatBriefing(const Briefing& briefing) {
 bool ExportBriefing(const std::filesystem::path& home, const Briefing& briefing, const Texts& texts,
                     Reporter& reporter) {
     const std::string label = texts.LangText(kTextExport);
-    std::optional<std::string> name = PlainFileName(briefing.textFile);
+    // Only the file name counts: whatever folders the briefing names, it is written into IMG_SRC.
+    std::optional<std::string> name = PlainFileName(FileNamePart(briefing.textFile));
     if (name && name->find(".TXT") == std::string::npos) {
         *name += ".TXT";
     }

@@ -1,5 +1,6 @@
 #include "sensor/briefing_workbook.h"
 
+#include "core/text_codec.h"
 #include "spreadsheet/workbook_reader.h"
 
 namespace flow {
@@ -12,6 +13,7 @@ constexpr int kBlockRows = 20;
 constexpr int kGermanColumn = 3;
 constexpr int kEnglishColumn = 5;
 constexpr int kFirstMemoRow = 4;
+constexpr int kTextUnwritable = 678;
 
 // A cell's text as the lines of a memo.
 std::vector<std::string> MemoLinesOf(const std::string& text) {
@@ -37,11 +39,38 @@ void ReportOkay(const Texts& texts, Reporter& reporter) {
                         texts.LangText(kTextExcelImport) + texts.LangText(kTextOkay));
 }
 
+int FirstRow(int item) {
+    return kBlockRows * item - (kBlockRows - 1);
+}
+
+int TextColumn(Language language) {
+    return language == Language::English ? kEnglishColumn : kGermanColumn;
+}
+
+// A briefing file holds single bytes of Windows-1252: each cell of the block with characters it
+// cannot hold says so, so that the workbook can be mended before the files go out with "?".
+void ReportUnwritableCells(const Sheet& sheet, int item, Language language, const Texts& texts,
+                           Reporter& reporter) {
+    const int first = FirstRow(item);
+    const int column = TextColumn(language);
+    for (int row = first; row < first + kFirstMemoRow + kMemoPairs; ++row) {
+        for (int c = column; c <= column + (row >= first + kFirstMemoRow ? 1 : 0); ++c) {
+            const std::string characters = UnwritableCharacters(sheet.CellText(row, c));
+            if (!characters.empty()) {
+                reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(kTextExcelImport) +
+                                                                texts.LangText(kTextUnwritable) +
+                                                                CellName(row, c) + ": " +
+                                                                characters);
+            }
+        }
+    }
+}
+
 } // namespace
 
 Briefing BriefingFromSheet(const Sheet& sheet, int item, Language language) {
-    const int row = kBlockRows * item - (kBlockRows - 1);
-    const int column = language == Language::English ? kEnglishColumn : kGermanColumn;
+    const int row = FirstRow(item);
+    const int column = TextColumn(language);
     Briefing briefing;
     briefing.title = sheet.CellText(row, column);
     briefing.textFile = sheet.CellText(row + 1, column);
@@ -65,6 +94,7 @@ bool ReadBriefingWorkbook(const std::filesystem::path& file, int item, Language 
         return false;
     }
     briefing = BriefingFromSheet(sheet, item, language);
+    ReportUnwritableCells(sheet, item, language, texts, reporter);
     ReportOkay(texts, reporter);
     return true;
 }
@@ -84,6 +114,7 @@ bool ConvertAllBriefings(const std::filesystem::path& home, const std::filesyste
                 ended = true;
                 break;
             }
+            ReportUnwritableCells(sheet, item, language, texts, reporter);
             ok = ExportBriefing(home, briefing, texts, reporter) && ok;
             last = std::move(briefing);
         }

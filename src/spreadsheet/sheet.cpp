@@ -67,6 +67,14 @@ WorkbookError SheetBuilder::Put(std::int64_t row, std::int64_t column, std::stri
     return WorkbookError::None;
 }
 
+std::string CellName(int row, int column) {
+    std::string letters;
+    for (int c = column; c > 0; c = (c - 1) / 26) {
+        letters.insert(letters.begin(), static_cast<char>('A' + (c - 1) % 26));
+    }
+    return letters + std::to_string(row);
+}
+
 std::vector<std::vector<std::string>> SplitBlockText(std::string_view text) {
     std::vector<std::vector<std::string>> rows;
     std::vector<std::string> row;

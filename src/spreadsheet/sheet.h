@@ -86,6 +86,9 @@ private:
     std::int64_t textBytes_ = 0;
 };
 
+// The name a spreadsheet gives a cell: "C5" for row 5, column 3.
+std::string CellName(int row, int column);
+
 // A block of TAB / CR LF text cut into rows of cells: TAB ends a cell, CR ends a cell and a row,
 // the LF after a CR is skipped. Empty cells at the end of a row are dropped.
 std::vector<std::vector<std::string>> SplitBlockText(std::string_view text);

@@ -97,9 +97,34 @@ TEST_F(BriefingTest, ReadReportsAMissingFileOrARefusedName) {
     EXPECT_FALSE(
         ReadBriefing(home_.path() / "IMG", "../secret.txt", Language::English, b, reporter_));
     EXPECT_EQ(b.title, "");
-    b.textFile = "../x";
+    b.textFile = "..";
     EXPECT_FALSE(ExportBriefing(home_.path(), b, texts_, reporter_));
-    EXPECT_FALSE(std::filesystem::exists(home_.path() / "X.TXT"));
+}
+
+TEST_F(BriefingTest, ExportTakesTheFileNamePartAndWritesIntoImgSrcOnly) {
+    std::filesystem::create_directories(home_.path() / "IMG_SRC");
+    const struct {
+        std::string_view named;
+        std::string_view written;
+    } cases[] = {
+        {"../../escape.txt", "ESCAPE.TXT"}, {"..\\..\\win.txt", "WIN.TXT"},
+        {"C:\\IMG\\drive", "DRIVE.TXT"},    {"sub/inner.txt", "INNER.TXT"},
+        {"/etc/abs.txt", "ABS.TXT"},
+    };
+    for (const auto& c : cases) {
+        Briefing b;
+        b.title = "t";
+        b.textFile = c.named;
+        EXPECT_TRUE(ExportBriefing(home_.path(), b, texts_, reporter_)) << c.named;
+        EXPECT_TRUE(std::filesystem::exists(home_.path() / "IMG_SRC" / c.written)) << c.named;
+    }
+    EXPECT_FALSE(std::filesystem::exists(home_.path().parent_path() / "escape.txt"));
+    EXPECT_FALSE(std::filesystem::exists(home_.path().parent_path() / "ESCAPE.TXT"));
+    for (std::string_view refused : {"..", "a/.."}) {
+        Briefing b;
+        b.textFile = refused;
+        EXPECT_FALSE(ExportBriefing(home_.path(), b, texts_, reporter_)) << refused;
+    }
 }
 
 TEST_F(BriefingTest, LayoutStacksThePairsByTheirLineCounts) {

@@ -1,5 +1,6 @@
 #include "sensor/briefing_workbook.h"
 #include "sensor/sensor_types.h"
+#include "spreadsheet/workbook_writer.h"
 
 #include "scripted_prompts.h"
 #include "temp_home.h"
@@ -82,6 +83,36 @@ TEST_F(WorkbookImportsTest, BriefingWorkbookGivesTheBlockOfTheItemAndLanguage) {
     EXPECT_FALSE(ReadBriefingWorkbook(kWorkbooks / "briefings.xlsx", 0, Language::German, briefing,
                                       texts_, reporter_));
     EXPECT_EQ(briefing, kept);
+}
+
+TEST_F(WorkbookImportsTest, CellsABriefingFileCannotHoldAreReportedWithTheirCell) {
+    Workbook book("Data");
+    book.WriteText(1, 5, "Sensor Ω");
+    book.WriteText(2, 5, "OMEGA.TXT");
+    book.WriteText(5, 5, "Range");
+    book.WriteText(5, 6, "≤ 5 l/min at 20 °C, ≤ 10 bar");
+    book.WriteText(1, 3, "Sensor Ω");
+    book.WriteText(2, 3, "OMEGAD.TXT");
+    ASSERT_EQ(book.SaveAs(home_.path() / "omega.xlsx"), WorkbookError::None);
+    const auto count = [this](const std::string& line) {
+        const auto& lines = reporter_.messages().lines();
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    const std::string unwritable =
+        "Excel-Import: characters a text file cannot hold (written as \"?\") in cell ";
+
+    Briefing briefing;
+    ASSERT_TRUE(ReadBriefingWorkbook(home_.path() / "omega.xlsx", 1, Language::English, briefing,
+                                     texts_, reporter_));
+    EXPECT_EQ(count(unwritable + "E1: Ω"), 1);
+    EXPECT_EQ(count(unwritable + "F5: ≤"), 1) << "each character once; ° is one a file holds";
+
+    std::filesystem::create_directories(home_.path() / kImageSourceDir);
+    EXPECT_TRUE(ConvertAllBriefings(home_.path(), home_.path() / "omega.xlsx", briefing, texts_,
+                                    reporter_));
+    EXPECT_EQ(count(unwritable + "C1: Ω"), 1);
+    EXPECT_EQ(count(unwritable + "E1: Ω"), 2);
+    EXPECT_NE(home_.Read("IMG_SRC/OMEGA.TXT").find("[#TITLE]\t\"Sensor ?\""), std::string::npos);
 }
 
 TEST_F(WorkbookImportsTest, ConvertAllBriefingsWritesEachBriefingAndLanguage) {

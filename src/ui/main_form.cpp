@@ -18,6 +18,7 @@
 #include "ui/diagram_picture.h"
 #include "ui/help_window.h"
 #include "ui/ident_page.h"
+#include "ui/import_runner.h"
 #include "ui/main_menu.h"
 #include "ui/mnemonics.h"
 #include "ui/monitor_page.h"
@@ -189,6 +190,7 @@ void TMainForm::FormCreate() {
     stateForm_->setProgressSink(
         [this](std::int64_t done, std::int64_t total) { ShowProgress(done, total); });
     reporter_.setListener(stateForm_);
+    importer_ = new ImportRunner(reporter_, this);
     CreatePages();
     CreateCommands();
     CreateMenu();
@@ -756,8 +758,12 @@ void TMainForm::MIImportTextClick() {
         files_.OpenFileName(texts_.LangText(kTextImportTitle), kTextFileFilter, lastTextDir_);
     if (chosen) {
         lastTextDir_ = chosen->parent_path();
-        ImportText(store_, *chosen, texts_, reporter_);
-        monitor_->Loaded();
+        const std::filesystem::path file = *chosen;
+        ReportTextImportStart(file, texts_, reporter_);
+        StartImport([file](const ReadProgress& progress) { return ReadTextTable(file, progress); },
+                    [this, file](ImportedTable&& table) {
+                        FinishTextImport(store_, file, std::move(table), texts_, reporter_);
+                    });
     }
 }
 
@@ -776,9 +782,24 @@ void TMainForm::MIImportExcelClick() {
                                             kWorkbookOpenFilter, lastWorkbookDir_);
     if (chosen) {
         lastWorkbookDir_ = chosen->parent_path();
-        ImportExcel(store_, *chosen, texts_, reporter_);
-        monitor_->Loaded();
+        const std::filesystem::path file = *chosen;
+        ReportWorkbookRead(file, texts_, reporter_);
+        StartImport(
+            [file](const ReadProgress& progress) { return ReadWorkbookTable(file, progress); },
+            [this, file](ImportedTable&& table) {
+                FinishWorkbookImport(store_, file, std::move(table), texts_, reporter_);
+            });
     }
+}
+
+void TMainForm::StartImport(std::function<ImportedTable(const ReadProgress&)> read,
+                            std::function<void(ImportedTable&&)> finish) {
+    importer_->Start(std::move(read), [this, finish = std::move(finish)](ImportedTable&& table) {
+        finish(std::move(table));
+        monitor_->Loaded();
+        UpdateMeasActions();
+    });
+    UpdateMeasActions();
 }
 
 void TMainForm::MISaveDiagramClick() {
@@ -869,11 +890,14 @@ MeasSensorInfo TMainForm::SensorInfo() const {
 
 void TMainForm::UpdateMeasActions() {
     const MeasActions& allowed = cycle_.actions();
-    action("ALStart")->setEnabled(allowed.start && link_.InterfaceName() != kNoInterface);
+    // An import replaces the table when its read ends: nothing else may fill it meanwhile.
+    const bool importing = importer_ != nullptr && importer_->running();
+    action("ALStart")->setEnabled(allowed.start && !importing &&
+                                  link_.InterfaceName() != kNoInterface);
     action("ALStop")->setEnabled(allowed.stop);
-    action("ALClear")->setEnabled(allowed.clear);
-    action("MIImportText")->setEnabled(allowed.start);
-    action("MIImportExcel")->setEnabled(allowed.start && spreadsheetAvailable_);
+    action("ALClear")->setEnabled(allowed.clear && !importing);
+    action("MIImportText")->setEnabled(allowed.start && !importing);
+    action("MIImportExcel")->setEnabled(allowed.start && !importing && spreadsheetAvailable_);
     // A failing log switches itself off.
     action("MILogReport")->setChecked(store_.log().logging());
     for (const char* name : {"ALReadParameter", "ALWriteParameter", "ALVerifyParameter"}) {

@@ -8,6 +8,7 @@
 #include "link/interfaces.h"
 #include "link/link.h"
 #include "link/system_interfaces.h"
+#include "measurement/imported_table.h"
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
 #include "measurement/serial_vars.h"
@@ -42,6 +43,7 @@ class ConverterCalTabs;
 class DebugTabs;
 class HelpWindow;
 class IdentPage;
+class ImportRunner;
 class MonitorPage;
 class P11SelectionView;
 class ParameterCommandsView;
@@ -142,6 +144,9 @@ private:
                          std::vector<std::size_t> path);
     void ShowPanel(int panel, const std::string& text);
     void ShowProgress(std::int64_t done, std::int64_t total);
+    // Reads an import's file on the worker; `finish` puts the table into the store afterwards.
+    void StartImport(std::function<ImportedTable(const ReadProgress&)> read,
+                     std::function<void(ImportedTable&&)> finish);
     QTabWidget* pageControl(std::string_view name) const;
     QWidget* page(std::string_view name) const;
 
@@ -180,6 +185,7 @@ private:
     ConverterCalTabs* converterCal_ = nullptr;
     TypeImageTabs* typeImage_ = nullptr;
     HelpWindow* help_ = nullptr;
+    ImportRunner* importer_ = nullptr;
     std::map<std::string, QAction*, std::less<>> actions_;
     std::map<std::string, QMenu*, std::less<>> menus_;
     std::map<std::string, QTabWidget*, std::less<>> pageControls_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flowsim/sensor_config.h"
+#include "ui/import_runner.h"
 #include "ui/main_form.h"
 
 #include <QAbstractItemModel>
@@ -25,6 +26,13 @@ inline bool WaitForRecords(const TMainForm& form, int count) {
     const QAbstractItemModel* model = form.findChild<QTableView*>("StGRead")->model();
     return QTest::qWaitFor(
         [model, count] { return !model->index(count, 0).data().toString().isEmpty(); }, 30000);
+}
+
+// Lets an import that was begun read its file on the worker until its table is in the store;
+// false if it does not end.
+inline bool WaitForImport(const TMainForm& form) {
+    const auto* runner = form.findChild<ImportRunner*>();
+    return QTest::qWaitFor([runner] { return !runner->running(); }, 30000);
 }
 
 // Table rows in use: the titles and one row per record.

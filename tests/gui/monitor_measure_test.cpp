@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
@@ -82,6 +83,7 @@ TEST_F(MainFormTest, TableColumnsHoldTheirTitlesAndValuesAtAnyFont) {
                         << "13.12.2026\t03:30:15\t5000\tthe pump was switched over here\t\n";
     files_.Script(file);
     form_->action("MIImportText")->trigger();
+    ASSERT_TRUE(WaitForImport(*form_));
     ASSERT_EQ(table->model()->index(1, 3).data().toString(), "the pump was switched over here");
     EXPECT_TRUE(CutCells(*table, 1).isEmpty()) << CutCells(*table, 1).join(", ").toStdString();
 }
@@ -180,6 +182,7 @@ TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {
     EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
     files_.Script(home_ / "export.txt");
     form_->action("MIImportText")->trigger();
+    ASSERT_TRUE(WaitForImport(*form_));
     QStringList imported;
     for (int r = 0; r < rows.size(); ++r) {
         imported << model->index(r, 0).data().toString() + model->index(r, 3).data().toString();
@@ -196,6 +199,7 @@ TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {
     EXPECT_TRUE(model->index(1, 0).data().toString().isEmpty());
     files_.Script(home_ / "book.xlsx");
     form_->action("MIImportExcel")->trigger();
+    ASSERT_TRUE(WaitForImport(*form_));
     EXPECT_EQ(status->text(), "Excel-Import: okay, has been done successfully");
     QStringList fromBook;
     for (int r = 0; r < rows.size(); ++r) {
@@ -207,6 +211,42 @@ TEST_F(MainFormTest, LogsExportsAndImportsTheMeasurement) {
         trimmed << row.left(10) + row.mid(10).trimmed();
     }
     EXPECT_EQ(fromBook, trimmed);
+}
+
+// A log of 200 000 records, more than the table takes.
+std::filesystem::path WriteLongLog(const std::filesystem::path& home) {
+    const std::filesystem::path file = home / "long.txt";
+    std::ofstream out(file);
+    out << std::string(9, '\n') << "date\ttime\tflow\t\n";
+    for (int i = 0; i < 200000; ++i) {
+        out << "13.12.2026\t10:00:00\t" << i << "\t\n";
+    }
+    return file;
+}
+
+TEST_F(MainFormTest, ALongImportReadsOnAWorkerWhileTheWindowGoesOn) {
+    files_.Script(WriteLongLog(home_));
+    const auto* progress = form_->findChild<QProgressBar*>("SBarProgress");
+    form_->action("MIImportText")->trigger();
+    // The window's thread is back at once and shows the progress; nothing may fill the table
+    // before the import does.
+    EXPECT_FALSE(progress->isHidden());
+    EXPECT_FALSE(form_->action("MIImportText")->isEnabled());
+    EXPECT_FALSE(form_->action("MIImportExcel")->isEnabled());
+    EXPECT_FALSE(form_->action("ALStart")->isEnabled());
+    ASSERT_TRUE(WaitForImport(*form_));
+    EXPECT_TRUE(progress->isHidden());
+    EXPECT_TRUE(form_->action("MIImportText")->isEnabled());
+    EXPECT_TRUE(form_->action("ALStart")->isEnabled());
+    EXPECT_EQ(FilledRows(*form_), 32000) << "the titles and as many records as the table takes";
+}
+
+TEST_F(MainFormTest, ClosingTheWindowDuringAnImportStopsTheRead) {
+    files_.Script(WriteLongLog(home_));
+    form_->action("MIImportText")->trigger();
+    ASSERT_TRUE(form_->findChild<ImportRunner*>()->running());
+    form_->close();
+    form_.reset();
 }
 
 TEST_F(MainFormTest, ScrollBarAndTableSelectionMoveTheCursorOnceSomethingWasShown) {

@@ -638,7 +638,7 @@ constexpr TextEntry kEntries[] = {
     {674, "gemeinsame Zeichenketten fehlen", "shared strings are missing"},
     {675, "die Datei ist beschädigt oder unvollständig", "the file is damaged or truncated"},
     {676, "Das alte Format .xls wird als .xlsx geschrieben: ", "The legacy format .xls is written as .xlsx: "},
-    {677, "nur die ersten %lld von %lld Zeilen gelesen, mehr fasst die Tabelle nicht", "only the first %lld of %lld rows were read, the table holds no more"},
+    {677, "nur %lld von %lld Zeilen gelesen, die Tabelle ist voll", "only %lld of %lld rows were read, the table is full"},
     {678, "Zeichen, die eine Textdatei nicht fassen kann (als \"?\" geschrieben), in Zelle ", "characters a text file cannot hold (written as \"?\") in cell "},
 
     // Type table and briefing tools (pages TSTypeOfSensor and TSImage).

@@ -468,7 +468,7 @@ TEST_F(MeasLogTest, ALongFileFillsTheTableAndSaysHowMuchItRead) {
     const auto file = TableFile(dir_, lines);
     EXPECT_FALSE(ImportText(b_.store, file, b_.texts, b_.reporter));
     EXPECT_EQ(b_.reporter.messages().lines().back(),
-              "Text-Import: only the first 31999 of 32100 rows were read, the table holds no more");
+              "Text-Import: only 31999 of 32100 rows were read, the table is full");
     EXPECT_EQ(b_.store.GetMaxItem(), 31999);
     EXPECT_EQ(b_.store.record(31998).flow, 31998);
 }

@@ -243,8 +243,7 @@ TEST_F(WorkbookExportTest, ALongWorkbookFillsTheTableAndSaysHowMuchItRead) {
 
     EXPECT_FALSE(ImportExcel(b_.store, dir_.path() / "long.xlsx", b_.texts, b_.reporter));
     EXPECT_EQ(b_.reporter.panel(Reporter::kResultPanel),
-              "Excel-Import: only the first 32000 of 32100 rows were read, the table holds no "
-              "more");
+              "Excel-Import: only 32000 of 32100 rows were read, the table is full");
     EXPECT_EQ(b_.store.GetMaxItem(), MeasStore::kSlots - 1);
     EXPECT_EQ(b_.store.record(MeasStore::kSlots - 2).flow, MeasStore::kSlots - 2);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -131,9 +132,12 @@ TEST(FlowmonMeasure, ALogThatCannotBeWrittenFailsTheRunButNotTheMeasurement) {
                     "--count", "3", "--log", log.string()});
     EXPECT_EQ(result.exitCode, 1) << result.err;
     EXPECT_EQ(Lines(result.out).size(), 4u) << "the titles and the three records";
-    EXPECT_TRUE(Says(result, "Log File: File is write protected run.txt (No such file or "
-                             "directory)"))
-        << result.err;
+    // The system's reason follows in the system's language.
+    const std::vector<std::string> status = Lines(result.err);
+    EXPECT_TRUE(std::any_of(status.begin(), status.end(), [](const std::string& line) {
+        return line.starts_with("Log File: File is write protected run.txt (") &&
+               line.ends_with(")");
+    })) << result.err;
     EXPECT_FALSE(std::filesystem::exists(log));
 }
 

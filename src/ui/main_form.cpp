@@ -115,6 +115,8 @@ QString AltLetters() {
         add(shortcut.shortcut);
     }
     return letters;
+}
+
 // Pages that are not always there, and what brings them.
 enum class PageNeed { ServiceMode, ManufacturerMode, SensorType };
 struct PageRule {

@@ -630,6 +630,26 @@ constexpr TextEntry kEntries[] = {
     {636, "Gewählte Variablen", "Selected Variables"},
     {640, R"~("Dialog","Auto Typ 11")~", R"~("Dialog","Auto Type 11")~"},
 
+    // The sensor's memory: firmware files refused before an erase.
+    {650, "keine Endezeile (:00000001FF), die Datei ist unvollständig; nichts gelöscht: ", "no end-of-file record (:00000001FF), the file is incomplete; nothing erased: "},
+    {651, "keine Daten für den Codebereich %4.4X..%4.4X; nichts gelöscht: ", "no data for the code range %4.4X..%4.4X; nothing erased: "},
+    {652, "die Datei enthält den Parameterblock %4.4X..%4.4X nicht vollständig", "the file does not hold the whole parameter block %4.4X..%4.4X"},
+    {653, "der Wert bei %4.4X ist keine endliche Zahl (NaN oder unendlich); nichts geschrieben", "the value at %4.4X is not a finite number (NaN or infinite); nothing written"},
+
+    // What a write has left in the sensor's memory when it ended early, and what to do.
+    {654, "Der Speicher des Sensors ist unverändert.", "The sensor's memory is unchanged."},
+    {655, "Der Speicher des Sensors ist unverändert, aber der Bootloader läuft noch: Sensor neu starten (Seite Boot, Restart) oder aus- und einschalten.", "The sensor's memory is unchanged, but its boot loader still runs: restart the sensor (boot page, Restart) or switch it off and on."},
+    {656, "Der Parameterblock im Sensor ist unvollständig (gelöscht oder teilweise geschrieben), der Bootloader läuft noch: Parameter erneut schreiben.", "The parameter block in the sensor is incomplete (erased or partly written), its boot loader still runs: write the parameters again."},
+    {657, "Der Parameterblock im Sensor ist vollständig geschrieben, aber der Bootloader läuft noch: Sensor neu starten (Seite Boot, Restart) oder aus- und einschalten.", "The parameter block in the sensor is written completely, but its boot loader still runs: restart the sensor (boot page, Restart) or switch it off and on."},
+    {658, "Der Parameterblock im Sensor ist vollständig geschrieben, der Sensor wurde neu gestartet.", "The parameter block in the sensor is written completely, and the sensor was restarted."},
+    {659, "Die Firmware im Sensor ist unvollständig (gelöscht oder teilweise geschrieben), der Bootloader läuft noch: Firmware erneut laden, bevor der Sensor ausgeschaltet wird.", "The firmware in the sensor is incomplete (erased or partly written), its boot loader still runs: download the firmware again before the sensor is switched off."},
+    {660, "Die Firmware im Sensor ist vollständig geschrieben, aber der Bootloader läuft noch: Sensor neu starten (Seite Boot, Restart) oder aus- und einschalten.", "The firmware in the sensor is written completely, but its boot loader still runs: restart the sensor (boot page, Restart) or switch it off and on."},
+    {661, "Die Firmware im Sensor ist vollständig geschrieben, der Sensor wurde neu gestartet.", "The firmware in the sensor is written completely, and the sensor was restarted."},
+    {662, "Der Bereich %4.4X..%4.4X im Sensor ist womöglich nur teilweise geschrieben oder gelöscht: erneut schreiben.", "The range %4.4X..%4.4X in the sensor may be written or erased only in part: write it again."},
+    {663, "angehalten, %4.4X..%4.4X nicht bearbeitet", "stopped, %4.4X..%4.4X left undone"},
+    {664, "Unterbrochen: das Schreiben der Parameter wird noch beendet (erneutes Strg+C bricht sofort ab).", "Interrupted: the parameter write is completed first (Ctrl+C again abandons it at once)."},
+    {665, "Unterbrochen: das Schreiben endet nach dem laufenden Block (erneutes Strg+C bricht sofort ab).", "Interrupted: the write stops after the block in hand (Ctrl+C again abandons it at once)."},
+
     // Workbooks: why one was refused, and the legacy format on export.
     {670, "keine Arbeitsmappe (.xlsx, .ods oder .xls)", "not a workbook (.xlsx, .ods or .xls)"},
     {671, "die Arbeitsmappe oder ein Teil davon ist zu groß", "the workbook or one of its parts is too large"},

@@ -18,38 +18,8 @@ namespace flow {
 namespace {
 
 constexpr std::int32_t kFastProgrammingEnd = 0x6FFF;
-constexpr std::size_t kMinRecordChars = 11; // ":" count address type checksum
-constexpr int kTextFormatNotValid = 298;
-constexpr int kTextChecksumWrong = 274;
-
-// What is wrong with one record, or nothing.
-std::optional<HexFlawKind> RecordFlaw(std::string_view line) {
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) {
-        line.remove_suffix(1);
-    }
-    if (line.front() != ':' || line.size() < kMinRecordChars || line.size() % 2 == 0) {
-        return HexFlawKind::Malformed;
-    }
-    unsigned sum = 0;
-    std::vector<unsigned> bytes;
-    for (std::size_t i = 1; i < line.size(); i += 2) {
-        const int high = HexDigit(line[i]);
-        const int low = HexDigit(line[i + 1]);
-        if (high < 0 || low < 0) {
-            return HexFlawKind::Malformed;
-        }
-        bytes.push_back(static_cast<unsigned>(high * 16 + low));
-        sum += bytes.back();
-    }
-    // Count, two address bytes, type, data, checksum; types 00 to 05 exist.
-    if (bytes.size() != bytes[0] + 5u || bytes[3] > 5) {
-        return HexFlawKind::Malformed;
-    }
-    if (sum % 256 != 0) {
-        return HexFlawKind::Checksum;
-    }
-    return std::nullopt;
-}
+constexpr unsigned kDataRecord = 0;
+constexpr unsigned kEndRecord = 1;
 
 } // namespace
 
@@ -67,16 +37,42 @@ std::optional<CodeRange> DownloadRange(std::int32_t acb, bool fastProgramming) {
 
 std::optional<HexFlaw> FindFirmwareFlaw(std::string_view content) {
     std::size_t number = 0;
+    std::vector<unsigned> bytes;
     while (!content.empty()) {
         const std::string_view line = TakeLine(content);
         ++number;
-        if (line.find_first_not_of(" \t") == std::string_view::npos ||
-            line.find('[') != std::string_view::npos) {
+        if (IsBlankOrHeaderLine(line)) {
             continue;
         }
-        if (const auto kind = RecordFlaw(line)) {
+        if (const auto kind = CheckHexRecord(line, bytes)) {
             return HexFlaw{number, *kind};
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<FirmwareGap> FindFirmwareGap(std::string_view content, CodeRange range) {
+    bool ended = false;
+    bool code = false;
+    std::vector<unsigned> bytes;
+    while (!content.empty()) {
+        const std::string_view line = TakeLine(content);
+        if (IsBlankOrHeaderLine(line) || CheckHexRecord(line, bytes)) {
+            continue;
+        }
+        const unsigned count = bytes[0];
+        // Addresses are 16 bits, as the reader takes them.
+        const auto first = static_cast<std::int32_t>(bytes[1] * 256 + bytes[2]);
+        const std::int32_t last = first + static_cast<std::int32_t>(count) - 1;
+        ended = ended || bytes[3] == kEndRecord;
+        code = code ||
+               (bytes[3] == kDataRecord && count > 0 && first <= range.end && last >= range.start);
+    }
+    if (!code) {
+        return FirmwareGap::NoCodeData;
+    }
+    if (!ended) {
+        return FirmwareGap::NoEndRecord;
     }
     return std::nullopt;
 }
@@ -103,21 +99,44 @@ bool Download::LoadFirmware() {
         return false;
     }
     if (const std::optional<HexFlaw> flaw = FindFirmwareFlaw(content)) {
-        const char* lineWord = link_.texts().language() == Language::German ? "Zeile" : "line";
-        Report(
-            Text(HexText::Import) +
-            Text(flaw->kind == HexFlawKind::Checksum ? kTextChecksumWrong : kTextFormatNotValid) +
-            Format(" (%s %d): ", lineWord, static_cast<int>(flaw->line)) + shortName);
+        Report(Text(HexText::Import) + HexFlawText(link_.texts(), *flaw) + ": " + shortName);
+        return false;
+    }
+    if (const std::optional<FirmwareGap> gap =
+            FindFirmwareGap(content, CodeRange{memory_.CodeStartAddr, memory_.CodeEndAddr})) {
+        const std::string what = *gap == FirmwareGap::NoEndRecord
+                                     ? Text(DownloadText::NoEndRecord)
+                                     : Format(Text(DownloadText::NoCodeData).c_str(),
+                                              static_cast<unsigned>(memory_.CodeStartAddr),
+                                              static_cast<unsigned>(memory_.CodeEndAddr));
+        Report(Text(HexText::Import) + what + shortName);
         return false;
     }
     return true;
 }
 
+void Download::Leave(LeftInSensor left) {
+    left_ = left;
+    if (hooks_.MemoryLeft) {
+        hooks_.MemoryLeft(left);
+    }
+}
+
 bool Download::DownLoad() {
+    Leave(LeftInSensor::Unchanged);
+    const bool ok = Run();
+    if (!ok && left_ != LeftInSensor::Unchanged) {
+        Report(LeftInSensorText(link_.texts(), left_));
+    }
+    return ok;
+}
+
+bool Download::Run() {
     link_.retry.used = 0;
     if (!StartReadWrite(link_, memory_, prompts_, address, acb, hooks_.ALStop)) {
         return false;
     }
+    Leave(LeftInSensor::BootLoader);
     const std::optional<CodeRange> range = DownloadRange(acb, ChBBootFastProg);
     if (!range) {
         return false;
@@ -157,6 +176,11 @@ bool Download::DownLoad() {
 
     const std::int32_t start = memory_.CodeStartAddr;
     const std::int32_t end = memory_.CodeEndAddr;
+    // A stop asked for before the first block leaves the firmware whole.
+    if (link_.StopBetweenBlocks && link_.StopBetweenBlocks()) {
+        return false;
+    }
+    Leave(LeftInSensor::FirmwareIncomplete);
     if (!EraseMem(link_, address, start, end, Text(TransferText::EraseCode), MemSpace::Code)) {
         return false;
     }
@@ -173,9 +197,11 @@ bool Download::DownLoad() {
         return false;
     }
     Report(Text(DownloadText::SegmentsVerified));
+    Leave(LeftInSensor::FirmwareWritten);
     if (!SendCommand(link_, address, Cmd::Restart, kShortFrameSize, 0, Text(StatusText::Restart))) {
         return false;
     }
+    Leave(LeftInSensor::FirmwareDone);
     Report(Text(DownloadText::Congratulations) + RetriesNote(link_.texts(), link_.retry.used));
     return true;
 }

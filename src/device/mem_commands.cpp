@@ -53,8 +53,8 @@ public:
     void ReportText(int id, const std::string& suffix = {}) {
         Report(link_.texts().LangText(id) + suffix);
     }
-    std::string RangeText(std::int32_t from, std::int32_t to) const {
-        return Format(link_.texts().LangText(MemText::Range).c_str(), static_cast<unsigned>(from),
+    std::string RangeText(std::int32_t from, std::int32_t to, int id = MemText::Range) const {
+        return Format(link_.texts().LangText(id).c_str(), static_cast<unsigned>(from),
                       static_cast<unsigned>(to));
     }
 
@@ -131,6 +131,10 @@ public:
         int retries = 0;
         std::int32_t e = end;
         do {
+            if (link_.StopBetweenBlocks && link_.StopBetweenBlocks()) {
+                Report(RangeText(start, e, MemText::Stopped));
+                return false;
+            }
             std::int32_t b = e / kMemBlockSize * kMemBlockSize;
             if (!erase) {
                 b = std::max(b, start);

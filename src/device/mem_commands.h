@@ -17,6 +17,7 @@ inline constexpr int Range = 302;
 inline constexpr int CheckAddresses = 305;
 inline constexpr int IllegalCall = 310;
 inline constexpr int DataNotCorrect = 313;
+inline constexpr int Stopped = 663;
 } // namespace MemText
 
 inline constexpr int kMemBlockSize = 64;
@@ -28,9 +29,9 @@ std::string RetriesNote(const Texts& texts, int retries);
 // `address`, in blocks of at most 64 bytes on 64-byte boundaries, the highest block first. Every
 // step reports one line that begins with `label`; the first failure ends the operation, and the
 // blocks done until then stay done. They return true only when the whole range was done. They
-// do not enter the boot loader. With `link.retry` a block whose reply fails its checks is asked
-// again (a write by reading the block back, never by writing it twice), and the closing line
-// counts the retries.
+// do not enter the boot loader. `link.StopBetweenBlocks` may end a walk before any block. With
+// `link.retry` a block whose reply fails its checks is asked again (a write by reading the block
+// back, never by writing it twice), and the closing line counts the retries.
 
 // Sensor to image. A reply's data go where the reply says, and never outside the image.
 bool ReadMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32_t start,

@@ -4,11 +4,13 @@
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "core/whole_file.h"
+#include "device/hex_record_check.h"
 #include "device/intel_hex.h"
 #include "parameters/block_layout.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace flow {
 
@@ -104,8 +106,17 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
     std::int32_t firmware = 0;
     std::uint32_t highest = 0;
     std::uint32_t base = 0;
+    // A file cut short, or a record damaged on its way, would fill the gaps with 0xFF and 0: values
+    // no sensor should get. So every record must be sound and the block covered in full.
+    const BlockType& block = type.block;
+    const bool inImage = block.acp >= 0 && block.psize > 0 &&
+                         std::int64_t{block.acp} + block.psize <= std::int64_t{kImageSize};
+    std::vector<bool> covered(inImage ? static_cast<std::size_t>(block.psize) : 0, false);
+    std::vector<unsigned> bytes;
+    std::size_t number = 0;
     while (!content.empty()) {
         const std::string_view line = TakeLine(content);
+        ++number;
 
         if (line.find('[') != std::string_view::npos) {
             ReadKeyValue("[IDENTCODE=", line, identCode);
@@ -119,6 +130,13 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
         }
         if (identCode != kParameterFileIdentCode) {
             Report(ParameterFileText::Import, texts_.LangText(ParameterFileText::FormatNotValid));
+            return false;
+        }
+        if (IsBlankOrHeaderLine(line)) {
+            continue;
+        }
+        if (const std::optional<HexFlawKind> flaw = CheckHexRecord(line, bytes)) {
+            Report(ParameterFileText::Import, HexFlawText(texts_, HexFlaw{number, *flaw}));
             return false;
         }
         if (line.find(kHexEndRecord) != std::string_view::npos) {
@@ -144,11 +162,22 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
                 return false;
             }
             code[address + i] = static_cast<std::uint8_t>(Field(line, kDataPos + 2 * i, 2));
+            const std::int64_t inBlock = std::int64_t{address + i} - block.acp;
+            if (inBlock >= 0 && inBlock < static_cast<std::int64_t>(covered.size())) {
+                covered[static_cast<std::size_t>(inBlock)] = true;
+            }
         }
     }
     if (identCode == kParameterFileIdentCode && fileType == type.type && subType == type.subTy &&
         firmware == type.fw) {
-        return true;
+        if (inImage && std::find(covered.begin(), covered.end(), false) == covered.end()) {
+            return true;
+        }
+        Report(ParameterFileText::Import,
+               Format(texts_.LangText(ParameterFileText::BlockIncomplete).c_str(),
+                      static_cast<unsigned>(block.acp),
+                      static_cast<unsigned>(block.acp + block.psize - 1)));
+        return false;
     }
     Report(ParameterFileText::Import,
            Format(texts_.LangText(ParameterFileText::Incompatible).c_str(), fileType, subType,

@@ -22,6 +22,7 @@ inline constexpr int FormatNotValid = 298;
 inline constexpr int AddressTooHigh = 299;
 inline constexpr int Incompatible = 213;
 inline constexpr int TypeMismatch = 283;
+inline constexpr int BlockIncomplete = 652;
 } // namespace ParameterFileText
 
 // The identification code every parameter file carries.
@@ -45,8 +46,9 @@ public:
                             std::span<std::uint8_t, kImageSize> code, const TransferType& type);
 
     // Reads the file into the code image (0xFF where it has no data). True when it was read whole
-    // and was made for `type`; a file for another type or firmware is refused with a notice. The
-    // image keeps what was read also then.
+    // and was made for `type`; a file for another type or firmware is refused with a notice, and
+    // so is one with a damaged record or one that does not hold the whole block. The image keeps
+    // what was read also then.
     bool ImportHexParameter(const std::filesystem::path& name,
                             std::span<std::uint8_t, kImageSize> code, const TransferType& type);
     // As ImportHexParameter on text already read; lines end in LF, CR LF or CR.

@@ -1,5 +1,6 @@
 #include "device/parameter_transfer.h"
 
+#include "core/format.h"
 #include "device/mem_commands.h"
 #include "link/send_command.h"
 #include "parameters/block_layout.h"
@@ -67,6 +68,13 @@ bool ParameterTransfer::BlockInImage() {
     return false;
 }
 
+void ParameterTransfer::Leave(LeftInSensor left) {
+    left_ = left;
+    if (hooks_.MemoryLeft) {
+        hooks_.MemoryLeft(left);
+    }
+}
+
 bool ParameterTransfer::Restart() {
     Report(Text(StatusText::Restart) + Text(TransferText::PleaseWait));
     const bool sent = SendRestart(link_, address);
@@ -100,9 +108,11 @@ bool ParameterTransfer::ReadParameters(std::uint8_t mask) {
 }
 
 bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
+    Leave(LeftInSensor::Unchanged);
     if (!BlockInImage() || !StartReadWrite()) {
         return false;
     }
+    Leave(LeftInSensor::BootLoader);
     const BlockType& block = type.block;
     const std::int32_t end = BlockEnd();
     if (!ReadMem(link_, memory_, address, block.acp, end, Text(TransferText::ReadCode),
@@ -115,10 +125,23 @@ bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
         Report(Text(TransferText::ReadCode) + Text(TransferText::ChecksumWrong));
     }
     state_.MergeParameterGroups(static_cast<std::uint8_t>(~selection), block);
+    // Every parameter write passes here, whatever filled the record: a NaN or an infinity would
+    // become a setting the sensor computes with.
+    if (const std::optional<std::uint32_t> offset =
+            FindNonFiniteField(state_.TransferParameters, block)) {
+        Report(Text(TransferText::WriteParameters) +
+               Format(Text(TransferText::NotFinite).c_str(),
+                      static_cast<unsigned>(block.acp) + *offset));
+        if (Restart()) {
+            Leave(LeftInSensor::Unchanged);
+        }
+        return false;
+    }
     MoveMvP(state_.TransferParameters, kPack, memory_.CodeImage(), block);
     state_.TransferParameters.ParCheckSum =
         GetParCheckSum8(memory_.CodeImage(), block.acp, block.psize);
     MoveMvP(state_.TransferParameters, kPack, memory_.CodeImage(), block);
+    Leave(LeftInSensor::ParametersIncomplete);
     if (!EraseMem(link_, address, block.acp, end, Text(TransferText::EraseCode), MemSpace::Code) ||
         !WriteMem(link_, memory_, address, block.acp, end, Text(TransferText::WriteCode),
                   MemSpace::Code) ||
@@ -126,10 +149,12 @@ bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
                    Text(TransferText::ReadCode), Text(TransferText::VerifyCode))) {
         return false;
     }
+    Leave(LeftInSensor::ParametersWritten);
     state_.SensorSerialTime = state_.TransferParameters.G_SerialTime;
     if (!SendRestart(link_, address)) {
         return false;
     }
+    Leave(LeftInSensor::ParametersDone);
     Report(Text(StatusText::Restart) + Text(TransferText::PleaseWait));
     link_.waiter().Wait(kRestartWaitMs);
     return true;
@@ -194,6 +219,9 @@ bool ParameterTransfer::ALWriteParameterExecute(std::uint8_t selection) {
         ok = WriteParameters(selection);
         Report(Text(TransferText::WriteParameters) +
                Text(ok ? TransferText::Okay : TransferText::Failed));
+        if (!ok && left_ != LeftInSensor::Unchanged) {
+            Report(LeftInSensorText(link_.texts(), left_));
+        }
         Call(hooks_.UpdateDialog);
     }
     EnableSerialModeItems(true);

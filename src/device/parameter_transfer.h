@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "device/boot_loader.h"
 #include "device/mem_images.h"
+#include "device/memory_left.h"
 #include "device/transfer_type.h"
 #include "link/link.h"
 #include "parameters/parameter_state.h"
@@ -27,6 +28,7 @@ inline constexpr int IncompatibleSensor = 335;
 inline constexpr int VerifyParameters = 338;
 inline constexpr int ConfirmWrite = 141;
 inline constexpr int ConfirmWriteWithCal = 142;
+inline constexpr int NotFinite = 653;
 } // namespace TransferText
 
 // Write selections: the groups of the block that a write takes from the dialog.
@@ -57,6 +59,7 @@ struct TransferHooks {
     std::function<void()> TestFocusChanged;    // takes over the edit that has the focus
     std::function<void()> UpdateDialog;        // redraws the pages
     std::function<void(bool)> SerialModeItems; // enables the three parameter actions
+    LeftInSensorChanged MemoryLeft;            // a write moved on to another state
 };
 
 // Read, write and verify of the parameter block through the boot loader.
@@ -79,12 +82,15 @@ public:
     bool VerifyParameter();
 
     bool ALReadParameterExecute();
-    // Plain writes (selections 1 and 15) ask first; the calibration writes do not.
+    // Plain writes (selections 1 and 15) ask first; the calibration writes do not. A write that
+    // fails after the boot entry closes with the line of what it left in the sensor.
     bool ALWriteParameterExecute(std::uint8_t selection);
     bool ALVerifyParameterExecute();
 
     void EnableSerialModeItems(bool enabled);
     bool SerialModeItemsEnabled() const { return itemsEnabled_; }
+    // What the last write left in the sensor.
+    LeftInSensor Left() const { return left_; }
 
 private:
     bool BlockInImage();
@@ -92,6 +98,7 @@ private:
     std::string Text(int id) const { return link_.texts().LangText(id); }
     void Report(const std::string& text);
     bool Restart();
+    void Leave(LeftInSensor left);
     void Call(const std::function<void()>& hook) {
         if (hook) {
             hook();
@@ -104,6 +111,7 @@ private:
     Prompts& prompts_;
     TransferHooks hooks_;
     bool itemsEnabled_ = true;
+    LeftInSensor left_ = LeftInSensor::Unchanged;
 };
 
 } // namespace flow

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -74,6 +75,9 @@ public:
     // Set: no measurement runs. Set here when the interface fails; cleared by START.
     bool StopRequest = true;
     RetryPolicy retry;
+    // Asked by a memory walk before each block: true ends the walk there, with the block before
+    // finished, so that the user can stop a long write without cutting a block in two.
+    std::function<bool()> StopBetweenBlocks;
 
 private:
     // The interface is gone or was never opened: report it and stop the measurement.

@@ -1,6 +1,7 @@
 #include "parameters/block_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace flow {
@@ -9,8 +10,9 @@ namespace {
 
 constexpr std::uint32_t kLastAddress = 0xFFFF;
 
-// The head fields in block order, each with its block offset and the helper of its type.
-void MoveHead(ParameterRecord& r, BlockMover& m) {
+// The head fields in block order, each with its block offset and the helper of its type. A mover
+// is BlockMover or anything else that wants to visit every field with its offset and type.
+template <typename Mover> void MoveHead(ParameterRecord& r, Mover& m) {
     m.MoveByte(0x00, r.ParCheckSum);
     m.MoveByte(0x01, r.T_Config);
     m.MoveByte(0x02, r.C1_Config);
@@ -106,7 +108,7 @@ void MoveHead(ParameterRecord& r, BlockMover& m) {
     m.MoveLongWord(0xFA, r.G_InitTime);
 }
 
-void MoveTables(ParameterRecord& r, BlockMover& m, bool longTables) {
+template <typename Mover> void MoveTables(ParameterRecord& r, Mover& m, bool longTables) {
     const std::uint32_t rows = longTables ? 32 : 10;
     const std::uint32_t start = longTables ? 0x200 : 0x100;
     const std::uint32_t column = rows * 4;
@@ -119,7 +121,44 @@ void MoveTables(ParameterRecord& r, BlockMover& m, bool longTables) {
     }
 }
 
+// Visits the fields as a move would and remembers the first number that is not finite: singles
+// always, dual32 fields on types that code them as singles.
+class FiniteCheck {
+public:
+    explicit FiniteCheck(bool floatValues) : floatValues_(floatValues) {}
+
+    void MoveByte(std::uint32_t, std::uint8_t&) {}
+    void MoveWord(std::uint32_t, std::uint16_t&) {}
+    void MoveSmallInt(std::uint32_t, std::int16_t&) {}
+    void MoveInteger(std::uint32_t, std::int32_t&) {}
+    void MoveInteger(std::uint32_t offset, Dual32& field) {
+        if (floatValues_) {
+            Check(offset, field.Single());
+        }
+    }
+    void MoveLongWord(std::uint32_t, std::uint32_t&) {}
+    void MoveSingle(std::uint32_t offset, float& field) { Check(offset, field); }
+
+    std::optional<std::uint32_t> first;
+
+private:
+    void Check(std::uint32_t offset, float value) {
+        if (!first && !std::isfinite(value)) {
+            first = offset;
+        }
+    }
+
+    bool floatValues_;
+};
+
 } // namespace
+
+std::optional<std::uint32_t> FindNonFiniteField(ParameterRecord record, const BlockType& type) {
+    FiniteCheck check(type.FloatValues());
+    MoveHead(record, check);
+    MoveTables(record, check, type.LongTables());
+    return check.first;
+}
 
 BlockMover::BlockMover(std::span<std::uint8_t> image, std::uint32_t base, int direction, bool swap)
     : image_(image), base_(base), direction_(direction), swap_(swap) {}

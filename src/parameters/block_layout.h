@@ -4,6 +4,7 @@
 #include "parameters/parameter_record.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace flow {
@@ -45,6 +46,11 @@ void MoveMvP8(ParameterRecord& record, int direction, bool swap, std::span<std::
               const BlockType& type);
 void MoveMvP(ParameterRecord& record, int direction, std::span<std::uint8_t> image,
              const BlockType& type);
+
+// The block offset of the first field that would pack a NaN or an infinity: a single, or a dual32
+// on types that code it as a single (flag bit 20); only the table rows the type moves count.
+// Nothing when every number is finite. No such value may reach a sensor.
+std::optional<std::uint32_t> FindNonFiniteField(ParameterRecord record, const BlockType& type);
 
 // The block checksum: the complement of the 8-bit sum of image bytes start+1 .. start+size-1.
 // 0 when the block would pass address 0xFFFF (or the image); 0xFF for a size of 0 or 1.

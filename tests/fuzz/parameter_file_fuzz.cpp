@@ -43,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     file.ImportHexParameterData(content, code, type);
     flow::FindFirmwareFlaw(content);
+    flow::FindFirmwareGap(content, flow::CodeRange{0, (pick & 4) != 0 ? 0x6FFF : 0xFBFF});
 
     flow::ParameterRecord record;
     flow::MoveMvP(record, flow::kUnpack, code, type.block);

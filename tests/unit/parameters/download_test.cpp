@@ -11,6 +11,10 @@
 namespace flow::test {
 namespace {
 
+constexpr const char* kBootLoaderStillRuns =
+    "The sensor's memory is unchanged, but its boot loader still runs: restart the sensor (boot "
+    "page, Restart) or switch it off and on.";
+
 class DownloadTest : public SimSensorTest {
 protected:
     DownloadTest() {
@@ -49,6 +53,13 @@ protected:
         download.ChBBootFastProg = fast;
         memory_.HexFileName = file.string();
         return download.DownLoad();
+    }
+
+    // The last two message lines.
+    std::vector<std::string> LastLines() const {
+        const auto& lines = reporter_.messages().lines();
+        return lines.size() < 2 ? std::vector<std::string>(lines.begin(), lines.end())
+                                : std::vector<std::string>(lines.end() - 2, lines.end());
     }
 
     std::filesystem::path dir_;
@@ -110,9 +121,41 @@ TEST_F(DownloadTest, FlawedFilesAreRefusedBeforeAnyErase) {
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(Run(Write(c.text), false));
-        EXPECT_EQ(reporter_.messages().lines().back(), c.line);
+        EXPECT_EQ(LastLines(), (std::vector<std::string>{c.line, kBootLoaderStillRuns}));
         EXPECT_EQ(Flash(), before);
     }
+}
+
+TEST_F(DownloadTest, IncompleteFilesAreRefusedBeforeAnyErase) {
+    Connect("v250");
+    const auto before = Flash();
+    const std::string good = FirmwareText();
+    const std::string cut = good.substr(0, good.find(":00000001FF"));
+    const std::string high =
+        HexDataRecord(0xF000, std::span<const std::uint8_t, 16>(firmware_.data() + 0xF000, 16)) +
+        "\r\n:00000001FF\r\n";
+    const struct {
+        std::string text;
+        bool fast;
+        std::string line;
+    } cases[] = {
+        {"", false, "HEX-Import: no data for the code range 0000..FBFF; nothing erased: fw.hex"},
+        {":00000001FF\r\n", false,
+         "HEX-Import: no data for the code range 0000..FBFF; nothing erased: fw.hex"},
+        {high, true, "HEX-Import: no data for the code range 0000..6FFF; nothing erased: fw.hex"},
+        {cut, false,
+         "HEX-Import: no end-of-file record (:00000001FF), the file is incomplete; nothing "
+         "erased: fw.hex"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_FALSE(Run(Write(c.text), c.fast));
+        EXPECT_EQ(LastLines(), (std::vector<std::string>{c.line, kBootLoaderStillRuns}));
+        EXPECT_FALSE(Said(texts_.LangText(DownloadText::Congratulations)));
+        EXPECT_EQ(Flash(), before);
+    }
+    // The same data with its end record and code in the range goes through.
+    EXPECT_TRUE(Run(Write(high), false));
 }
 
 TEST(FirmwareFlaws, RecordsAreCheckedStrictly) {

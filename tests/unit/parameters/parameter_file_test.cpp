@@ -147,15 +147,48 @@ TEST_F(ParameterFiles, RefusesOtherTypesAndBrokenFiles) {
                                "[FIRMWARE=250]\n";
     EXPECT_FALSE(Import(header + "[CODE]\n:020000047FFF7C\n", v250));
     EXPECT_EQ(LastLine(), "Import Parameters: Address too high: 7FFF");
-    EXPECT_FALSE(Import(header + ":0200100001FF\n", v250));
+    EXPECT_FALSE(Import(header + ":020010000102EB\n", v250));
     EXPECT_EQ(LastLine(), "Import Parameters: Address too high: 0010");
-    EXPECT_TRUE(Import(header + ":01000000AB54\n", v250));
+    // Address 0 passes before "[CODE]"; the file is still refused, as it lacks the block.
+    EXPECT_FALSE(Import(header + ":01000000AB54\n", v250));
     EXPECT_EQ(storage_[0], 0xAB);
-    EXPECT_FALSE(Import(header + "[CODE]\n:0200000480017A\n:02FFFF00010200\n", v250));
+    EXPECT_EQ(LastLine(), "Import Parameters: the file does not hold the whole parameter block "
+                          "FA00..FBFF");
+    EXPECT_FALSE(Import(header + "[CODE]\n:02000004800179\n:02FFFF000102FD\n", v250));
     EXPECT_EQ(LastLine(), "Import Parameters: Address too high: 1FFFF");
 
     EXPECT_FALSE(file_.ImportHexParameter(dir_ / "none.hex", code_, v250));
     EXPECT_EQ(LastLine(), "Import Parameters: Can´t find file none.hex");
+}
+
+TEST_F(ParameterFiles, RefusesFilesCutShortOrDamaged) {
+    const TransferType type = Type(250, 0x007C1FFF, 0xF000, 1024);
+    ParameterRecord dialog = BuiltInStandardValues(type.block);
+    MoveMvP(dialog, kPack, code_, type.block);
+    const std::string text = ParameterFileContent(type, code_);
+    const std::size_t record40 = text.find(":10F27000");
+
+    std::string digit = text;
+    digit[text.find(":10F01000") + 20] ^= 0x01;
+    std::string missing = text;
+    missing.erase(record40, text.find("\r\n", record40) + 2 - record40);
+    const struct {
+        std::string content;
+        std::string line;
+    } cases[] = {
+        {text.substr(0, record40 + 20), "Import Parameters: Format of file not valid (line 46)"},
+        {text.substr(0, record40),
+         "Import Parameters: the file does not hold the whole parameter block F000..F3FF"},
+        {missing, "Import Parameters: the file does not hold the whole parameter block F000..F3FF"},
+        {digit, "Import Parameters: Checksum wrong (line 8)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_FALSE(Import(c.content, type));
+        EXPECT_EQ(LastLine(), c.line);
+    }
+    EXPECT_TRUE(Import(text, type));
+    EXPECT_TRUE(prompts_.asked().empty());
 }
 
 } // namespace

@@ -5,7 +5,12 @@
 #include "parameters/standard_values.h"
 #include "sim_sensor_fixture.h"
 
+#include "core/format.h"
+
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
 
 namespace flow::test {
 namespace {
@@ -221,6 +226,49 @@ TEST_F(Transfer, WrongChecksumOnReadAsks) {
     EXPECT_TRUE(transfer_->ALWriteParameterExecute(WriteSelection::WithoutCalibration));
     EXPECT_TRUE(Said("Lese Code: Checksum wrong"));
     EXPECT_TRUE(SensorBlockValid());
+}
+
+TEST_F(Transfer, NoNumberThatIsNotFiniteReachesTheSensor) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* preset;
+        std::uint8_t selection;
+        std::uint32_t offset;
+        std::function<void(ParameterRecord&)> spoil;
+    } cases[] = {
+        {"v250", WriteSelection::WithoutCalibration, 0x36, [&](auto& r) { r.T_Coeff = nan; }},
+        {"v250", WriteSelection::WithoutCalibration, 0xE6, [&](auto& r) { r.F_Factor = -inf; }},
+        {"v250", WriteSelection::WithoutCalibration, 0x08,
+         [&](auto& r) { r.C_FlowMax = Dual32::FromSingle(inf); }},
+        {"v250", WriteSelection::Linearisation, 0x284,
+         [&](auto& r) { r.F_linTabPos.real[1] = nan; }},
+        {"v242", WriteSelection::WithCalibration, 0x15C,
+         [&](auto& r) { r.F_linTabNeg.meas[3] = nan; }},
+    };
+    for (const auto& c : cases) {
+        bus_ = std::make_shared<flowsim::Bus>();
+        Start(c.preset);
+        SCOPED_TRACE(std::string(c.preset) + " " + std::to_string(c.offset));
+        const auto flash = Flash();
+        state_.DialogParameters = SensorRecord();
+        c.spoil(state_.DialogParameters);
+        prompts_.Script(PromptAnswer::Yes);
+        EXPECT_FALSE(transfer_->ALWriteParameterExecute(c.selection));
+        EXPECT_TRUE(Said(Format("Write Parameters: the value at %4.4X is not a finite number (NaN "
+                                "or infinite); nothing written",
+                                static_cast<unsigned>(type_.block.acp) + c.offset)));
+        EXPECT_EQ(Flash(), flash);
+        Settle();
+        EXPECT_EQ(sensor().CurrentFirmware(), flowsim::Firmware::kApplication);
+    }
+    // A dual32 field of the integer generation is no single: all its bit patterns are numbers.
+    bus_ = std::make_shared<flowsim::Bus>();
+    Start("v242");
+    state_.DialogParameters = SensorRecord();
+    state_.DialogParameters.C_FlowMax = Dual32::FromSingle(nan);
+    prompts_.Script(PromptAnswer::Yes);
+    EXPECT_TRUE(transfer_->ALWriteParameterExecute(WriteSelection::WithoutCalibration));
 }
 
 TEST_F(Transfer, NoSensorFailsWithoutWriting) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -265,6 +266,102 @@ std::string FirmwareText() {
         text += HexDataRecord(static_cast<std::uint16_t>(at), data) + "\r\n";
     }
     return text + ":00000001FF\r\n";
+}
+
+std::string LastLine(const std::string& text) {
+    std::string rest = text;
+    while (!rest.empty() && rest.back() == '\n') {
+        rest.pop_back();
+    }
+    return rest.substr(rest.rfind('\n') + 1);
+}
+
+// Ctrl+C or SIGTERM while flowmon writes into a sensor behind a real terminal, paced at the
+// line's speed. A parameter write is finished first; a second signal abandons it at once; a
+// download stops between blocks. Every run ends with what the sensor now holds.
+TEST_F(FlowmonParams, SignalsDuringAWriteEndWithWhatTheSensorHolds) {
+    std::ofstream(home_ / "fw.hex", std::ios::binary) << FirmwareText();
+    const std::string finishes =
+        "Interrupted: the parameter write is completed first (Ctrl+C again abandons it at once).";
+    const std::string blockEnd =
+        "Interrupted: the write stops after the block in hand (Ctrl+C again abandons it at once).";
+    const struct {
+        const char* name;
+        std::vector<std::string> command;
+        std::string signalAt; // the status text after which the signals go
+        std::vector<int> signals;
+        std::string note; // said at the first signal
+        int exitCode;
+        std::string last;
+        bool blockWhole; // a read afterwards finds the parameter block whole
+    } cases[] = {
+        {"params write, Ctrl+C",
+         {"params", "write", File("rd.hex")},
+         "Erase Code: ",
+         {SIGINT},
+         finishes,
+         130,
+         "The parameter block in the sensor is written completely, and the sensor was restarted.",
+         true},
+        {"params write, SIGTERM",
+         {"params", "write", File("rd.hex")},
+         "Erase Code: ",
+         {SIGTERM},
+         finishes,
+         143,
+         "The parameter block in the sensor is written completely, and the sensor was restarted.",
+         true},
+        {"params write, Ctrl+C twice",
+         {"params", "write", File("rd.hex")},
+         "Erase Code: ",
+         {SIGINT, SIGINT},
+         finishes,
+         130,
+         "The parameter block in the sensor is incomplete (erased or partly written), its boot "
+         "loader still runs: write the parameters again.",
+         false},
+        {"download, Ctrl+C",
+         {"download", File("fw.hex"), "--fast"},
+         "Download: Code Memory cleared",
+         {SIGINT},
+         blockEnd,
+         130,
+         "The firmware in the sensor is incomplete (erased or partly written), its boot loader "
+         "still runs: download the firmware again before the sensor is switched off.",
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SimProcess sim(FLOWSENSOR_SIM_PATH, {"--pace", "--seconds", "300"});
+        ASSERT_FALSE(sim.path().empty());
+        const std::vector<std::string> base{FLOWMON_PATH,   "--lang", "en",       "--home",
+                                            home_.string(), "--port", sim.path(), "--yes"};
+        const auto argv = [&](const std::vector<std::string>& command) {
+            std::vector<std::string> all = base;
+            all.insert(all.end(), command.begin(), command.end());
+            return all;
+        };
+        ASSERT_EQ(RunProcess(argv({"params", "read", File("rd.hex")}), 120000).exitCode, 0);
+
+        ChildProcess flowmon(argv(c.command));
+        ASSERT_TRUE(flowmon.WaitForStatus(c.signalAt, 120000));
+        flowmon.Signal(c.signals[0]);
+        ASSERT_TRUE(flowmon.WaitForStatus(c.note));
+        for (std::size_t i = 1; i < c.signals.size(); ++i) {
+            flowmon.Signal(c.signals[i]);
+        }
+        const ProcessResult result = flowmon.Finish(120000);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
+        EXPECT_EQ(LastLine(result.err), c.last) << result.err;
+        EXPECT_EQ(result.err.find("Congratulations"), std::string::npos) << result.err;
+
+        // What a read of the block finds afterwards; without --yes a wrong checksum cancels it.
+        std::vector<std::string> read = argv({"params", "read", File("after.hex")});
+        read.erase(std::find(read.begin(), read.end(), "--yes"));
+        const ProcessResult after = RunProcess(read, 120000);
+        EXPECT_EQ(after.exitCode, c.blockWhole ? 0 : 1) << after.err;
+        EXPECT_EQ(after.err.find("Checksum wrong") == std::string::npos, c.blockWhole) << after.err;
+    }
 }
 
 // One byte in a few thousand garbled on the way back from the sensor.

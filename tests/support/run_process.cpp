@@ -99,6 +99,15 @@ bool ChildProcess::WaitForLines(int count, int timeoutMs) {
     return lines() >= count;
 }
 
+bool ChildProcess::WaitForStatus(std::string_view text, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    const auto said = [&] { return result_.err.find(text) != std::string::npos; };
+    while (!said() && OutputOpen() && Clock::now() < deadline) {
+        Collect(MsUntil(deadline));
+    }
+    return said();
+}
+
 void ChildProcess::Signal(int signal) {
     if (pid_ > 0) {
         kill(pid_, signal);

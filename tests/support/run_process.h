@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <sys/types.h>
 #include <vector>
 
@@ -30,6 +31,9 @@ public:
     // Collects output until stdout holds `count` whole lines; false when the program closed its
     // output or `timeoutMs` passed first.
     bool WaitForLines(int count, int timeoutMs = 30000);
+    // Collects output until stderr holds `text`; false when the program closed its output or
+    // `timeoutMs` passed first.
+    bool WaitForStatus(std::string_view text, int timeoutMs = 30000);
     // What it wrote to stdout so far.
     const std::string& out() const { return result_.out; }
     void Signal(int signal);

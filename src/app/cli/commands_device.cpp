@@ -1,7 +1,9 @@
 #include "cli/cli_context.h"
+#include "cli/write_interrupt.h"
 
 #include "device/boot_loader.h"
 #include "device/boot_page.h"
+#include "device/memory_left.h"
 
 #include <algorithm>
 #include <array>
@@ -129,12 +131,17 @@ int RunMem(Context& context, const std::vector<std::string>& args) {
         ok = page.BTMemReadClick(address);
         break;
     case MemOp::Write:
-        ok = page.BTMemWriteClick(address);
-        break;
-    case MemOp::Erase:
-        ok = page.BTMemEraseClick(address,
-                                  static_cast<std::uint32_t>(context.Types().CurrentType.Flag));
-        break;
+    case MemOp::Erase: {
+        // The range is the sensor's to lose: stop between blocks and say what it holds.
+        WriteInterrupt interrupt(*link, context.texts, WriteInterrupt::Stop::BetweenBlocks);
+        const std::string left = RangeLeftText(context.texts, mem->start, mem->end);
+        interrupt.SetLeftLine(left);
+        ok = mem->op == MemOp::Write
+                 ? page.BTMemWriteClick(address)
+                 : page.BTMemEraseClick(
+                       address, static_cast<std::uint32_t>(context.Types().CurrentType.Flag));
+        return interrupt.Close(context.reporter, left, ok ? kExitOk : kExitFailed);
+    }
     case MemOp::Verify:
         ok = page.BTMemVerifyClick(address);
         break;

@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/write_interrupt.h"
 
 #include "core/flow_units.h"
 #include "core/format.h"
@@ -130,7 +131,16 @@ int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer
     if (kind != Transfer::Read && !session.Open(context, *file)) {
         return kExitFailed;
     }
-    ParameterTransfer transfer(*link, session.memory, session.state, context.prompts);
+    // A parameter write takes a few seconds and is completed once begun.
+    std::optional<WriteInterrupt> interrupt;
+    TransferHooks hooks;
+    if (kind == Transfer::Write) {
+        interrupt.emplace(*link, context.texts, WriteInterrupt::Stop::AfterWrite);
+        hooks.MemoryLeft = [&](LeftInSensor left) {
+            interrupt->SetLeftLine(LeftInSensorText(context.texts, left));
+        };
+    }
+    ParameterTransfer transfer(*link, session.memory, session.state, context.prompts, hooks);
     transfer.type = session.type;
     transfer.address = context.DeviceAddress();
     switch (kind) {
@@ -139,12 +149,12 @@ int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer
             return kExitFailed;
         }
         return session.Save(context, *file) ? kExitOk : kExitFailed;
-    case Transfer::Write:
-        return transfer.ALWriteParameterExecute(
-                   WriteSelectionFor(only.value_or(WriteSender::Plain),
-                                     withCal.value_or(IncludedCal(context.settings))))
-                   ? kExitOk
-                   : kExitFailed;
+    case Transfer::Write: {
+        const bool ok = transfer.ALWriteParameterExecute(WriteSelectionFor(
+            only.value_or(WriteSender::Plain), withCal.value_or(IncludedCal(context.settings))));
+        return interrupt->Close(context.reporter, LeftInSensorText(context.texts, transfer.Left()),
+                                ok ? kExitOk : kExitFailed);
+    }
     case Transfer::Verify:
         return transfer.ALVerifyParameterExecute() ? kExitOk : kExitFailed;
     }
@@ -379,13 +389,19 @@ int RunDownload(Context& context, const std::vector<std::string>& args) {
     PassListener passes(context.listener);
     context.reporter.setListener(&passes);
     session.memory.HexFileName = *file;
-    Download download(*link, session.memory, context.prompts);
+    WriteInterrupt interrupt(*link, context.texts, WriteInterrupt::Stop::BetweenBlocks);
+    DownloadHooks hooks;
+    hooks.MemoryLeft = [&](LeftInSensor left) {
+        interrupt.SetLeftLine(LeftInSensorText(context.texts, left));
+    };
+    Download download(*link, session.memory, context.prompts, hooks);
     download.address = context.DeviceAddress();
     download.acb = session.type.acb;
     download.ChBBootFastProg = fast;
     const bool ok = download.DownLoad();
     context.reporter.setListener(&context.listener);
-    return ok ? kExitOk : kExitFailed;
+    return interrupt.Close(context.reporter, LeftInSensorText(context.texts, download.Left()),
+                           ok ? kExitOk : kExitFailed);
 }
 
 constexpr std::array kCommands{

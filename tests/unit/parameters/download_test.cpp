@@ -158,6 +158,29 @@ TEST_F(DownloadTest, IncompleteFilesAreRefusedBeforeAnyErase) {
     EXPECT_TRUE(Run(Write(high), false));
 }
 
+TEST_F(DownloadTest, SensorThatStopsAnsweringLeavesALineOfWhatItHolds) {
+    const std::string incomplete =
+        "The firmware in the sensor is incomplete (erased or partly written), its boot loader "
+        "still runs: download the firmware again before the sensor is switched off.";
+    const struct {
+        const char* silentAt;
+        std::string last;
+    } cases[] = {
+        {"Download: Hexfile loaded", kBootLoaderStillRuns},
+        {"Erase Code: ", incomplete},
+        {"Write Code: ", incomplete},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silentAt);
+        bus_ = std::make_shared<flowsim::Bus>();
+        Connect("v250");
+        SilenceAt(c.silentAt);
+        EXPECT_FALSE(Run(Write(FirmwareText()), true));
+        EXPECT_EQ(reporter_.messages().lines().back(), c.last);
+        EXPECT_FALSE(Said(texts_.LangText(DownloadText::Congratulations)));
+    }
+}
+
 TEST(FirmwareFlaws, RecordsAreCheckedStrictly) {
     EXPECT_FALSE(FindFirmwareFlaw(":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00\n:00000001FF\n"));
     EXPECT_FALSE(FindFirmwareFlaw("\r\n:00000001FF  \r\n[PARAMETER]\r\n"));

@@ -271,6 +271,34 @@ TEST_F(Transfer, NoNumberThatIsNotFiniteReachesTheSensor) {
     EXPECT_TRUE(transfer_->ALWriteParameterExecute(WriteSelection::WithoutCalibration));
 }
 
+// The sensor stops answering at some step of a write: the last line says what it holds now.
+TEST_F(Transfer, SensorThatStopsAnsweringLeavesALineOfWhatItHolds) {
+    const std::string unchanged =
+        "The sensor's memory is unchanged, but its boot loader still runs: restart the sensor "
+        "(boot page, Restart) or switch it off and on.";
+    const std::string incomplete =
+        "The parameter block in the sensor is incomplete (erased or partly written), its boot "
+        "loader still runs: write the parameters again.";
+    const struct {
+        const char* silentAt;
+        std::string last;
+    } cases[] = {
+        {"Lese Code: ", unchanged},
+        {"Erase Code: ", incomplete},
+        {"Write Code: ", incomplete},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.silentAt);
+        bus_ = std::make_shared<flowsim::Bus>();
+        Start("v250");
+        SilenceAt(c.silentAt);
+        EditDialog();
+        prompts_.Script(PromptAnswer::Yes);
+        EXPECT_FALSE(transfer_->ALWriteParameterExecute(WriteSelection::WithoutCalibration));
+        EXPECT_EQ(LastLines(2), (std::vector<std::string>{"Write Parameters: ", c.last}));
+    }
+}
+
 TEST_F(Transfer, NoSensorFailsWithoutWriting) {
     Start("v242");
     transfer_->address = 5;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace flow::test {
@@ -50,11 +52,37 @@ protected:
         return {flash.begin() + type_.block.acp,
                 flash.begin() + type_.block.acp + type_.block.psize};
     }
+    // The sensor stops answering once a status line begins with `prefix`, as a pulled cable or a
+    // failing supply would leave it.
+    void SilenceAt(std::string prefix) {
+        silencer_.prefix = std::move(prefix);
+        silencer_.bus = bus_;
+        reporter_.setListener(&silencer_);
+    }
+    // The last `count` message lines.
+    std::vector<std::string> LastLines(std::size_t count) const {
+        const auto& lines = reporter_.messages().lines();
+        return {lines.end() - static_cast<std::ptrdiff_t>(std::min(count, lines.size())),
+                lines.end()};
+    }
     bool Said(const std::string& line) const {
         const auto& lines = reporter_.messages().lines();
         return std::find(lines.begin(), lines.end(), line) != lines.end();
     }
 
+    struct Silencer final : Reporter::Listener {
+        void PanelChanged(int, const std::string&) override {}
+        void MessageAdded(const std::string& line) override {
+            if (!prefix.empty() && line.starts_with(prefix)) {
+                bus->faults().SetSilent(true);
+            }
+        }
+        void MessagesCleared() override {}
+        std::string prefix;
+        std::shared_ptr<flowsim::Bus> bus;
+    };
+
+    Silencer silencer_;
     Texts texts_{Language::English};
     Reporter reporter_{texts_};
     VirtualWaiter waiter_;

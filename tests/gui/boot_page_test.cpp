@@ -78,7 +78,13 @@ TEST_F(BootPageTest, DownloadWithoutAFileRunsTheHexImportFirst) {
     const auto named = lines.indexOf("HEX-Import: fw.hex");
     ASSERT_GE(named, 0) << lines.join('\n').toStdString();
     EXPECT_EQ(lines.value(named + 1), "HEX-Import: okay, has been done successfully");
-    EXPECT_TRUE(lines.last().startsWith("HEX-Import: ")) << lines.last().toStdString();
+    // The refusal, then what the sensor holds: nothing was erased, and it waits in its boot
+    // loader for the next try.
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines[lines.size() - 2].startsWith("HEX-Import: "))
+        << lines.join('\n').toStdString();
+    EXPECT_EQ(lines.last(), "The sensor's memory is unchanged, but its boot loader still runs: "
+                            "restart the sensor (boot page, Restart) or switch it off and on.");
     EXPECT_FALSE(lines.join('\n').contains("Erase Code"));
     EXPECT_EQ(Find<QListWidget>("ListBoxBoot")->item(0)->text().left(12), "0000: 12 34 ");
 }

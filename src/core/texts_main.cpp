@@ -643,12 +643,12 @@ constexpr TextEntry kEntries[] = {
     {657, "Der Parameterblock im Sensor ist vollständig geschrieben, aber der Bootloader läuft noch: Sensor neu starten (Seite Boot, Restart) oder aus- und einschalten.", "The parameter block in the sensor is written completely, but its boot loader still runs: restart the sensor (boot page, Restart) or switch it off and on."},
     {658, "Der Parameterblock im Sensor ist vollständig geschrieben, der Sensor wurde neu gestartet.", "The parameter block in the sensor is written completely, and the sensor was restarted."},
     {659, "Die Firmware im Sensor ist unvollständig (gelöscht oder teilweise geschrieben), der Bootloader läuft noch: Firmware erneut laden, bevor der Sensor ausgeschaltet wird.", "The firmware in the sensor is incomplete (erased or partly written), its boot loader still runs: download the firmware again before the sensor is switched off."},
-    {660, "Die Firmware im Sensor ist vollständig geschrieben, aber der Bootloader läuft noch: Sensor neu starten (Seite Boot, Restart) oder aus- und einschalten.", "The firmware in the sensor is written completely, but its boot loader still runs: restart the sensor (boot page, Restart) or switch it off and on."},
-    {661, "Die Firmware im Sensor ist vollständig geschrieben, der Sensor wurde neu gestartet.", "The firmware in the sensor is written completely, and the sensor was restarted."},
     {662, "Der Bereich %4.4X..%4.4X im Sensor ist womöglich nur teilweise geschrieben oder gelöscht: erneut schreiben.", "The range %4.4X..%4.4X in the sensor may be written or erased only in part: write it again."},
     {663, "angehalten, %4.4X..%4.4X nicht bearbeitet", "stopped, %4.4X..%4.4X left undone"},
     {664, "Unterbrochen: das Schreiben der Parameter wird noch beendet (erneutes Strg+C bricht sofort ab).", "Interrupted: the parameter write is completed first (Ctrl+C again abandons it at once)."},
     {665, "Unterbrochen: das Schreiben endet nach dem laufenden Block (erneutes Strg+C bricht sofort ab).", "Interrupted: the write stops after the block in hand (Ctrl+C again abandons it at once)."},
+    {666, "Die Firmware im Sensor ist vollständig geschrieben, aber der Bootloader läuft noch: Sensor neu starten (Seite Boot, Restart) oder aus- und einschalten.", "The firmware in the sensor is written completely, but its boot loader still runs: restart the sensor (boot page, Restart) or switch it off and on."},
+    {667, "Die Firmware im Sensor ist vollständig geschrieben, der Sensor wurde neu gestartet.", "The firmware in the sensor is written completely, and the sensor was restarted."},
 
     // Workbooks: why one was refused, and the legacy format on export.
     {670, "keine Arbeitsmappe (.xlsx, .ods oder .xls)", "not a workbook (.xlsx, .ods or .xls)"},

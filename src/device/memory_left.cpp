@@ -16,8 +16,8 @@ constexpr std::array kStateTexts{
     std::pair{LeftInSensor::ParametersWritten, 657},
     std::pair{LeftInSensor::ParametersDone, 658},
     std::pair{LeftInSensor::FirmwareIncomplete, 659},
-    std::pair{LeftInSensor::FirmwareWritten, 660},
-    std::pair{LeftInSensor::FirmwareDone, 661},
+    std::pair{LeftInSensor::FirmwareWritten, 666},
+    std::pair{LeftInSensor::FirmwareDone, 667},
 };
 constexpr int kTextRangeLeft = 662;
 

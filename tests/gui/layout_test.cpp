@@ -168,7 +168,7 @@ TEST_F(LayoutTest, IdentificationPageShowsTheWholeRecordAndItsBriefing) {
     for (const char* language : {"ENGLISH", "GERMAN"}) {
         SCOPED_TRACE(language);
         StartIn(language);
-        ASSERT_TRUE(form_->ShowPage("TSIdent"));
+        ASSERT_EQ(form_->ShowPage("TSIdent"), TMainForm::PageShown::Shown);
         QApplication::processEvents();
         auto* grid = form_->findChild<QTableWidget*>("StGIdent");
         EXPECT_EQ(grid->rowCount(), 18);
@@ -224,7 +224,7 @@ TEST_F(LayoutTest, M0DiagramIsWholeAndItsLabelsStandApart) {
         if (size == std::string("large")) {
             form_->resize(1920, 1080);
         }
-        ASSERT_TRUE(form_->ShowPage("TSTest1"));
+        ASSERT_EQ(form_->ShowPage("TSTest1"), TMainForm::PageShown::Shown);
         form_->findChild<QTabWidget*>("PCTest")->setCurrentWidget(
             form_->findChild<QWidget*>("TSM0Tab"));
         QApplication::processEvents();

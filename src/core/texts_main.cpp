@@ -697,6 +697,10 @@ constexpr TextEntry kEntries[] = {
     {717, "Messwerte im Bild: ", "Records shown: "},
     {718, "M0-Diagramm", "M0 Diagram"},
 
+    // Closing the window while the sensor is written.
+    {719, "Der Sensor wird gerade beschrieben. Ein Abbruch ließe seinen Speicher halb beschrieben; das Programm schließt daher erst, wenn die Übertragung beendet ist. Dann schließen?",
+     "The sensor is being written. Stopping now would leave its memory half-written, so the program closes once the transfer has ended. Close then?"},
+
     // Pages and values the window explains.
     {730, "Kal. dauerhaft speichern", "Store Cal. permanently"}, // BTSetCalCurrT
     {731, "diese Seite gibt es nur im Mode ", "this page is only open in the mode "},

@@ -277,6 +277,11 @@ int MeasCycle::StreamBlockBytes() const {
 }
 
 bool MeasCycle::StoreCurrent(bool dialogMode) {
+    // STOP may come while a read waits for the sensor; what arrives after it belongs to no run,
+    // and its log is closed already.
+    if (link_.StopRequest) {
+        return false;
+    }
     current_.recordNumber = store_.recordCount();
     current_.timeStamp = clock_();
     current_.valid = 1;

@@ -45,9 +45,10 @@ enum BootText {
 
 BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prompts& prompts,
                            FileChooser& files, const SensorTypes& types, const Settings& settings,
-                           std::function<void()> stop, QAction* downloadCommand)
+                           std::function<void()> stop, EventLoopWaiter& waiter,
+                           QAction* downloadCommand)
     : QObject(page), link_(link), memory_(memory), prompts_(prompts), files_(files), types_(types),
-      settings_(settings), stop_(std::move(stop)), page_(link, memory, prompts),
+      settings_(settings), stop_(std::move(stop)), waiter_(waiter), page_(link, memory, prompts),
       list_(new QListWidget(page)), start_(new QLineEdit(page)), end_(new QLineEdit(page)),
       bootStart_(new QLineEdit(page)), bootEnd_(new QLineEdit(page)),
       code_(new QRadioButton("Code Flash", page)), sram_(new QRadioButton("SRAM", page)),
@@ -77,9 +78,14 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
     };
     const Button buttons[] = {
         {"BTMemRead", kRead, [this] { page_.BTMemReadClick(Address()); }},
-        {"BTMemWrite", kWrite, [this] { page_.BTMemWriteClick(Address()); }},
+        {"BTMemWrite", kWrite,
+         [this] {
+             const SensorWriting writing(waiter_);
+             page_.BTMemWriteClick(Address());
+         }},
         {"BTMemErase", kDelete,
          [this] {
+             const SensorWriting writing(waiter_);
              page_.BTMemEraseClick(Address(), static_cast<std::uint32_t>(types_.CurrentType.Flag));
          }},
         {"BTMemVerify", kVerify, [this] { page_.BTMemVerifyClick(Address()); }},
@@ -209,6 +215,7 @@ void BootPageView::UpdateDialog() {
 }
 
 void BootPageView::JmpDownloadClick() {
+    const SensorWriting writing(waiter_);
     DownloadHooks hooks;
     hooks.ALStop = stop_;
     hooks.UpdateDialog = [this] { UpdateDialog(); };

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "device/boot_page.h"
 #include "sensor/sensor_types.h"
+#include "ui/event_loop_waiter.h"
 
 #include <QObject>
 #include <functional>
@@ -26,7 +27,7 @@ class BootPageView final : public QObject {
 public:
     BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prompts& prompts,
                  FileChooser& files, const SensorTypes& types, const Settings& settings,
-                 std::function<void()> stop, QAction* downloadCommand);
+                 std::function<void()> stop, EventLoopWaiter& waiter, QAction* downloadCommand);
 
     // The dump and the address fields of the checked space.
     void UpdateDialog();
@@ -50,6 +51,7 @@ private:
     const SensorTypes& types_;
     const Settings& settings_;
     std::function<void()> stop_;
+    EventLoopWaiter& waiter_;
     BootPage page_;
     QListWidget* list_;
     QLineEdit* start_;

@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -74,6 +75,7 @@ constexpr int kTextCannotWrite = 704;
 constexpr int kTextHelp = 108;
 constexpr int kTextFileNotFound = 291;
 constexpr int kExitWaitMs = 1000;
+constexpr int kTextCloseAfterTransfer = 719;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
 // The pages' room at the least; the window opens at that where the screen has room, and the pages
 // scroll where it has not.
@@ -196,6 +198,8 @@ void TMainForm::FormCreate() {
     CreatePages();
     CreateCommands();
     CreateMenu();
+    waiter_.AddStopCommand(action("ALStop"));
+    waiter_.AddStopCommand(action("MIStop"));
     Timer2 = new QTimer(this);
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(kTimer2IntervalMs);
@@ -279,7 +283,7 @@ void TMainForm::FormCreate() {
     connect(action("ALDownload"), &QAction::triggered, this, &TMainForm::BootStartClick);
     boot_ = new BootPageView(
         page("TSBoot"), link_, memory_, prompts_, files_, types_, settings_,
-        [this] { ALStopExecute(); }, action("ALDownload"));
+        [this] { ALStopExecute(); }, waiter_, action("ALDownload"));
     CreateParameterPages();
     connect(ident_, &IdentPage::typeChanged, this, [this] {
         RebuildVersionMenu();
@@ -312,7 +316,7 @@ void TMainForm::CreateParameterPages() {
     parameterCommands_ =
         new ParameterCommandsView(page("TSSet"), *parameterPages_,
                                   {link_, memory_, parameters_, prompts_, files_, types_, settings_,
-                                   options_.home.data, [this] { ALStopExecute(); }},
+                                   options_.home.data, [this] { ALStopExecute(); }, waiter_},
                                   {action("ALReadParameter"), action("ALWriteParameter"),
                                    action("ALVerifyParameter"), action("ALSetStandard")});
     p11Selection_ =
@@ -984,12 +988,64 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+    if (waiter_.exchanging()) {
+        // The exchange that waits beneath this call still reads from the link: closing it now
+        // would free the interface under that read.
+        event->ignore();
+        CloseAfterExchange();
+        return;
+    }
     stateForm_->SavePlace();
     link_.StopRequest = true;
     Timer2->stop();
     waiter_.Wait(kExitWaitMs);
     link_.LinkClose();
+    closeAgreed_ = false;
     event->accept();
+}
+
+void TMainForm::CloseAfterExchange() {
+    if (!closeAgreed_) {
+        if (waiter_.writingSensor()) {
+            AskCloseAfterTransfer();
+            return;
+        }
+        closeAgreed_ = true;
+    }
+    if (cycle_.running()) {
+        ALStopExecute();
+    }
+    link_.StopRequest = true;
+    if (!closeQueued_) {
+        closeQueued_ = true;
+        waiter_.AfterExchange([this] {
+            closeQueued_ = false;
+            close();
+        });
+    }
+}
+
+void TMainForm::AskCloseAfterTransfer() {
+    if (closeQuestion_ != nullptr) {
+        closeQuestion_->raise();
+        return;
+    }
+    // Not a blocking prompt: the transfer goes on while the question is open, and the answer may
+    // come before or after it has ended.
+    auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
+                                QtText(texts_.LangText(kTextCloseAfterTransfer)),
+                                QMessageBox::Yes | QMessageBox::Cancel, this);
+    box->setObjectName("CloseAfterTransfer");
+    box->setDefaultButton(QMessageBox::Cancel);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    connect(box, &QMessageBox::finished, this, [this, box] {
+        if (box->standardButton(box->clickedButton()) == QMessageBox::Yes) {
+            closeAgreed_ = true;
+            CloseAfterExchange();
+        }
+    });
+    closeQuestion_ = box;
+    box->open();
 }
 
 } // namespace flow::ui

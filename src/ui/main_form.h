@@ -18,6 +18,7 @@
 #include "ui/event_loop_waiter.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTranslator>
 
 #include <filesystem>
@@ -31,6 +32,7 @@
 class QAction;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QProgressBar;
 class QTabWidget;
 class QTimer;
@@ -91,6 +93,8 @@ public:
     PageShown ShowPage(std::string_view name);
     // What the page needs and the user does not have; empty when it may be shown.
     std::string PageRefusal(std::string_view name) const;
+    // An operation waits for the sensor: input is held and a close waits until it has returned.
+    bool exchanging() const { return waiter_.exchanging(); }
     // The built-in simulated sensor behind the interface "SIM".
     flowsim::Bus& SimulatedBus() { return *backends_.SimulatedBus(); }
 
@@ -149,6 +153,10 @@ private:
                      std::function<void(ImportedTable&&)> finish);
     QTabWidget* pageControl(std::string_view name) const;
     QWidget* page(std::string_view name) const;
+    // A close that came while an exchange waits: it stops the exchange and closes once it has
+    // returned. An exchange that writes the sensor asks first.
+    void CloseAfterExchange();
+    void AskCloseAfterTransfer();
 
     StartOptions options_;
     Texts texts_;
@@ -199,6 +207,10 @@ private:
     std::filesystem::path lastPictureDir_;
     // The start-up probe found the spreadsheet component: the workbook items may be enabled.
     bool spreadsheetAvailable_ = false;
+    // The user wants the window closed once the running exchange has returned.
+    bool closeAgreed_ = false;
+    bool closeQueued_ = false;
+    QPointer<QMessageBox> closeQuestion_;
 };
 
 inline constexpr std::string_view kVersionText = "V02.50.51.00 / QZ/ 11.03.2016";

@@ -137,6 +137,7 @@ ParameterTransfer& ParameterCommandsView::Transfer() {
 }
 
 bool ParameterCommandsView::ALWriteParameterExecute(WriteSender sender) {
+    const SensorWriting writing(context_.waiter);
     return Transfer().ALWriteParameterExecute(WriteSelectionFor(sender, includedCal_->isChecked()));
 }
 

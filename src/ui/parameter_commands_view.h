@@ -9,6 +9,7 @@
 #include "link/link.h"
 #include "parameters/parameter_state.h"
 #include "sensor/sensor_types.h"
+#include "ui/event_loop_waiter.h"
 
 #include <QObject>
 
@@ -43,6 +44,7 @@ public:
         Settings& settings;
         const std::filesystem::path& home;
         std::function<void()> ALStop;
+        EventLoopWaiter& waiter;
     };
     struct Commands {
         QAction* read;

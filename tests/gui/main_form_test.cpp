@@ -482,7 +482,7 @@ TEST_F(MainFormTest, ShortcutsDoNotOpenPagesHiddenInTheAccessMode) {
     EXPECT_EQ(downloads, 0) << "Alt+D starts no download from the hidden boot page";
 }
 
-TEST_F(MainFormTest, KeysDuringAnExchangeAreDropped) {
+TEST_F(MainFormTest, KeysDuringAnExchangeWaitForItsEnd) {
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
     EventLoopWaiter waiter;
@@ -493,8 +493,10 @@ TEST_F(MainFormTest, KeysDuringAnExchangeAreDropped) {
     waiter.Wait(50);
     EXPECT_EQ(presses, 0) << "F8 while waiting for the sensor";
     EXPECT_FALSE(waiter.exchanging());
+    EXPECT_TRUE(QTest::qWaitFor([&presses] { return presses == 1; }, 1000))
+        << "F8 acts once the wait is over";
     QTest::keyClick(form_.get(), Qt::Key_F8);
-    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(presses, 2);
 }
 
 // Catches the documents the program asks the desktop to open.

@@ -47,22 +47,22 @@ protected:
             }
         });
         probe.start();
-        QTest::qWaitFor([&] { return done; }, timeoutMs);
-        return done;
+        return QTest::qWaitFor([&] { return done; }, timeoutMs);
     }
 
     QStringList Messages() {
         return form_->findChild<QPlainTextEdit*>("MemoStatus")->toPlainText().split('\n');
     }
 
-    // The sensor streams auto mode 2: its block says so and a parameter read restarts it.
+    // The sensor streams auto mode 2 every 100 ms: its block says so and a parameter read
+    // restarts it. Five records a tick arrive in time, so START does not warn.
     void Streaming() {
         flowsim::Sensor& sensor = form_->SimulatedBus().sensor(0);
         constexpr std::size_t kSerialConfig = 0xF000 + 0x82;
         sensor.CodeFlash()[kSerialConfig] = 2;
         sensor.SealParameterBlock();
         form_->action("ALReadParameter")->trigger();
-        ASSERT_EQ(sensor.StreamingMode(), 2);
+        form_->action("MIDrawDia5")->trigger();
     }
 
     QAction* StartCommand() { return form_->action("ALStart"); }
@@ -92,12 +92,13 @@ TEST_F(ExchangeWaitTest, StopActsAtOnceInTheMiddleOfAWait) {
         QApplication::setActiveWindow(form_.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
         if (c.streaming) {
-            Streaming();
+            ASSERT_NO_FATAL_FAILURE(Streaming());
         }
         StartCommand()->trigger();
         ASSERT_TRUE(StopCommand()->isEnabled());
+        ASSERT_TRUE(WaitForRecords(*form_, 1));
+        EXPECT_EQ(form_->SimulatedBus().sensor(0).StreamingMode(), c.streaming ? 2 : 0);
         if (!c.streaming) {
-            ASSERT_TRUE(WaitForRecords(*form_, 1));
             form_->SimulatedBus().faults().SetSilent(true);
         }
         QMenu* measMenu = form_->findChild<QMenu*>("MIMeas");
@@ -191,8 +192,10 @@ TEST_F(HeldInputTest, ADialogOpenedDuringAWaitTakesItsInputAndHeldInputWaitsForI
 }
 
 TEST_F(ExchangeWaitTest, ClosingDuringAMeasurementWaitStopsAndClosesWhenTheReadReturned) {
-    Streaming();
+    ASSERT_NO_FATAL_FAILURE(Streaming());
     StartCommand()->trigger();
+    ASSERT_TRUE(WaitForRecords(*form_, 1));
+    EXPECT_EQ(form_->SimulatedBus().sensor(0).StreamingMode(), 2);
     bool openAfterClose = false;
     ASSERT_TRUE(DuringAWait([&] {
         form_->close();

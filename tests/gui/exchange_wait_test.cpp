@@ -226,7 +226,7 @@ TEST_F(ExchangeWaitTest, ClosingDuringATransferAsksAndClosesOnlyAfterItHasEnded)
     struct Case {
         const char* name;
         std::function<void()> run;
-        QString finalLine;
+        std::string finalLine;
         QMessageBox::StandardButton answer;
     };
     const Case cases[] = {
@@ -279,7 +279,8 @@ TEST_F(ExchangeWaitTest, ClosingDuringATransferAsksAndClosesOnlyAfterItHasEnded)
         ASSERT_TRUE(closed);
         EXPECT_TRUE(asked);
         EXPECT_TRUE(question.startsWith("The sensor is being written.")) << question.toStdString();
-        EXPECT_EQ(Messages().last(), c.finalLine) << Messages().join('\n').toStdString();
+        EXPECT_EQ(Messages().last().toStdString(), c.finalLine)
+            << Messages().join('\n').toStdString();
         EXPECT_TRUE(form_->isVisible()) << "open until the transfer has returned";
         const bool closes = c.answer == QMessageBox::Yes;
         EXPECT_EQ(QTest::qWaitFor([&] { return !form_->isVisible(); }, 3000), closes);

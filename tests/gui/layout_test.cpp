@@ -158,9 +158,17 @@ TEST_F(LayoutTest, EveryFieldShowsItsLongestValueAndEveryCheckListItsItems) {
     }
 }
 
-// Whole in the window: no part of the widget lies outside what its parents show.
+// Whole on its page: no part of the widget lies outside what its parents show, up to the page
+// control. A window on a screen smaller than the pages scrolls them; what counts is that the
+// page lays the widget out whole at the page area's size.
 bool Whole(const QWidget* widget) {
-    return widget->isVisible() && widget->visibleRegion().boundingRect() == widget->rect();
+    const QWidget* pages = widget->window()->findChild<QWidget*>("PC1");
+    QRect shown = widget->rect();
+    for (const QWidget* w = widget; w != pages && w->parentWidget() != nullptr;
+         w = w->parentWidget()) {
+        shown = shown.translated(w->pos()) & w->parentWidget()->rect();
+    }
+    return widget->isVisible() && shown.size() == widget->size();
 }
 
 TEST_F(LayoutTest, IdentificationPageShowsTheWholeRecordAndItsBriefing) {

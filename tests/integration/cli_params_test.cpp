@@ -12,6 +12,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace flow::test {
@@ -21,8 +22,9 @@ namespace {
 class FlowmonParams : public ::testing::Test {
 protected:
     FlowmonParams() {
+        // The process id keeps two runs of the same test (two suites at once) apart.
         home_ = std::filesystem::temp_directory_path() /
-                ("flowmon_params_" +
+                ("flowmon_params_" + std::to_string(getpid()) + "_" +
                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(home_);
         std::filesystem::copy_file(std::filesystem::path(FLOWMON_PATH).parent_path() / "TYPE.INI",

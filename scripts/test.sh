@@ -3,7 +3,8 @@
 #   1. the full build (GUI included), its tests and one smoke run of every benchmark,
 #   2. the tests outside the window again under a German locale, whose decimal comma must not
 #      reach any file or parse,
-#   3. the core and its non-GUI tests under AddressSanitizer and UndefinedBehaviorSanitizer,
+#   3. everything again, the window and its tests included, under AddressSanitizer and
+#      UndefinedBehaviorSanitizer,
 #   4. the fuzz targets, each replaying its kept corpus and fuzzing a copy of it for a short time
 #      (FLOW_FUZZ_SECONDS, tests/fuzz/CMakeLists.txt).
 set -euo pipefail

@@ -69,21 +69,31 @@ std::optional<double> TimedDownload(flow::Link& link, const std::filesystem::pat
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// A simulated sensor paced at 115200 baud on the virtual clock, whose boot loader starts at `acb`,
+// behind a link of its own.
+struct VirtualSensor {
+    explicit VirtualSensor(std::uint16_t acb) {
+        auto bus = std::make_shared<flowsim::Bus>(true);
+        flowsim::SensorConfig config;
+        config.type = *flowsim::FindPreset("v250");
+        config.type.acb = acb;
+        bus->AddSensor(config);
+        link.Attach(std::make_unique<flow::SimTransport>(bus, waiter),
+                    flow::InterfaceKind::Simulated, "SIM");
+    }
+    double VirtualSeconds() const { return static_cast<double>(waiter.NowMs()) / 1000.0; }
+
+    flow::Texts texts{flow::Language::English};
+    flow::Reporter reporter{texts};
+    flow::VirtualWaiter waiter;
+    flow::Link link{texts, reporter, waiter};
+};
+
 // The line time and the protocol's waits of a download of the code flash up to `acb`: the
 // virtual time of a run on the virtual clock.
 double LimitSeconds(const std::filesystem::path& file, std::uint16_t acb) {
-    flow::Texts texts(flow::Language::English);
-    flow::Reporter reporter(texts);
-    flow::VirtualWaiter waiter;
-    flow::Link link(texts, reporter, waiter);
-    auto bus = std::make_shared<flowsim::Bus>(true);
-    flowsim::SensorConfig config;
-    config.type = *flowsim::FindPreset("v250");
-    config.type.acb = acb;
-    bus->AddSensor(config);
-    link.Attach(std::make_unique<flow::SimTransport>(bus, waiter), flow::InterfaceKind::Simulated,
-                "SIM");
-    return TimedDownload(link, file, acb) ? static_cast<double>(waiter.NowMs()) / 1000.0 : 0.0;
+    VirtualSensor sensor(acb);
+    return TimedDownload(sensor.link, file, acb) ? sensor.VirtualSeconds() : 0.0;
 }
 
 void BM_DownloadAtLineSpeed(benchmark::State& state) {
@@ -91,23 +101,14 @@ void BM_DownloadAtLineSpeed(benchmark::State& state) {
     double virtualSeconds = 0;
     double realSeconds = 0;
     for (auto _ : state) {
-        flow::Texts texts(flow::Language::English);
-        flow::Reporter reporter(texts);
-        flow::VirtualWaiter waiter;
-        flow::Link link(texts, reporter, waiter);
-        auto bus = std::make_shared<flowsim::Bus>(true);
-        flowsim::SensorConfig config;
-        config.type = *flowsim::FindPreset("v250");
-        bus->AddSensor(config);
-        link.Attach(std::make_unique<flow::SimTransport>(bus, waiter),
-                    flow::InterfaceKind::Simulated, "SIM");
-        const std::optional<double> seconds = TimedDownload(link, file);
+        VirtualSensor sensor(0xFC00);
+        const std::optional<double> seconds = TimedDownload(sensor.link, file);
         if (!seconds) {
             state.SkipWithError("download failed");
             break;
         }
         realSeconds += *seconds;
-        virtualSeconds += static_cast<double>(waiter.NowMs()) / 1000.0;
+        virtualSeconds += sensor.VirtualSeconds();
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["line_s"] = kBlocks * (kEraseBytes + kWriteBytes + kReadBytes) * kSecondsPerByte;

@@ -75,17 +75,22 @@ struct Limit {
     DisplayUnit unit = DisplayUnit::One;
 };
 
-// Where the page builder puts a control and what it says: its group box, the row and column
-// in that group's grid (a column holds a label and a field), the caption (the label of an edit,
+// Where the page builder puts a control and what it says: its group box, the column in that
+// group's grid (a column holds a label and a field), the caption (the label of an edit,
 // selection or check list, the text of a check box or button; 0: none) and the hint. Captions
-// and hints of flow and volume fields end in the unit's text.
+// and hints of flow and volume fields end in the unit's text. The row follows from the order of
+// the table: a control of the first column opens the group's next row, one of a further column
+// stands beside the control before it.
 struct Place {
     std::string_view group;
-    int row = 0;
-    int column = 0;
     int caption = 0;
     int hint = 0;
+    int column = 0;
+    int row = 0;
 };
+
+// The text of a test flow that is off ("OFF"): the edit shows it, the button that sets it says it.
+inline constexpr int kTextOff = 447;
 
 // A group box of the parameter pages: its page, caption and place in the page's grid.
 struct ParameterGroupBox {
@@ -116,7 +121,7 @@ struct ParameterControl {
     const char* format = nullptr;
     Limit min{};
     Limit max{};
-    // Test flow: shown as text 447 ("OFF") when it holds the test-off value.
+    // Test flow: shown as kTextOff when it holds the test-off value.
     bool offText = false;
     // Selections, check boxes, panels, check lists: the bits of the field.
     int bit = 0;

@@ -1,7 +1,7 @@
 #include "ui/parameter_commands_view.h"
 
 #include "device/intel_hex.h"
-#include "sensor/parameter_commands.h"
+#include "sensor/parameter_file_commands.h"
 #include "ui/parameter_pages.h"
 #include "ui/qt_text.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/flow_units.h"
 #include "core/format.h"
-#include "sensor/parameter_commands.h"
+#include "sensor/parameter_file_commands.h"
 #include "ui/field_width.h"
 #include "ui/qt_text.h"
 #include "ui/title_rows.h"

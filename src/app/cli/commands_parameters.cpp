@@ -8,7 +8,7 @@
 #include "parameters/lin_tables.h"
 #include "parameters/parameter_controls.h"
 #include "parameters/standard_values.h"
-#include "sensor/parameter_commands.h"
+#include "sensor/parameter_file_commands.h"
 #include "sensor/sensor_types.h"
 #include "service/p11_selection.h"
 

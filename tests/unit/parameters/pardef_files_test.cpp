@@ -3,7 +3,7 @@
 #include "parameters/lin_tables.h"
 #include "parameters/standard_values.h"
 #include "scripted_prompts.h"
-#include "sensor/parameter_commands.h"
+#include "sensor/parameter_file_commands.h"
 #include "sensor/type_table.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "sensor/parameter_commands.h"
+#include "sensor/parameter_file_commands.h"
 
 #include "device/parameter_file.h"
 #include "device/parameter_transfer.h"

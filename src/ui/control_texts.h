@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/texts.h"
-#include "ui/commands.h"
+#include "ui/actions_and_pages.h"
 
 #include <QObject>
 #include <QString>

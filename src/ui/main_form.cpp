@@ -10,9 +10,9 @@
 #include "service/p11_selection.h"
 #include "spreadsheet/workbook_reader.h"
 #include "ui/accessibility.h"
+#include "ui/actions_and_pages.h"
 #include "ui/boot_page_view.h"
 #include "ui/cal_test_tab.h"
-#include "ui/commands.h"
 #include "ui/converter_cal_tabs.h"
 #include "ui/debug_tabs.h"
 #include "ui/diagram_picture.h"
@@ -110,7 +110,7 @@ QString AltLetters() {
             letters += QChar::fromLatin1(shortcut.back());
         }
     };
-    for (const CommandSpec& spec : kCommands) {
+    for (const ActionSpec& spec : kActions) {
         add(spec.shortcut);
     }
     for (const MenuShortcut& shortcut : kMenuShortcuts) {
@@ -196,7 +196,7 @@ void TMainForm::FormCreate() {
     reporter_.setListener(stateForm_);
     importer_ = new ImportRunner(reporter_, this);
     CreatePages();
-    CreateCommands();
+    CreateActions();
     CreateMenu();
     waiter_.AddStopCommand(action("ALStop"));
     waiter_.AddStopCommand(action("MIStop"));
@@ -439,8 +439,8 @@ void TMainForm::CreatePages() {
     }
 }
 
-void TMainForm::CreateCommands() {
-    for (const CommandSpec& spec : kCommands) {
+void TMainForm::CreateActions() {
+    for (const ActionSpec& spec : kActions) {
         auto* command = new QAction(this);
         command->setObjectName(Name(spec.name));
         if (!spec.shortcut.empty()) {
@@ -553,7 +553,7 @@ void TMainForm::UpdateCaptions() {
     };
     QApplication::setApplicationDisplayName(caption(TextTable::Main, kTextApplicationTitle));
     setWindowTitle(QString::fromStdString(types_.effects.caption));
-    for (const CommandSpec& spec : kCommands) {
+    for (const ActionSpec& spec : kActions) {
         QAction* command = action(spec.name);
         command->setText(spec.captionId >= 0 ? caption(TextTable::Main, spec.captionId)
                                              : Name(spec.name));

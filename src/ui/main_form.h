@@ -127,7 +127,7 @@ private:
     void FormCreate();
     void CreatePages();
     void CreateParameterPages();
-    void CreateCommands();
+    void CreateActions();
     void CreateMenu();
     void CreateStatusBar();
     // The tabs of the test page.

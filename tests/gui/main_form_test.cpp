@@ -1,5 +1,5 @@
 #include "gui_fixture.h"
-#include "ui/commands.h"
+#include "ui/actions_and_pages.h"
 #include "ui/qt_text.h"
 
 #include <QAbstractButton>

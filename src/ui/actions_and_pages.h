@@ -5,16 +5,16 @@
 
 namespace flow::ui {
 
-// A command of the main window: its action name, caption and hint text ids (-1: none) and its
+// An action of the main window: its name, caption and hint text ids (-1: none) and its
 // keyboard shortcut in Qt's portable form.
-struct CommandSpec {
+struct ActionSpec {
     std::string_view name;
     int captionId;
     int hintId;
     std::string_view shortcut;
 };
 
-inline constexpr std::array<CommandSpec, 26> kCommands{{
+inline constexpr std::array<ActionSpec, 26> kActions{{
     {"ALStart", 10, 11, "F3"},
     {"ALStop", 12, 13, "Esc"},
     {"ALResetUSB", 14, 15, "F4"},

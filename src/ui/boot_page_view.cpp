@@ -19,7 +19,7 @@ namespace flow::ui {
 
 namespace {
 
-enum BootText {
+enum BootPageText {
     kIdent = 192,
     kPing = 193,
     kRestart = 194,

@@ -23,17 +23,6 @@ constexpr int ChecksumWrong = 325;
 constexpr int RefreshTooHigh = 140;
 } // namespace CycleText
 
-// Sync states of the stream reader; the first three in modes 1..10, all in mode 11.
-namespace Sync {
-constexpr int NoData = 1;
-constexpr int Synchronizing = 2;
-constexpr int Reading = 3;
-constexpr int Mode11Overflow = 2;
-constexpr int Mode11Synchronizing = 3;
-constexpr int Mode11Reading = 4;
-constexpr int Mode11ChecksumWrong = 5;
-} // namespace Sync
-
 constexpr int kProbeBytes = 48;
 constexpr int kProbeWaitMs = 50;
 constexpr int kMaxRefresh = 200;
@@ -106,11 +95,11 @@ void MeasCycle::Report(const std::string& text) {
     link_.reporter().ShowStatus(Reporter::kResultPanel, text);
 }
 
-void MeasCycle::ReportOnce(int state, int textId) {
-    if (syncState_ != state) {
+template <typename State> void MeasCycle::ReportOnce(State& current, State state, int textId) {
+    if (current != state) {
         Report(AutoPrefix() + link_.texts().LangText(textId));
     }
-    syncState_ = state;
+    current = state;
 }
 
 bool MeasCycle::ALStartClick() {
@@ -132,7 +121,8 @@ bool MeasCycle::ALStartClick() {
         }
     }
     link_.StopRequest = false;
-    syncState_ = 0;
+    streamSync_ = StreamSync::None;
+    mode11Sync_ = Mode11Sync::None;
     blockRead_ = false;
     stream_.clear();
     actions_ = MeasActions{false, true, false, false};
@@ -336,7 +326,7 @@ bool MeasCycle::ReadAutoRecords() {
     const int N = ValuesPerRefresh();
     const int want = StreamBlockBytes();
     if (link_.LinkRead(want) < want) {
-        ReportOnce(Sync::NoData, CycleText::NoData);
+        ReportOnce(streamSync_, StreamSync::NoData, CycleText::NoData);
         return false;
     }
     staging_.assign(link_.RxBuf.begin(), link_.RxBuf.begin() + want);
@@ -346,7 +336,7 @@ bool MeasCycle::ReadAutoRecords() {
         if (!RecordHeaderOk(record, layout)) {
             // Every record of the block is checked, so a byte lost inside a block never turns
             // the records after it into garbage; the stream is realigned on the next start byte.
-            ReportOnce(Sync::Synchronizing, CycleText::Synchronize);
+            ReportOnce(streamSync_, StreamSync::Synchronizing, CycleText::Synchronize);
             const auto from = record.begin() + 1;
             const auto to = record.begin() + std::min(L, want - j * L);
             const auto start = std::find(from, to, StartByte());
@@ -356,7 +346,7 @@ bool MeasCycle::ReadAutoRecords() {
             }
             return false;
         }
-        ReportOnce(Sync::Reading, CycleText::ReadData);
+        ReportOnce(streamSync_, StreamSync::Reading, CycleText::ReadData);
         if (StreamCheckSum(record) != record[static_cast<std::size_t>(L - 1)]) {
             Report(AutoPrefix() + link_.texts().LangText(CycleText::ChecksumWrong));
         }
@@ -387,12 +377,12 @@ int MeasCycle::FindMode11Start() const {
 bool MeasCycle::ReadAutoMode11() {
     const int want = StreamBlockBytes();
     if (link_.LinkRead(want) < want) {
-        ReportOnce(Sync::NoData, CycleText::NoData);
+        ReportOnce(mode11Sync_, Mode11Sync::NoData, CycleText::NoData);
         stream_.clear();
         return false;
     }
     if (stream_.size() >= kStreamBufferSize - static_cast<std::size_t>(want)) {
-        ReportOnce(Sync::Mode11Overflow, CycleText::BufferOverflow);
+        ReportOnce(mode11Sync_, Mode11Sync::Overflow, CycleText::BufferOverflow);
         stream_.clear();
         return false;
     }
@@ -401,7 +391,7 @@ bool MeasCycle::ReadAutoMode11() {
     do {
         const int pos = FindMode11Start();
         if (pos < 0) {
-            ReportOnce(Sync::Mode11Synchronizing, CycleText::Synchronize);
+            ReportOnce(mode11Sync_, Mode11Sync::Synchronizing, CycleText::Synchronize);
             stream_.clear();
             return false;
         }
@@ -413,9 +403,9 @@ bool MeasCycle::ReadAutoMode11() {
         staging_.assign(stream_.begin() + static_cast<long>(start),
                         stream_.begin() + static_cast<long>(start + length));
         stream_.erase(stream_.begin(), stream_.begin() + static_cast<long>(start + length));
-        ReportOnce(Sync::Mode11Reading, CycleText::ReadData);
+        ReportOnce(mode11Sync_, Mode11Sync::Reading, CycleText::ReadData);
         if (StreamCheckSum(staging_) != staging_.back()) {
-            syncState_ = Sync::Mode11ChecksumWrong;
+            mode11Sync_ = Mode11Sync::ChecksumWrong;
             Report(AutoPrefix() + link_.texts().LangText(CycleText::ChecksumWrong));
             return false;
         }

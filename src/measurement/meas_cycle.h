@@ -37,6 +37,18 @@ struct MeasSensorInfo {
     std::optional<int> serialTimeTicks;
 };
 
+// How far the reader of the auto modes 1..10 got in the stream: each change is reported once.
+enum class StreamSync : std::uint8_t { None, NoData, Synchronizing, Reading };
+// The same for auto mode 11, whose records carry their length.
+enum class Mode11Sync : std::uint8_t {
+    None,
+    NoData,
+    Overflow,
+    Synchronizing,
+    Reading,
+    ChecksumWrong
+};
+
 // Which measurement actions the front end offers.
 struct MeasActions {
     bool start = true;
@@ -88,7 +100,7 @@ public:
     // The dialog protocol type in use: the chosen one, or 11 for sensors with float values.
     int ProtocolType() const;
     int serialMode() const { return serialMode_; }
-    int syncState() const { return syncState_; }
+    StreamSync streamSync() const { return streamSync_; }
     bool busy() const { return busy_; }
     bool running() const { return !link_.StopRequest; }
     int TimerInterval() const { return timerIntervalMs_; }
@@ -107,7 +119,8 @@ private:
     // Completes the current record, stores it and advances the store; false once STOP took
     // effect, so the rest of a tick's records is left alone.
     bool StoreCurrent(bool dialogMode);
-    void ReportOnce(int state, int textId);
+    // Reports the state on its first tick, so a stream that stays out of step says so once.
+    template <typename State> void ReportOnce(State& current, State state, int textId);
     void Report(const std::string& text);
     std::string AutoPrefix() const;
     // The address of every request, and of the records the stream must carry.
@@ -128,7 +141,8 @@ private:
     std::function<double()> clock_;
 
     int serialMode_ = -1;
-    int syncState_ = 0;
+    StreamSync streamSync_ = StreamSync::None;
+    Mode11Sync mode11Sync_ = Mode11Sync::None;
     // The last tick of the stream read a whole block.
     bool blockRead_ = false;
     bool busy_ = false;

@@ -173,7 +173,7 @@ TEST_F(MeasCycleTest, ShiftedStreamResynchronisesOnceWithOneShortRead) {
     EXPECT_EQ(cycle_.serialMode(), 1);
     EXPECT_EQ(cycle_.TimerInterval(), 10);
     TickFor(10);
-    ASSERT_EQ(cycle_.syncState(), 3);
+    ASSERT_EQ(cycle_.streamSync(), StreamSync::Reading);
 
     const std::string sync = "Auto Mode 1: Synchronize to StartByte...";
     const int syncBefore = Says(sync);

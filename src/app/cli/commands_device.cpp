@@ -3,7 +3,9 @@
 
 #include "device/boot_loader.h"
 #include "device/boot_page.h"
+#include "device/download.h"
 #include "device/memory_left.h"
+#include "sensor/sensor_types.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +16,25 @@
 namespace flow::cli {
 
 namespace {
+
+// Shows the status lines but the per-block progress of the memory commands.
+class PassListener final : public Reporter::Listener {
+public:
+    explicit PassListener(Reporter::Listener& inner) : inner_(inner) {}
+    void PanelChanged(int panel, const std::string& text) override {
+        inner_.PanelChanged(panel, text);
+    }
+    void MessageAdded(const std::string& line) override {
+        // Progress lines end in "from AAAA to BBBB, ...".
+        if (!line.ends_with(", ...")) {
+            inner_.MessageAdded(line);
+        }
+    }
+    void MessagesCleared() override { inner_.MessagesCleared(); }
+
+private:
+    Reporter::Listener& inner_;
+};
 
 int RunBootIdent(Context& context, const std::vector<std::string>& args) {
     if (!args.empty()) {
@@ -163,6 +184,45 @@ int RunMem(Context& context, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
+int RunDownload(Context& context, const std::vector<std::string>& args) {
+    std::optional<std::string> file;
+    bool fast = false;
+    for (const std::string& arg : args) {
+        if (arg == "--fast") {
+            fast = true;
+        } else if (!file && !arg.starts_with("--")) {
+            file = arg;
+        } else {
+            return context.Usage("unexpected argument " + arg);
+        }
+    }
+    if (!file) {
+        return context.Usage("download needs a firmware file");
+    }
+    Link* link = context.OpenLink();
+    if (link == nullptr) {
+        return kExitFailed;
+    }
+    const TransferType type = TransferTypeOf(context.Types().CurrentType);
+    DeviceMemory memory;
+    PassListener passes(context.listener);
+    context.reporter.setListener(&passes);
+    memory.HexFileName = *file;
+    WriteInterrupt interrupt(*link, context.texts, WriteInterrupt::Stop::BetweenBlocks);
+    DownloadHooks hooks;
+    hooks.MemoryLeft = [&](LeftInSensor left) {
+        interrupt.SetLeftLine(LeftInSensorText(context.texts, left));
+    };
+    Download download(*link, memory, context.prompts, hooks);
+    download.address = context.DeviceAddress();
+    download.acb = type.acb;
+    download.ChBBootFastProg = fast;
+    const bool ok = download.DownLoad();
+    context.reporter.setListener(&context.listener);
+    return interrupt.Close(context.reporter, LeftInSensorText(context.texts, download.Left()),
+                           ok ? kExitOk : kExitFailed);
+}
+
 constexpr std::array kCommands{
     Command{"boot-ident", "boot-ident            ask the boot loader for its ident and boot sector",
             RunBootIdent},
@@ -172,6 +232,10 @@ constexpr std::array kCommands{
             "stdout,\n"
             "                        write or verify from F.hex, erase as the boot page does",
             RunMem},
+    Command{"download",
+            "download F.hex [--fast]\n"
+            "                        download firmware F into the sensor (--fast: 0..6FFF only)",
+            RunDownload},
 };
 
 } // namespace

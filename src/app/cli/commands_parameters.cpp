@@ -3,7 +3,6 @@
 
 #include "core/flow_units.h"
 #include "core/format.h"
-#include "device/download.h"
 #include "device/parameter_transfer.h"
 #include "parameters/lin_tables.h"
 #include "parameters/parameter_controls.h"
@@ -59,25 +58,6 @@ struct ParameterSession {
     TransferType type;
     DeviceMemory memory;
     ParameterState state;
-};
-
-// Shows the status lines but the per-block progress of the memory commands.
-class PassListener final : public Reporter::Listener {
-public:
-    explicit PassListener(Reporter::Listener& inner) : inner_(inner) {}
-    void PanelChanged(int panel, const std::string& text) override {
-        inner_.PanelChanged(panel, text);
-    }
-    void MessageAdded(const std::string& line) override {
-        // Progress lines end in "from AAAA to BBBB, ...".
-        if (!line.ends_with(", ...")) {
-            inner_.MessageAdded(line);
-        }
-    }
-    void MessagesCleared() override { inner_.MessagesCleared(); }
-
-private:
-    Reporter::Listener& inner_;
 };
 
 enum class Transfer { Read, Write, Verify };
@@ -365,45 +345,6 @@ int RunParams(Context& context, const std::vector<std::string>& args) {
     return context.Usage("params needs read, write, verify, save, show, set or p11");
 }
 
-int RunDownload(Context& context, const std::vector<std::string>& args) {
-    std::optional<std::string> file;
-    bool fast = false;
-    for (const std::string& arg : args) {
-        if (arg == "--fast") {
-            fast = true;
-        } else if (!file && !arg.starts_with("--")) {
-            file = arg;
-        } else {
-            return context.Usage("unexpected argument " + arg);
-        }
-    }
-    if (!file) {
-        return context.Usage("download needs a firmware file");
-    }
-    Link* link = context.OpenLink();
-    if (link == nullptr) {
-        return kExitFailed;
-    }
-    ParameterSession session(context);
-    session.Load();
-    PassListener passes(context.listener);
-    context.reporter.setListener(&passes);
-    session.memory.HexFileName = *file;
-    WriteInterrupt interrupt(*link, context.texts, WriteInterrupt::Stop::BetweenBlocks);
-    DownloadHooks hooks;
-    hooks.MemoryLeft = [&](LeftInSensor left) {
-        interrupt.SetLeftLine(LeftInSensorText(context.texts, left));
-    };
-    Download download(*link, session.memory, context.prompts, hooks);
-    download.address = context.DeviceAddress();
-    download.acb = session.type.acb;
-    download.ChBBootFastProg = fast;
-    const bool ok = download.DownLoad();
-    context.reporter.setListener(&context.listener);
-    return interrupt.Close(context.reporter, LeftInSensorText(context.texts, download.Left()),
-                           ok ? kExitOk : kExitFailed);
-}
-
 constexpr std::array kCommands{
     Command{"params",
             "params read|write|verify|save F.hex [--with-cal|--without-cal]\n"
@@ -427,10 +368,6 @@ constexpr std::array kCommands{
             "                        set that list to IDS, up to eight catalogue ids comma\n"
             "                        separated, or standard; saved to F",
             RunParams},
-    Command{"download",
-            "download F.hex [--fast]\n"
-            "                        download firmware F into the sensor (--fast: 0..6FFF only)",
-            RunDownload},
 };
 
 } // namespace

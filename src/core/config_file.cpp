@@ -1,5 +1,6 @@
 #include "core/config_file.h"
 
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 
@@ -12,9 +13,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextConfigRead = 318;
-constexpr int kTextConfigError = 319;
 
 constexpr TextPair kNotTextReason{
     " (keine Textdatei in bekannter Kodierung: alle Einstellungen bleiben auf ihren "
@@ -160,12 +158,12 @@ bool ReadConfigFromFile(const std::filesystem::path& file, Settings& settings, T
         in.open(file, std::ios::binary);
     }
     if (!in.is_open()) {
-        reporter.AddMessage(texts.LangText(kTextConfigError) + name);
+        reporter.AddMessage(texts.LangText(MainTextId::ConfigurationError) + name);
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        reporter.AddMessage(texts.LangText(kTextConfigError) + name);
+        reporter.AddMessage(texts.LangText(MainTextId::ConfigurationError) + name);
         return false;
     }
     // An editor may have saved the file as Unicode; read as bytes, no key would match and the
@@ -174,7 +172,7 @@ bool ReadConfigFromFile(const std::filesystem::path& file, Settings& settings, T
     if (!text) {
         const TextPair& reason = kNotTextReason;
         reporter.AddMessage(
-            texts.LangText(kTextConfigError) + name +
+            texts.LangText(MainTextId::ConfigurationError) + name +
             std::string(texts.language() == Language::German ? reason.de : reason.en));
         return false;
     }
@@ -184,7 +182,7 @@ bool ReadConfigFromFile(const std::filesystem::path& file, Settings& settings, T
         section = ApplyConfigLine(TakeLine(rest), section, settings);
         texts.setLanguage(settings.language);
     }
-    reporter.AddMessage(texts.LangText(kTextConfigRead) + name);
+    reporter.AddMessage(texts.LangText(MainTextId::ReadConfiguration) + name);
     return true;
 }
 

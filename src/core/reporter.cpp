@@ -1,11 +1,8 @@
 #include "core/reporter.h"
 
-namespace flow {
+#include "core/main_text_ids.h"
 
-namespace {
-constexpr int kTextTooManyMessages = 342;
-constexpr int kTextMessagesCleared = 343;
-} // namespace
+namespace flow {
 
 void Reporter::ShowStatus(int panel, std::string_view text) {
     if (panel < 0 || panel >= static_cast<int>(panels_.size())) {
@@ -22,8 +19,9 @@ void Reporter::ShowStatus(int panel, std::string_view text) {
 
 void Reporter::AddMessage(std::string_view text) {
     const std::size_t before = messages_.lines().size();
-    const bool cleared = messages_.Add(std::string(text), texts_.LangText(kTextTooManyMessages),
-                                       texts_.LangText(kTextMessagesCleared));
+    const bool cleared =
+        messages_.Add(std::string(text), texts_.LangText(MainTextId::TooManyMessages),
+                      texts_.LangText(MainTextId::MessagesCleared));
     if (listener_ == nullptr) {
         return;
     }

@@ -1,6 +1,7 @@
 #include "device/boot_loader.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "link/send_command.h"
 
 namespace flow {
@@ -16,11 +17,11 @@ bool SendShort(Link& link, std::uint8_t address, std::uint8_t command, int R, in
 
 bool StartBootAndPing(Link& link, std::uint8_t address) {
     for (int attempt = 0; attempt < kBootAttempts; ++attempt) {
-        if (!SendShort(link, address, Cmd::StartBoot, 0, StatusText::StartBoot)) {
+        if (!SendShort(link, address, Cmd::StartBoot, 0, MainTextId::StartBoot)) {
             return false;
         }
         link.waiter().Wait(kBootPauseMs);
-        if (SendShort(link, address, Cmd::Ping, 1, StatusText::Ping)) {
+        if (SendShort(link, address, Cmd::Ping, 1, MainTextId::Ping)) {
             return true;
         }
         link.waiter().Wait(kBootPauseMs);
@@ -37,7 +38,7 @@ bool StartBootWithAttempts(Link& link, DeviceMemory& memory, std::uint8_t addres
 }
 
 bool BootIdent8(Link& link, DeviceMemory& memory, std::uint8_t address) {
-    if (!SendShort(link, address, Cmd::BootIdent, kBootIdentReplySize, StatusText::BootIdent)) {
+    if (!SendShort(link, address, Cmd::BootIdent, kBootIdentReplySize, MainTextId::BootIdent)) {
         return false;
     }
     const auto& r = link.RxBuf;
@@ -65,14 +66,14 @@ bool BTStartBootClick(Link& link, std::uint8_t address, const StopAction& ALStop
     if (ALStop) {
         ALStop();
     }
-    const bool sent = SendShort(link, address, Cmd::StartBoot, 0, StatusText::StartBoot);
+    const bool sent = SendShort(link, address, Cmd::StartBoot, 0, MainTextId::StartBoot);
     link.waiter().Wait(kBootPauseMs);
     link.LinkPurge();
     return sent;
 }
 
 bool BTBootPingClick(Link& link, std::uint8_t address) {
-    return SendShort(link, address, Cmd::Ping, 1, StatusText::Ping);
+    return SendShort(link, address, Cmd::Ping, 1, MainTextId::Ping);
 }
 
 bool BTBootIdentClick(Link& link, DeviceMemory& memory, std::uint8_t address) {
@@ -80,7 +81,7 @@ bool BTBootIdentClick(Link& link, DeviceMemory& memory, std::uint8_t address) {
 }
 
 bool BTBootResetClick(Link& link, std::uint8_t address) {
-    return SendShort(link, address, Cmd::Restart, 0, StatusText::Restart);
+    return SendShort(link, address, Cmd::Restart, 0, MainTextId::Restart);
 }
 
 } // namespace flow

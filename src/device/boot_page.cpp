@@ -2,6 +2,7 @@
 
 #include "core/bits.h"
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 #include "device/mem_commands.h"
 #include "link/link.h"
@@ -127,7 +128,7 @@ bool BootPage::BTOpenFileHexClick(const std::filesystem::path& file) {
     std::copy(image.begin(), image.end(), memory_.SpareImage().begin());
     const bool ok = hex_.ImportHexFile(file, GetMaxMem(checked), memory_.SpareImage());
     if (ok) {
-        Report(HexText::Import, link_.texts().LangText(LinkText::Okay));
+        Report(HexText::Import, link_.texts().LangText(MainTextId::Okay));
     }
     std::copy_n(memory_.SpareImage().begin(), image.size(), image.begin());
     return ok;
@@ -140,7 +141,7 @@ bool BootPage::BTSaveHexFileClick(const std::filesystem::path& file) {
     Report(HexText::Export, memory_.HexFileName);
     const bool ok = hex_.ExportHexData(file, 0, GetMaxMem(checked), memory_.SpareImage());
     if (ok) {
-        Report(HexText::Export, link_.texts().LangText(LinkText::Okay));
+        Report(HexText::Export, link_.texts().LangText(MainTextId::Okay));
     }
     return ok;
 }

@@ -1,4 +1,6 @@
 #include "device/download.h"
+
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 
 #include "core/format.h"
@@ -162,7 +164,7 @@ bool Download::Run() {
     Waiter& waiter = link_.waiter();
     waiter.Wait(kDownloadPauseMs);
 
-    const std::string startBoot = Text(StatusText::StartBoot);
+    const std::string startBoot = Text(MainTextId::StartBoot);
     SendCommand(link_, address, Cmd::StartBoot, kShortFrameSize, 0, startBoot);
     waiter.Wait(kBootPauseMs);
     if (!SendCommand(link_, address, Cmd::StartBoot, kShortFrameSize, 0, startBoot)) {
@@ -170,7 +172,7 @@ bool Download::Run() {
     }
     waiter.Wait(kBootPauseMs);
     link_.LinkPurge();
-    if (!SendCommand(link_, address, Cmd::Ping, kShortFrameSize, 1, Text(StatusText::Ping))) {
+    if (!SendCommand(link_, address, Cmd::Ping, kShortFrameSize, 1, Text(MainTextId::Ping))) {
         return false;
     }
 
@@ -198,7 +200,7 @@ bool Download::Run() {
     }
     Report(Text(DownloadText::SegmentsVerified));
     Leave(LeftInSensor::FirmwareWritten);
-    if (!SendCommand(link_, address, Cmd::Restart, kShortFrameSize, 0, Text(StatusText::Restart))) {
+    if (!SendCommand(link_, address, Cmd::Restart, kShortFrameSize, 0, Text(MainTextId::Restart))) {
         return false;
     }
     Leave(LeftInSensor::FirmwareDone);

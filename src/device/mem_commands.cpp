@@ -1,6 +1,7 @@
 #include "device/mem_commands.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "link/frame.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ public:
         link_.TxBuf[6] = static_cast<std::uint8_t>(block);
         BuildFrame(link_.TxBuf, address_, code, L);
         if (link_.LinkWrite(L) < L) {
-            ReportText(LinkText::SendFailed);
+            ReportText(MainTextId::SendFailed);
             return false;
         }
         return true;
@@ -73,7 +74,7 @@ public:
 
     bool AddressNibbleFits(std::uint8_t status) {
         if ((status & 0x0F) != (address_ & 0x0F)) {
-            ReportText(LinkText::AddressWrong, Format(": %2.2x", status & 0x0F));
+            ReportText(MainTextId::AddressWrong, Format(": %2.2x", status & 0x0F));
             return false;
         }
         return true;
@@ -81,7 +82,7 @@ public:
 
     bool ReadAck() {
         if (link_.LinkRead(1) < 1) {
-            ReportText(LinkText::NoAnswer);
+            ReportText(MainTextId::NoAnswer);
             return false;
         }
         const std::uint8_t ack = link_.RxBuf[0];
@@ -89,7 +90,7 @@ public:
             return false;
         }
         if ((ack & 0xF0) != kAckHigh) {
-            ReportText(LinkText::AckWrong, Format(": %2.2x", ack & 0xF0));
+            ReportText(MainTextId::AckWrong, Format(": %2.2x", ack & 0xF0));
             return false;
         }
         return true;
@@ -105,14 +106,14 @@ public:
         }
         const int size = n + kMemFrameOverhead;
         if (link_.LinkRead(size) < size) {
-            ReportText(LinkText::NoAnswer);
+            ReportText(MainTextId::NoAnswer);
             return Outcome::BadReply;
         }
         if (!AddressNibbleFits(link_.RxBuf[0])) {
             return Outcome::BadReply;
         }
         if (link_.RxBuf[3] != code) {
-            ReportText(LinkText::CommandWrong, Format(": %2.2x", link_.RxBuf[3]));
+            ReportText(MainTextId::CommandWrong, Format(": %2.2x", link_.RxBuf[3]));
             return Outcome::BadReply;
         }
         if (link_.retry.retries > 0 && !FrameIntact(size)) {
@@ -162,7 +163,7 @@ public:
             }
             e = b - 1;
         } while (e >= start);
-        Report(RangeText(start, end) + link_.texts().LangText(LinkText::Okay) +
+        Report(RangeText(start, end) + link_.texts().LangText(MainTextId::Okay) +
                RetriesNote(link_.texts(), retries));
         return true;
     }
@@ -180,7 +181,7 @@ private:
     bool FrameIntact(int size) {
         const auto& reply = link_.RxBuf;
         if (reply[1] * 256 + reply[2] != size) {
-            ReportText(LinkText::NoAnswer);
+            ReportText(MainTextId::NoAnswer);
             return false;
         }
         const std::uint8_t sum = reply[static_cast<std::size_t>(size - 1)];
@@ -226,7 +227,7 @@ bool ReadRange(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
         }
         const std::int32_t named = link.RxBuf[5] * 256 + link.RxBuf[6];
         if (exact && named != b) {
-            session.ReportText(LinkText::AddressWrong, Format(": %4.4x", named));
+            session.ReportText(MainTextId::AddressWrong, Format(": %4.4x", named));
             return Outcome::BadReply;
         }
         const auto imageSize = static_cast<std::int32_t>(image.size());
@@ -288,7 +289,7 @@ bool WriteMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32
         }
         const std::int32_t named = link.RxBuf[5] * 256 + link.RxBuf[6];
         if (named != b) {
-            session.ReportText(LinkText::AddressWrong, Format(": %4.4x", named));
+            session.ReportText(MainTextId::AddressWrong, Format(": %4.4x", named));
             return Outcome::BadReply;
         }
         const auto data = link.RxBuf.begin() + kDataOffset;
@@ -346,7 +347,7 @@ bool VerifyMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
             return false;
         }
     }
-    session.Report(session.RangeText(start, end) + link.texts().LangText(LinkText::Okay));
+    session.Report(session.RangeText(start, end) + link.texts().LangText(MainTextId::Okay));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "device/parameter_transfer.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "device/mem_commands.h"
 #include "link/send_command.h"
 #include "parameters/block_layout.h"
@@ -13,7 +14,7 @@ namespace {
 
 bool SendRestart(Link& link, std::uint8_t address) {
     return SendCommand(link, address, Cmd::Restart, kShortFrameSize, 0,
-                       link.texts().LangText(StatusText::Restart));
+                       link.texts().LangText(MainTextId::Restart));
 }
 
 } // namespace
@@ -76,7 +77,7 @@ void ParameterTransfer::Leave(LeftInSensor left) {
 }
 
 bool ParameterTransfer::Restart() {
-    Report(Text(StatusText::Restart) + Text(TransferText::PleaseWait));
+    Report(Text(MainTextId::Restart) + Text(TransferText::PleaseWait));
     const bool sent = SendRestart(link_, address);
     link_.waiter().Wait(kRestartWaitMs);
     return sent;
@@ -155,7 +156,7 @@ bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
         return false;
     }
     Leave(LeftInSensor::ParametersDone);
-    Report(Text(StatusText::Restart) + Text(TransferText::PleaseWait));
+    Report(Text(MainTextId::Restart) + Text(TransferText::PleaseWait));
     link_.waiter().Wait(kRestartWaitMs);
     return true;
 }

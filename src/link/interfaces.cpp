@@ -1,5 +1,7 @@
 #include "link/interfaces.h"
 
+#include "core/main_text_ids.h"
+
 namespace flow {
 
 std::string MenuCaption(const InterfaceItem& item) {
@@ -33,7 +35,7 @@ void Interfaces::ListInterfaces() {
     }
     checked_.reset();
     if (items_.empty()) {
-        prompts_.Ask(PromptKind::Warning, link_.texts().LangText(LinkText::NoInterface),
+        prompts_.Ask(PromptKind::Warning, link_.texts().LangText(MainTextId::NoInterface),
                      PromptButtons::Ok);
     } else {
         checked_ = 0;
@@ -62,7 +64,7 @@ bool Interfaces::ComXChanged() {
         if (item.kind != InterfaceKind::Usb) {
             link_.reporter().ShowStatus(Reporter::kInterfacePanel,
                                         item.name + ": " +
-                                            link_.texts().LangText(LinkText::HandleNotValid));
+                                            link_.texts().LangText(MainTextId::HandleNotValid));
         }
         return false;
     }

@@ -1,5 +1,6 @@
 #include "link/link.h"
 
+#include "core/main_text_ids.h"
 #include "link/ft_status.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ void Link::Select(InterfaceKind kind, std::string name) {
 
 void Link::LinkError() {
     reporter_.ShowStatus(Reporter::kInterfacePanel,
-                         interfaceName_ + ": " + texts_.LangText(LinkText::HandleNotValid));
+                         interfaceName_ + ": " + texts_.LangText(MainTextId::HandleNotValid));
     StopRequest = true;
 }
 

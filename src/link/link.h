@@ -16,19 +16,6 @@ namespace flow {
 inline constexpr std::size_t kLinkBufferSize = 32768;
 inline constexpr std::string_view kNoInterface = "nix";
 
-// Result texts of the link and its transactions.
-namespace LinkText {
-inline constexpr int Okay = 250;
-inline constexpr int NoInterface = 251;
-inline constexpr int OpenFailed = 252;
-inline constexpr int HandleNotValid = 253;
-inline constexpr int SendFailed = 254;
-inline constexpr int NoAnswer = 255;
-inline constexpr int AddressWrong = 256;
-inline constexpr int AckWrong = 257;
-inline constexpr int CommandWrong = 258;
-} // namespace LinkText
-
 enum class InterfaceKind { None, Serial, Usb, Simulated };
 
 // How the memory commands meet a noisy line: a block whose reply fails its checks is asked

@@ -8,16 +8,6 @@
 
 namespace flow {
 
-// Status texts that callers put in front of a transaction's result.
-namespace StatusText {
-inline constexpr int Ping = 260;
-inline constexpr int Restart = 268;
-inline constexpr int StartBoot = 272;
-inline constexpr int MeasuringData = 284;
-inline constexpr int BootIdent = 300;
-inline constexpr int ResetVolume = 326;
-} // namespace StatusText
-
 // One request and at most one reply. The caller puts the payload in bytes 4 .. L - 2 of TxBuf;
 // R = 0 reads nothing, R = 1 expects an acknowledge, R > 1 a data reply that stands in RxBuf
 // afterwards. Reports one line, `statusText` followed by the result, and returns success.

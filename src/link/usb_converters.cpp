@@ -1,5 +1,6 @@
 #include "link/usb_converters.h"
 
+#include "core/main_text_ids.h"
 #include "link/link.h"
 #include "link/usb_transport.h"
 
@@ -11,8 +12,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextUsbIoError = 584;
 
 constexpr int kBaudRate = 115200;
 constexpr std::uint8_t kXon = 0x11;
@@ -244,8 +243,9 @@ UsbOpenResult UsbConverters::OpenUsbConverter(int number) {
     UsbConverterInfo converter{number, {}, {}};
     const int index = number > 0 ? number - 1 : -1;
     const auto openFailed = [&] {
-        reporter_.ShowStatus(Reporter::kInterfacePanel, "USB" + std::to_string(number) + ": " +
-                                                            texts_.LangText(LinkText::OpenFailed));
+        reporter_.ShowStatus(Reporter::kInterfacePanel,
+                             "USB" + std::to_string(number) + ": " +
+                                 texts_.LangText(MainTextId::OpenFailed));
     };
     GetFTDeviceDescription(index, converter.description);
     GetFTDeviceSerialNo(index, converter.serialNumber);
@@ -262,7 +262,7 @@ UsbOpenResult UsbConverters::OpenUsbConverter(int number) {
     }
     const ConverterFamily family = ConverterFamilyOf(converter.serialNumber);
     if (family != ConverterFamily::None && !SetOpeningPins(handle, family)) {
-        reporter_.AddMessage(texts_.LangText(kTextUsbIoError));
+        reporter_.AddMessage(texts_.LangText(MainTextId::UsbIoError));
         return {};
     }
     UsbOpenResult result;

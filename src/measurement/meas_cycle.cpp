@@ -3,6 +3,7 @@
 #include "core/bits.h"
 #include "core/date_time.h"
 #include "core/device_address.h"
+#include "core/main_text_ids.h"
 #include "link/frame.h"
 #include "link/send_command.h"
 
@@ -145,12 +146,12 @@ void MeasCycle::EndRun() {
 
 bool MeasCycle::ALResetSensorExecute() {
     return SendCommand(link_, Address(), Cmd::Restart, kShortFrameSize, 0,
-                       link_.texts().LangText(StatusText::Restart));
+                       link_.texts().LangText(MainTextId::Restart));
 }
 
 bool MeasCycle::ALResetVolExecute() {
     return SendCommand(link_, Address(), Cmd::ResetVolume, kShortFrameSize, 0,
-                       link_.texts().LangText(StatusText::ResetVolume));
+                       link_.texts().LangText(MainTextId::ResetVolume));
 }
 
 void MeasCycle::Timer2Timer() {
@@ -190,7 +191,7 @@ bool MeasCycle::CheckSerialProtocol() {
     if (const std::optional<int> streamed = StreamedSerialMode(link_, StartByte())) {
         serialMode_ = *streamed;
     } else if (SendCommand(link_, Address(), Cmd::Ping, kShortFrameSize, 1,
-                           link_.texts().LangText(StatusText::Ping))) {
+                           link_.texts().LangText(MainTextId::Ping))) {
         serialMode_ = 0;
     }
 
@@ -305,7 +306,7 @@ void MeasCycle::ReadDialog() {
         }
     }
     if (!SendCommand(link_, Address(), layout.code, L, R,
-                     link_.texts().LangText(StatusText::MeasuringData))) {
+                     link_.texts().LangText(MainTextId::MeasuringData))) {
         return;
     }
     DecodeRecord(type, {link_.RxBuf.data(), static_cast<std::size_t>(R)}, sensor_.timeResolution,

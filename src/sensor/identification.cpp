@@ -1,6 +1,7 @@
 #include "sensor/identification.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "device/mem_commands.h"
 #include "device/parameter_transfer.h"
 #include "link/send_command.h"
@@ -46,12 +47,12 @@ bool LongForm(const IdentContext& c) {
 
 bool Restart(IdentContext& c, std::uint8_t address) {
     return SendCommand(c.link, address, Cmd::Restart, kShortFrameSize, 0,
-                       Text(c, StatusText::Restart));
+                       Text(c, MainTextId::Restart));
 }
 
 // Leaves the boot loader and gives the application time to come up.
 bool RestartAndWait(IdentContext& c, std::uint8_t address) {
-    Report(c, Text(c, StatusText::Restart) + Text(c, kTextPleaseWait));
+    Report(c, Text(c, MainTextId::Restart) + Text(c, kTextPleaseWait));
     if (!Restart(c, address)) {
         return false;
     }

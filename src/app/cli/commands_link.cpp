@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "core/main_text_ids.h"
 
 #include "core/format.h"
 #include "link/send_command.h"
@@ -27,16 +28,16 @@ int Simple(Context& context, const std::vector<std::string>& args, std::uint8_t 
 }
 
 int RunPing(Context& c, const std::vector<std::string>& a) {
-    return Simple(c, a, Cmd::Ping, 1, StatusText::Ping);
+    return Simple(c, a, Cmd::Ping, 1, MainTextId::Ping);
 }
 int RunRestart(Context& c, const std::vector<std::string>& a) {
-    return Simple(c, a, Cmd::Restart, 0, StatusText::Restart);
+    return Simple(c, a, Cmd::Restart, 0, MainTextId::Restart);
 }
 int RunResetVolume(Context& c, const std::vector<std::string>& a) {
-    return Simple(c, a, Cmd::ResetVolume, 0, StatusText::ResetVolume);
+    return Simple(c, a, Cmd::ResetVolume, 0, MainTextId::ResetVolume);
 }
 int RunStartBoot(Context& c, const std::vector<std::string>& a) {
-    return Simple(c, a, Cmd::StartBoot, 0, StatusText::StartBoot);
+    return Simple(c, a, Cmd::StartBoot, 0, MainTextId::StartBoot);
 }
 
 std::optional<std::vector<std::uint8_t>> ParseHexBytes(std::string_view text) {

@@ -1,3 +1,4 @@
+#include "core/main_text_ids.h"
 #include "link/interfaces.h"
 
 #include "scripted_prompts.h"
@@ -93,7 +94,7 @@ TEST_F(InterfacesTest, NothingFoundWarnsAndLeavesNoInterface) {
     EXPECT_EQ(link_.InterfaceName(), "nix");
     EXPECT_FALSE(link_.IsOpen());
     ASSERT_EQ(prompts_.asked().size(), 1u);
-    EXPECT_EQ(prompts_.asked()[0].text, texts_.LangText(LinkText::NoInterface));
+    EXPECT_EQ(prompts_.asked()[0].text, texts_.LangText(MainTextId::NoInterface));
     EXPECT_EQ(prompts_.asked()[0].buttons, PromptButtons::Ok);
 }
 
@@ -115,7 +116,7 @@ TEST_F(InterfacesTest, PortThatFailsToOpenIsReportedAndLeftClosed) {
     interfaces_.Reset_COM_USB();
     EXPECT_FALSE(link_.IsOpen());
     EXPECT_EQ(link_.InterfaceName(), "ttyS0");
-    EXPECT_EQ(reporter_.panel(0), "ttyS0: " + texts_.LangText(LinkText::HandleNotValid));
+    EXPECT_EQ(reporter_.panel(0), "ttyS0: " + texts_.LangText(MainTextId::HandleNotValid));
     EXPECT_EQ(link_.LinkWrite(5), 0);
 }
 

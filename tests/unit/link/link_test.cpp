@@ -1,3 +1,4 @@
+#include "core/main_text_ids.h"
 #include "link/link.h"
 
 #include "scripted_transport.h"
@@ -30,7 +31,7 @@ TEST_F(LinkTest, WithoutAnInterfaceEveryTransferReportsAndStops) {
     link_.StopRequest = false;
     EXPECT_EQ(link_.LinkWrite(5), 0);
     EXPECT_TRUE(link_.StopRequest);
-    EXPECT_EQ(reporter_.panel(0), "nix: " + texts_.LangText(LinkText::HandleNotValid));
+    EXPECT_EQ(reporter_.panel(0), "nix: " + texts_.LangText(MainTextId::HandleNotValid));
     link_.StopRequest = false;
     EXPECT_EQ(link_.LinkRead(5), 0);
     EXPECT_TRUE(link_.StopRequest);
@@ -74,7 +75,7 @@ TEST_F(LinkTest, DeviceThatVanishesDuringAReadIsClosedAndReported) {
     EXPECT_EQ(link_.LinkRead(5), 0);
     EXPECT_FALSE(link_.IsOpen());
     EXPECT_TRUE(link_.StopRequest);
-    EXPECT_EQ(reporter_.panel(0), "ttyS0: " + texts_.LangText(LinkText::HandleNotValid));
+    EXPECT_EQ(reporter_.panel(0), "ttyS0: " + texts_.LangText(MainTextId::HandleNotValid));
     EXPECT_EQ(link_.LinkRead(5), 0);
     EXPECT_EQ(link_.InterfaceName(), "ttyS0");
 }

@@ -1,3 +1,4 @@
+#include "core/main_text_ids.h"
 #include "link/send_command.h"
 
 #include "scripted_link_test.h"
@@ -22,11 +23,11 @@ TEST_F(SendCommandTest, PingAcknowledges) {
         std::string suffix;
     };
     const Case cases[] = {
-        {{0x13}, true, LinkText::Okay, ""},
-        {{0x23}, false, LinkText::AckWrong, ": 20"},
-        {{0x14}, false, LinkText::AddressWrong, ": 04"},
-        {{0xF3}, false, LinkText::AckWrong, ": F0"},
-        {{}, false, LinkText::NoAnswer, ""},
+        {{0x13}, true, MainTextId::Okay, ""},
+        {{0x23}, false, MainTextId::AckWrong, ": 20"},
+        {{0x14}, false, MainTextId::AddressWrong, ": 04"},
+        {{0xF3}, false, MainTextId::AckWrong, ": F0"},
+        {{}, false, MainTextId::NoAnswer, ""},
     };
     for (const Case& c : cases) {
         transport_->written.clear();
@@ -40,7 +41,7 @@ TEST_F(SendCommandTest, PingAcknowledges) {
 TEST_F(SendCommandTest, NoReplyExpectedSucceedsWithNothingAttached) {
     EXPECT_TRUE(SendCommand(link_, 1, Cmd::Restart, 5, 0, "Restart: "));
     EXPECT_EQ(transport_->purges, 0) << "nothing is read, so nothing is purged";
-    EXPECT_EQ(LastLine(), "Restart: " + texts_.LangText(LinkText::Okay));
+    EXPECT_EQ(LastLine(), "Restart: " + texts_.LangText(MainTextId::Okay));
     EXPECT_EQ(waiter_.NowMs(), 0) << "no waiting for a reply";
 }
 
@@ -54,7 +55,7 @@ TEST_F(SendCommandTest, DataReplyMustEchoTheCommand) {
     reply[3] = 0x3B;
     transport_->ReplyAfterWrite(reply);
     EXPECT_FALSE(SendCommand(link_, 1, Cmd::MeasType3, 5, 7, "Data: "));
-    EXPECT_EQ(LastLine(), "Data: " + texts_.LangText(LinkText::CommandWrong) + ": 3B");
+    EXPECT_EQ(LastLine(), "Data: " + texts_.LangText(MainTextId::CommandWrong) + ": 3B");
 
     reply[0] = 0xF1; // data replies check only the address nibble
     reply[3] = 0x3A;
@@ -65,17 +66,17 @@ TEST_F(SendCommandTest, DataReplyMustEchoTheCommand) {
 TEST_F(SendCommandTest, ShortReplyIsNoAnswer) {
     transport_->ReplyAfterWrite({0x01, 0x00, 0x07});
     EXPECT_FALSE(SendCommand(link_, 1, Cmd::MeasType3, 5, 7, "Data: "));
-    EXPECT_EQ(LastLine(), "Data: " + texts_.LangText(LinkText::NoAnswer));
+    EXPECT_EQ(LastLine(), "Data: " + texts_.LangText(MainTextId::NoAnswer));
 }
 
 TEST_F(SendCommandTest, FailedWriteAndBadLengthsReportSendingFailed) {
     EXPECT_FALSE(SendCommand(link_, 1, Cmd::Ping, 4, 1, "Ping: "));
-    EXPECT_EQ(LastLine(), Line(LinkText::SendFailed));
+    EXPECT_EQ(LastLine(), Line(MainTextId::SendFailed));
     EXPECT_FALSE(SendCommand(link_, 1, Cmd::Ping, 40000, 1, "Ping: "));
-    EXPECT_EQ(LastLine(), Line(LinkText::SendFailed));
+    EXPECT_EQ(LastLine(), Line(MainTextId::SendFailed));
     transport_->FailWrites();
     EXPECT_FALSE(SendCommand(link_, 1, Cmd::Ping, 5, 1, "Ping: "));
-    EXPECT_EQ(LastLine(), Line(LinkText::SendFailed));
+    EXPECT_EQ(LastLine(), Line(MainTextId::SendFailed));
     EXPECT_FALSE(link_.IsOpen());
     EXPECT_TRUE(link_.StopRequest);
 }

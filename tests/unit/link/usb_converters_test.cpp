@@ -1,3 +1,4 @@
+#include "core/main_text_ids.h"
 #include "link/usb_converters.h"
 
 #include "fake_ftdi_api.h"
@@ -33,7 +34,7 @@ protected:
     UsbConvertersTest() { reporter_.setListener(&panels_); }
 
     std::string OpenFailedText(int number) const {
-        return "USB" + std::to_string(number) + ": " + texts_.LangText(LinkText::OpenFailed);
+        return "USB" + std::to_string(number) + ": " + texts_.LangText(MainTextId::OpenFailed);
     }
 
     Texts texts_{Language::English};

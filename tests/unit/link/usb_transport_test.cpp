@@ -1,3 +1,4 @@
+#include "core/main_text_ids.h"
 #include "link/usb_transport.h"
 
 #include "fake_ftdi_api.h"
@@ -89,7 +90,7 @@ TEST_F(UsbTransportTest, ConverterPulledOutDuringAReadClosesTheLink) {
     EXPECT_EQ(waiter_.NowMs(), 500);
     EXPECT_FALSE(link_.IsOpen());
     EXPECT_TRUE(link_.StopRequest);
-    EXPECT_EQ(reporter_.panel(0), "USB1: " + texts_.LangText(LinkText::HandleNotValid));
+    EXPECT_EQ(reporter_.panel(0), "USB1: " + texts_.LangText(MainTextId::HandleNotValid));
     EXPECT_EQ(api_.calls(), std::vector<std::string>{"Close"}) << "the link lets go of it";
     EXPECT_EQ(link_.LinkRead(5), 0);
     EXPECT_EQ(link_.LinkWrite(5), 0);

@@ -1,5 +1,6 @@
 #include "spreadsheet/workbook_reader.h"
 
+#include "core/main_text_ids.h"
 #include "spreadsheet/ods_reader.h"
 #include "spreadsheet/xls_reader.h"
 #include "spreadsheet/xlsx_reader.h"
@@ -17,10 +18,6 @@ namespace {
 
 constexpr std::string_view kZipMagic = "PK\x03\x04";
 constexpr std::size_t kMagicBytes = 8;
-constexpr int kTextExcelImport = 289;
-constexpr int kTextReadFromFile = 290;
-constexpr int kTextCannotFind = 291;
-constexpr int kTextCannotOpen = 292;
 
 struct Reason {
     WorkbookError error;
@@ -38,7 +35,7 @@ constexpr std::array<Reason, 6> kReasons{{
 
 void ReportImport(int textId, const std::string& detail, const Texts& texts, Reporter& reporter) {
     reporter.ShowStatus(Reporter::kResultPanel,
-                        texts.LangText(kTextExcelImport) + texts.LangText(textId) + detail);
+                        texts.LangText(MainTextId::ExcelImport) + texts.LangText(textId) + detail);
 }
 
 } // namespace
@@ -92,16 +89,16 @@ std::string WorkbookErrorReason(WorkbookError error, const Texts& texts) {
 }
 
 void ReportWorkbookRead(const std::filesystem::path& file, const Texts& texts, Reporter& reporter) {
-    ReportImport(kTextReadFromFile, file.string(), texts, reporter);
+    ReportImport(MainTextId::ReadFromFile, file.string(), texts, reporter);
 }
 
 bool ReportWorkbookError(const std::filesystem::path& file, WorkbookError error, const Texts& texts,
                          Reporter& reporter) {
     if (error == WorkbookError::NotFound) {
-        ReportImport(kTextCannotFind, file.filename().string(), texts, reporter);
+        ReportImport(MainTextId::CannotFindFile, file.filename().string(), texts, reporter);
     } else if (error != WorkbookError::None) {
-        ReportImport(kTextCannotOpen, file.filename().string() + WorkbookErrorReason(error, texts),
-                     texts, reporter);
+        ReportImport(MainTextId::CannotOpenFile,
+                     file.filename().string() + WorkbookErrorReason(error, texts), texts, reporter);
     }
     return error == WorkbookError::None;
 }

@@ -1,6 +1,7 @@
 #include "measurement/diagram.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@
 namespace flow::Diagram {
 
 namespace {
-
-constexpr int kTextFlow = 104;
-constexpr int kTextDeviation = 105;
 constexpr double kMinFlowScale = 10;
 constexpr double kMaxFlowScale = 1e9;
 constexpr int kMinDeviationScale = 100;
@@ -88,12 +86,12 @@ std::string MouseText(int x, int y, int windowStart, double flowFullScale,
     const double fraction = static_cast<double>(kZeroY - y) / kUnitPixels;
     std::string text = Format("T = %3.2f s", offset / kRecordsPerSecond);
     if (y >= kGridTop && y <= kGridTop + kGridStep * (kGridLines - 1)) {
-        text += " / " + texts.LangText(kTextFlow) +
+        text += " / " + texts.LangText(MainTextId::Flow) +
                 Format(" = %1.3g ", fraction * flowFullScale * unit.flowFactor) +
                 std::string(unit.flowText);
     }
     if (y >= kGridTop && y <= kZeroY) {
-        text += " | " + texts.LangText(kTextDeviation) +
+        text += " | " + texts.LangText(MainTextId::StDevPs) +
                 Format(" = %1.3g", fraction * deviationFullScale);
     }
     return text;

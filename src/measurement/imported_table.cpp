@@ -1,16 +1,11 @@
 #include "measurement/imported_table.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "measurement/meas_log.h"
 #include "measurement/text_export.h"
 
 namespace flow {
-
-namespace {
-
-constexpr int kTextRowsCut = 677;
-
-} // namespace
 
 bool PutTable(MeasStore& store, ImportedTable&& table) {
     store.ResetValues();
@@ -26,13 +21,13 @@ bool ReportImported(std::int64_t keptRows, std::int64_t fileRows, bool cellsRead
                     const std::function<void(const std::string&)>& report) {
     const bool cut = fileRows > keptRows;
     if (cut) {
-        report(label + Format(texts.LangText(kTextRowsCut).c_str(),
+        report(label + Format(texts.LangText(MainTextId::RowsCut).c_str(),
                               static_cast<long long>(keptRows), static_cast<long long>(fileRows)));
     }
     if (!cellsRead) {
-        report(label + texts.LangText(MeasFileText::ReadWithFailures));
+        report(label + texts.LangText(MainTextId::ReadWithFailures));
     } else if (!cut) {
-        report(label + texts.LangText(MeasFileText::Okay));
+        report(label + texts.LangText(MainTextId::Okay));
     }
     return cellsRead && !cut;
 }

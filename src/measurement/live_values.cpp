@@ -1,19 +1,18 @@
 #include "measurement/live_values.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 
 namespace flow {
 
 namespace {
-
-constexpr int kFlowText = 104;
 constexpr std::uint8_t kStateInvalidFlow = 0xA0;
 
 } // namespace
 
 LiveValueTexts MakeLiveValueTexts(const MeasRecord& r, const FlowUnit& unit, bool flow2Visible,
                                   const Texts& texts) {
-    const std::string flowText = texts.LangText(kFlowText);
+    const std::string flowText = texts.LangText(MainTextId::Flow);
     const char* number = unit.tag == 0 ? "%7.0f" : "%7.3f";
     const bool deviceInvalid = r.gerror != 0 || (r.state & kStateInvalidFlow) != 0;
     const auto value = [&](std::int32_t flow) {

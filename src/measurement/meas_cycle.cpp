@@ -13,17 +13,6 @@ namespace flow {
 
 namespace {
 
-namespace CycleText {
-constexpr int Cancelled = 259;
-constexpr int AutoMode = 261;
-constexpr int NoData = 263;
-constexpr int ReadData = 264;
-constexpr int Synchronize = 265;
-constexpr int BufferOverflow = 266;
-constexpr int ChecksumWrong = 325;
-constexpr int RefreshTooHigh = 140;
-} // namespace CycleText
-
 constexpr int kProbeBytes = 48;
 constexpr int kProbeWaitMs = 50;
 constexpr int kMaxRefresh = 200;
@@ -89,7 +78,7 @@ int MeasCycle::DialogIntervalMs() const {
 }
 
 std::string MeasCycle::AutoPrefix() const {
-    return link_.texts().LangText(CycleText::AutoMode) + std::to_string(serialMode_) + ": ";
+    return link_.texts().LangText(MainTextId::AutoMode) + std::to_string(serialMode_) + ": ";
 }
 
 void MeasCycle::Report(const std::string& text) {
@@ -133,7 +122,7 @@ bool MeasCycle::ALStartClick() {
 void MeasCycle::ALStopExecute() {
     EndRun();
     if (store_.index() < MeasStore::kLastIndex) {
-        link_.reporter().AddMessage(link_.texts().LangText(CycleText::Cancelled));
+        link_.reporter().AddMessage(link_.texts().LangText(MainTextId::Cancelled));
     }
 }
 
@@ -204,7 +193,7 @@ bool MeasCycle::CheckSerialProtocol() {
         timerIntervalMs_ = kAutoIntervalMs;
         if (sensor_.serialTimeTicks && *sensor_.serialTimeTicks > 0 &&
             ((kSensorTicksIn09s / *sensor_.serialTimeTicks) >> 4) < ValuesPerRefresh()) {
-            prompts_.Ask(PromptKind::Warning, link_.texts().LangText(CycleText::RefreshTooHigh),
+            prompts_.Ask(PromptKind::Warning, link_.texts().LangText(MainTextId::RefreshTooHigh),
                          PromptButtons::Ok);
         }
         if (serialMode_ == 11) {
@@ -216,7 +205,7 @@ bool MeasCycle::CheckSerialProtocol() {
     }
     timerIntervalMs_ = kIdleIntervalMs;
     serialMode_ = 0;
-    Report(link_.texts().LangText(CycleText::NoData));
+    Report(link_.texts().LangText(MainTextId::NoData));
     store_.ClearHeader();
     return false;
 }
@@ -327,7 +316,7 @@ bool MeasCycle::ReadAutoRecords() {
     const int N = ValuesPerRefresh();
     const int want = StreamBlockBytes();
     if (link_.LinkRead(want) < want) {
-        ReportOnce(streamSync_, StreamSync::NoData, CycleText::NoData);
+        ReportOnce(streamSync_, StreamSync::NoData, MainTextId::NoData);
         return false;
     }
     staging_.assign(link_.RxBuf.begin(), link_.RxBuf.begin() + want);
@@ -337,19 +326,19 @@ bool MeasCycle::ReadAutoRecords() {
         if (!RecordHeaderOk(record, layout)) {
             // Every record of the block is checked, so a byte lost inside a block never turns
             // the records after it into garbage; the stream is realigned on the next start byte.
-            ReportOnce(streamSync_, StreamSync::Synchronizing, CycleText::Synchronize);
+            ReportOnce(streamSync_, StreamSync::Synchronizing, MainTextId::Synchronize);
             const auto from = record.begin() + 1;
             const auto to = record.begin() + std::min(L, want - j * L);
             const auto start = std::find(from, to, StartByte());
             const int k = start == to ? L : static_cast<int>(start - record.begin());
             if (link_.LinkRead(k) < k) {
-                Report(AutoPrefix() + link_.texts().LangText(CycleText::NoData));
+                Report(AutoPrefix() + link_.texts().LangText(MainTextId::NoData));
             }
             return false;
         }
-        ReportOnce(streamSync_, StreamSync::Reading, CycleText::ReadData);
+        ReportOnce(streamSync_, StreamSync::Reading, MainTextId::ReadData);
         if (StreamCheckSum(record) != record[static_cast<std::size_t>(L - 1)]) {
-            Report(AutoPrefix() + link_.texts().LangText(CycleText::ChecksumWrong));
+            Report(AutoPrefix() + link_.texts().LangText(MainTextId::ReadDataCrcWrong));
         }
         current_ = MeasRecord{};
         DecodeRecord(serialMode_, record, sensor_.timeResolution, current_);
@@ -378,12 +367,12 @@ int MeasCycle::FindMode11Start() const {
 bool MeasCycle::ReadAutoMode11() {
     const int want = StreamBlockBytes();
     if (link_.LinkRead(want) < want) {
-        ReportOnce(mode11Sync_, Mode11Sync::NoData, CycleText::NoData);
+        ReportOnce(mode11Sync_, Mode11Sync::NoData, MainTextId::NoData);
         stream_.clear();
         return false;
     }
     if (stream_.size() >= kStreamBufferSize - static_cast<std::size_t>(want)) {
-        ReportOnce(mode11Sync_, Mode11Sync::Overflow, CycleText::BufferOverflow);
+        ReportOnce(mode11Sync_, Mode11Sync::Overflow, MainTextId::BufferOverflow);
         stream_.clear();
         return false;
     }
@@ -392,7 +381,7 @@ bool MeasCycle::ReadAutoMode11() {
     do {
         const int pos = FindMode11Start();
         if (pos < 0) {
-            ReportOnce(mode11Sync_, Mode11Sync::Synchronizing, CycleText::Synchronize);
+            ReportOnce(mode11Sync_, Mode11Sync::Synchronizing, MainTextId::Synchronize);
             stream_.clear();
             return false;
         }
@@ -404,10 +393,10 @@ bool MeasCycle::ReadAutoMode11() {
         staging_.assign(stream_.begin() + static_cast<long>(start),
                         stream_.begin() + static_cast<long>(start + length));
         stream_.erase(stream_.begin(), stream_.begin() + static_cast<long>(start + length));
-        ReportOnce(mode11Sync_, Mode11Sync::Reading, CycleText::ReadData);
+        ReportOnce(mode11Sync_, Mode11Sync::Reading, MainTextId::ReadData);
         if (StreamCheckSum(staging_) != staging_.back()) {
             mode11Sync_ = Mode11Sync::ChecksumWrong;
-            Report(AutoPrefix() + link_.texts().LangText(CycleText::ChecksumWrong));
+            Report(AutoPrefix() + link_.texts().LangText(MainTextId::ReadDataCrcWrong));
             return false;
         }
         current_ = MeasRecord{};

@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/text_codec.h"
 #include "core/whole_file.h"
 
@@ -13,22 +14,21 @@ constexpr std::string_view kLineEnd = "\r\n";
 
 // Whether a message with text `textId` already says why `reason` happened.
 bool NamesReason(int textId, std::error_code reason) {
-    return textId == MeasFileText::WriteProtected &&
-           (reason == std::errc::permission_denied ||
-            reason == std::errc::operation_not_permitted ||
-            reason == std::errc::read_only_file_system);
+    return textId == MainTextId::WriteProtected && (reason == std::errc::permission_denied ||
+                                                    reason == std::errc::operation_not_permitted ||
+                                                    reason == std::errc::read_only_file_system);
 }
 
 } // namespace
 
 std::vector<std::string> HeaderBlock(const Texts& texts, const std::filesystem::path& file,
                                      double nowDays, const LogHeaderInfo& info) {
-    const std::string report = texts.LangText(MeasFileText::Report);
-    const std::string recordedOn = texts.LangText(MeasFileText::RecordedOn);
+    const std::string report = texts.LangText(MainTextId::Report);
+    const std::string recordedOn = texts.LangText(MainTextId::RecordedOn);
     return {
         report,
         std::string(ToWindows1252(report).size(), '='),
-        texts.LangText(MeasFileText::FileName) + file.string(),
+        texts.LangText(MainTextId::FileName) + file.string(),
         Format(recordedOn.c_str(), DateText(nowDays).c_str(), TimeText(nowDays).c_str()),
         std::string(kVersionLine),
         "",
@@ -70,7 +70,7 @@ void MeasLog::Close() {
 }
 
 void MeasLog::Report(int textId, const std::string& detail, std::error_code reason) {
-    std::string message = texts_.LangText(MeasFileText::LogFile) + texts_.LangText(textId) + detail;
+    std::string message = texts_.LangText(MainTextId::LogFile) + texts_.LangText(textId) + detail;
     if (reason && !NamesReason(textId, reason)) {
         message += " (" + reason.message() + ")";
     }
@@ -84,7 +84,7 @@ std::string MeasLog::ShortName() const {
 bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
     Close();
     const std::optional<std::filesystem::path> chosen =
-        chooser.SaveFileName(texts_.LangText(MeasFileText::LogFile), kTextFileFilter,
+        chooser.SaveFileName(texts_.LangText(MainTextId::LogFile), kTextFileFilter,
                              fileName_.parent_path(), fileName_.filename().string(), "");
     if (!chosen) {
         return true;
@@ -95,10 +95,10 @@ bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
     }
     fileName_ = name;
     writtenTitles_.clear();
-    Report(MeasFileText::WriteInFile, name);
+    Report(MainTextId::WriteInFile, name);
     WholeFile out(fileName_);
     if (out.error()) {
-        Report(MeasFileText::WriteProtected, ShortName(), out.error());
+        Report(MainTextId::WriteProtected, ShortName(), out.error());
         return false;
     }
     std::string header;
@@ -110,11 +110,11 @@ bool MeasLog::ExportLogNew(FileChooser& chooser, const TableRow& titles) {
     header += kLineEnd;
     out.Write(header);
     if (const std::error_code error = out.Commit()) {
-        Report(MeasFileText::IoError, ShortName(), error);
+        Report(MainTextId::IoError, ShortName(), error);
         return false;
     }
     writtenTitles_ = titles;
-    Report(MeasFileText::Okay);
+    Report(MainTextId::Okay);
     return true;
 }
 
@@ -122,20 +122,20 @@ bool MeasLog::ExportLogTest() {
     Close();
     std::error_code error;
     if (!std::filesystem::exists(fileName_, error)) {
-        Report(MeasFileText::CannotFind, ShortName());
+        Report(MainTextId::CannotFindFile, ShortName());
         return false;
     }
     if (!OpenForAppend()) {
         return false;
     }
     Close();
-    Report(MeasFileText::Okay);
+    Report(MainTextId::Okay);
     return true;
 }
 
 bool MeasLog::OpenForAppend() {
     if (const std::error_code error = out_.Open(fileName_)) {
-        Report(MeasFileText::WriteProtected, ShortName(), error);
+        Report(MainTextId::WriteProtected, ShortName(), error);
         Close();
         return false;
     }
@@ -169,7 +169,7 @@ bool MeasLog::Flush() {
     error = out_.Append(pending_);
     pending_.clear();
     if (error) {
-        Report(MeasFileText::WriteProtected, ShortName(), error);
+        Report(MainTextId::WriteProtected, ShortName(), error);
         Close();
         return false;
     }

@@ -20,24 +20,6 @@ struct LogHeaderInfo {
     std::string firmware;
 };
 
-// Texts of the log and of the text export and import.
-namespace MeasFileText {
-inline constexpr int Okay = 250;
-inline constexpr int WriteInFile = 285;
-inline constexpr int WriteProtected = 286;
-inline constexpr int IoError = 288;
-inline constexpr int ReadFromFile = 290;
-inline constexpr int CannotFind = 291;
-inline constexpr int CannotOpen = 292;
-inline constexpr int ReadWithFailures = 293;
-inline constexpr int TextExport = 294;
-inline constexpr int TextImport = 295;
-inline constexpr int Report = 330;
-inline constexpr int FileName = 331;
-inline constexpr int RecordedOn = 332;
-inline constexpr int LogFile = 337;
-} // namespace MeasFileText
-
 inline constexpr std::string_view kTextFileFilter = "*.txt|*.txt|*.*|*.*";
 // The program's line in the header of logs and exports.
 inline constexpr std::string_view kVersionLine = "Dude Vavudov, Version: V2.50";

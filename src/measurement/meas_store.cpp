@@ -1,18 +1,10 @@
 #include "measurement/meas_store.h"
 
+#include "core/main_text_ids.h"
+
 #include <algorithm>
 
 namespace flow {
-
-namespace {
-
-namespace StoreText {
-constexpr int FullStop = 267;
-constexpr int FullRollOver = 269;
-constexpr int FullRestart = 270;
-} // namespace StoreText
-
-} // namespace
 
 MeasStore::MeasStore(const Texts& texts, Reporter& reporter, const Settings& settings,
                      SerialVarSlots& slots)
@@ -141,14 +133,14 @@ StoreStep MeasStore::IncMeasuringIndex(bool everyRecord, int valuesPerRefresh) {
     }
     switch (settings_.overflow) {
     case OverflowPolicy::Stop:
-        reporter_.AddMessage(texts_.LangText(StoreText::FullStop));
+        reporter_.AddMessage(texts_.LangText(MainTextId::StoreFullStop));
         return StoreStep::Stop;
     case OverflowPolicy::RollOver:
-        reporter_.AddMessage(texts_.LangText(StoreText::FullRollOver));
+        reporter_.AddMessage(texts_.LangText(MainTextId::StoreFullRollOver));
         index_ = 0;
         break;
     case OverflowPolicy::Restart: {
-        reporter_.AddMessage(texts_.LangText(StoreText::FullRestart));
+        reporter_.AddMessage(texts_.LangText(MainTextId::StoreFullRestart));
         // The run goes on: its column titles and its log stay.
         TableRow titles = std::move(row(0));
         ClearRecordsAndRows();

@@ -1,6 +1,7 @@
 #include "measurement/text_export.h"
 
 #include "core/date_time.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "core/whole_file.h"
@@ -319,20 +320,20 @@ ImportedTable ReadTextTable(const std::filesystem::path& file, const ReadProgres
 
 void ReportTextImportStart(const std::filesystem::path& file, const Texts& texts,
                            Reporter& reporter) {
-    reporter.AddMessage(texts.LangText(MeasFileText::TextImport) +
-                        texts.LangText(MeasFileText::ReadFromFile) + file.string());
+    reporter.AddMessage(texts.LangText(MainTextId::TextImport) +
+                        texts.LangText(MainTextId::ReadFromFile) + file.string());
 }
 
 bool FinishTextImport(MeasStore& store, const std::filesystem::path& file, ImportedTable&& table,
                       const Texts& texts, Reporter& reporter) {
-    const std::string label = texts.LangText(MeasFileText::TextImport);
+    const std::string label = texts.LangText(MainTextId::TextImport);
     const auto report = [&](const std::string& line) { reporter.AddMessage(line); };
     switch (table.outcome) {
     case ImportedTable::Outcome::NotFound:
-        report(label + texts.LangText(MeasFileText::CannotFind) + file.filename().string());
+        report(label + texts.LangText(MainTextId::CannotFindFile) + file.filename().string());
         return false;
     case ImportedTable::Outcome::CannotOpen:
-        report(label + texts.LangText(MeasFileText::CannotOpen) + file.filename().string());
+        report(label + texts.LangText(MainTextId::CannotOpenFile) + file.filename().string());
         return false;
     case ImportedTable::Outcome::Stopped:
         return false;
@@ -359,13 +360,13 @@ bool ExportText(const MeasStore& store, const std::filesystem::path& chosen,
     }
     const std::filesystem::path file(name);
     const auto report = [&](int textId, const std::string& detail = {}) {
-        reporter.AddMessage(texts.LangText(MeasFileText::TextExport) + texts.LangText(textId) +
+        reporter.AddMessage(texts.LangText(MainTextId::TextExport) + texts.LangText(textId) +
                             detail);
     };
-    report(MeasFileText::WriteInFile, name);
+    report(MainTextId::WriteInFile, name);
     WholeFile out(file);
     if (out.error()) {
-        report(MeasFileText::WriteProtected, file.filename().string());
+        report(MainTextId::WriteProtected, file.filename().string());
         return false;
     }
     std::string bytes;
@@ -379,10 +380,10 @@ bool ExportText(const MeasStore& store, const std::filesystem::path& chosen,
         bytes += "\r\n";
     }
     if (out.Write(bytes) || out.Commit()) {
-        report(MeasFileText::IoError, file.filename().string());
+        report(MainTextId::IoError, file.filename().string());
         return false;
     }
-    report(MeasFileText::Okay);
+    report(MainTextId::Okay);
     return true;
 }
 

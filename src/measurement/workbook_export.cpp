@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "measurement/text_export.h"
 #include "spreadsheet/cell_number.h"
 #include "spreadsheet/workbook_reader.h"
@@ -12,12 +13,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextExcelExport = 287;
-constexpr int kTextExcelImport = 289;
-constexpr int kTextIdentification = 333;
-constexpr int kTextMeasuringData = 334;
-constexpr int kTextLegacyName = 676;
 constexpr double kColumnWidth = 15;
 constexpr int kImportBlockRows = 1000;
 
@@ -99,17 +94,17 @@ std::filesystem::path WorkbookExportPath(const std::filesystem::path& chosen, bo
 
 void ExportExcelComments(Workbook& book, const MeasStore& store, const std::filesystem::path& file,
                          double nowDays, const LogHeaderInfo& info, const Texts& texts) {
-    const std::string recordedOn = texts.LangText(MeasFileText::RecordedOn);
-    book.WriteText(1, 1, texts.LangText(MeasFileText::Report), kReportStyle);
-    book.WriteText(2, 1, texts.LangText(MeasFileText::FileName) + file.string(), kHeaderStyle);
+    const std::string recordedOn = texts.LangText(MainTextId::RecordedOn);
+    book.WriteText(1, 1, texts.LangText(MainTextId::Report), kReportStyle);
+    book.WriteText(2, 1, texts.LangText(MainTextId::FileName) + file.string(), kHeaderStyle);
     book.WriteText(3, 1,
                    Format(recordedOn.c_str(), DateText(nowDays).c_str(), TimeText(nowDays).c_str()),
                    kHeaderStyle);
     book.WriteText(4, 1, std::string(kVersionLine), kHeaderStyle);
-    book.WriteText(6, 1, texts.LangText(kTextIdentification), kCaptionStyle);
+    book.WriteText(6, 1, texts.LangText(MainTextId::IdentificationSheet), kCaptionStyle);
     book.WriteText(7, 1, "Sensor: " + info.sensorName, kHeaderStyle);
     book.WriteText(8, 1, "Firmware: " + info.firmware, kHeaderStyle);
-    book.WriteText(10, 1, texts.LangText(kTextMeasuringData), kCaptionStyle);
+    book.WriteText(10, 1, texts.LangText(MainTextId::MeasuringDataSheet), kCaptionStyle);
     const TableRow& titles = store.row(0);
     for (int c = 0; c < kTableColumns; ++c) {
         const auto at = static_cast<std::size_t>(c);
@@ -144,30 +139,30 @@ bool ExportExcel(const MeasStore& store, const std::filesystem::path& chosen,
                  const LogHeaderInfo& info, double nowDays, const Texts& texts,
                  Reporter& reporter) {
     const auto report = [&](int textId, const std::string& detail = {}) {
-        reporter.ShowStatus(Reporter::kResultPanel,
-                            texts.LangText(kTextExcelExport) + texts.LangText(textId) + detail);
+        reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(MainTextId::ExcelExport) +
+                                                        texts.LangText(textId) + detail);
     };
     bool legacy = false;
     const std::filesystem::path file = WorkbookExportPath(chosen, legacy);
     if (legacy) {
-        report(kTextLegacyName, file.filename().string());
+        report(MainTextId::LegacyXlsWritten, file.filename().string());
     }
-    report(MeasFileText::WriteInFile, file.string());
+    report(MainTextId::WriteInFile, file.string());
     std::error_code error;
     // Only a file is replaced, and only once the new one is complete: a directory of that name
     // stays, and the write fails.
     if (std::filesystem::exists(file, error) && !std::filesystem::is_regular_file(file, error)) {
-        report(MeasFileText::WriteProtected, file.filename().string());
+        report(MainTextId::WriteProtected, file.filename().string());
         return false;
     }
     Workbook book("Data");
     ExportExcelComments(book, store, file, nowDays, info, texts);
     ExportExcelData(book, store);
     if (book.SaveAs(file) != WorkbookError::None) {
-        report(MeasFileText::IoError, file.filename().string());
+        report(MainTextId::IoError, file.filename().string());
         return false;
     }
-    report(MeasFileText::Okay);
+    report(MainTextId::Okay);
     return true;
 }
 
@@ -228,7 +223,7 @@ bool FinishWorkbookImport(MeasStore& store, const std::filesystem::path& file,
     const std::int64_t fileRows = table.fileRows;
     const bool cellsRead = PutTable(store, std::move(table));
     return ReportImported(
-        kept, fileRows, cellsRead, texts.LangText(kTextExcelImport), texts,
+        kept, fileRows, cellsRead, texts.LangText(MainTextId::ExcelImport), texts,
         [&](const std::string& line) { reporter.ShowStatus(Reporter::kResultPanel, line); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/bits.h"
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "parameters/input_checks.h"
 #include "parameters/standard_values.h"
 
@@ -121,7 +122,7 @@ std::string FormatReal(const ParameterControl& control, const ParameterRecord& r
     if (const auto value = ShownValue(control, record, ctx)) {
         return Format(control.format, *value);
     }
-    return control.offText ? texts.LangText(kTextOff) : "0";
+    return control.offText ? texts.LangText(MainTextId::Off) : "0";
 }
 
 bool ApplyRealText(const ParameterControl& control, ParameterRecord& record, std::string_view text,
@@ -389,7 +390,7 @@ std::vector<std::string> ShownTexts(const ParameterControl& control, const Param
         }
     }
     if (control.offText) {
-        shown.push_back(texts.LangText(kTextOff));
+        shown.push_back(texts.LangText(MainTextId::Off));
     }
     return shown;
 }

@@ -89,9 +89,6 @@ struct Place {
     int row = 0;
 };
 
-// The text of a test flow that is off ("OFF"): the edit shows it, the button that sets it says it.
-inline constexpr int kTextOff = 447;
-
 // A group box of the parameter pages: its page, caption and place in the page's grid.
 struct ParameterGroupBox {
     std::string_view name;
@@ -121,7 +118,7 @@ struct ParameterControl {
     const char* format = nullptr;
     Limit min{};
     Limit max{};
-    // Test flow: shown as kTextOff when it holds the test-off value.
+    // Test flow: shown as MainTextId::Off ("OFF") when it holds the test-off value.
     bool offText = false;
     // Selections, check boxes, panels, check lists: the bits of the field.
     int bit = 0;

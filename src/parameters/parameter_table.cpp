@@ -1,5 +1,7 @@
 #include "parameters/parameter_controls.h"
 
+#include "core/main_text_ids.h"
+
 #include <array>
 #include <map>
 #include <vector>
@@ -332,7 +334,7 @@ std::vector<ParameterControl> Rows() {
                   .max = kFlowLimit,
                   .offText = true}),
         Button({.name = "BTF_flowtest",
-                .place = {.group = "GBFlow", .caption = kTextOff, .hint = 446, .column = 1},
+                .place = {.group = "GBFlow", .caption = MainTextId::Off, .hint = 446, .column = 1},
                 .field = &R::F_flowtest}),
         RealEdit({.name = "EF_Factor",
                   .place = {.group = "GBFlow", .caption = 460, .hint = 461},

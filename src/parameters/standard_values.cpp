@@ -1,5 +1,6 @@
 #include "parameters/standard_values.h"
 
+#include "core/main_text_ids.h"
 #include "core/paths.h"
 #include "parameters/block_layout.h"
 
@@ -9,10 +10,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextImportParameters = 297;
-constexpr int kTextOkay = 250;
-constexpr int kTextNoDefaultFile = 620;
 
 constexpr std::array<float, 32> kLongTableRows{
     12,  16,  20,  25,   31,   40,   50,   63,   80,   100,  120,  160,  200,  250,   310,   400,
@@ -145,13 +142,13 @@ void ALSetStandardExecute(ParameterState& state, const BlockType& type, std::str
                           std::span<std::uint8_t> image, const Texts& texts, Reporter& reporter) {
     if (!parDef.empty()) {
         const std::filesystem::path path = FindFileNoCase(FindFileNoCase(home, "PARDEF"), parDef);
-        const std::string label = texts.LangText(kTextImportParameters);
+        const std::string label = texts.LangText(MainTextId::ImportParameters);
         reporter.ShowStatus(Reporter::kResultPanel, label + path.string());
         if (import && import(path)) {
-            reporter.ShowStatus(Reporter::kResultPanel, label + texts.LangText(kTextOkay));
+            reporter.ShowStatus(Reporter::kResultPanel, label + texts.LangText(MainTextId::Okay));
             MoveMvP(state.StandardParameters, kUnpack, image, type);
         } else {
-            reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(kTextNoDefaultFile));
+            reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(MainTextId::NoDefaultFile));
         }
     }
     state.TransferParameters = state.StandardParameters;

@@ -44,9 +44,9 @@ bool BootIdent8(Link& link, DeviceMemory& memory, std::uint8_t address) {
     const auto& r = link.RxBuf;
     const int bootStart = r[6] * 256 + r[7];
     std::string line =
-        Format(link.texts().LangText(BootText::IdentLine).c_str(), static_cast<unsigned>(r[4]),
-               static_cast<unsigned>(r[5]), static_cast<unsigned>(r[6]),
-               static_cast<unsigned>(r[7]), r[8] * 256 + r[9]);
+        Format(link.texts().LangText(MainTextId::BootIdentLine).c_str(),
+               static_cast<unsigned>(r[4]), static_cast<unsigned>(r[5]),
+               static_cast<unsigned>(r[6]), static_cast<unsigned>(r[7]), r[8] * 256 + r[9]);
     for (std::size_t i = 10; i < 20; ++i) {
         line += Format("%2.2x ", static_cast<unsigned>(r[i]));
     }

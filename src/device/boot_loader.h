@@ -8,10 +8,6 @@
 
 namespace flow {
 
-namespace BootText {
-inline constexpr int IdentLine = 301;
-} // namespace BootText
-
 inline constexpr int kBootIdentReplySize = 21;
 inline constexpr int kBootAttempts = 3;
 inline constexpr int kBootPauseMs = 100;

@@ -120,7 +120,7 @@ bool BootPage::BTMemVerifyClick(std::uint8_t address) {
 
 bool BootPage::BTOpenFileHexClick(const std::filesystem::path& file) {
     memory_.HexFileName = file.string();
-    Report(HexText::Import, file.filename().string());
+    Report(MainTextId::HexImport, file.filename().string());
     // The image takes what the import got as far as it came. A file that could not be read at
     // all leaves SpareImage untouched, so it starts as the image: stale buffer contents from
     // an earlier operation must not land in the image.
@@ -128,7 +128,7 @@ bool BootPage::BTOpenFileHexClick(const std::filesystem::path& file) {
     std::copy(image.begin(), image.end(), memory_.SpareImage().begin());
     const bool ok = hex_.ImportHexFile(file, GetMaxMem(checked), memory_.SpareImage());
     if (ok) {
-        Report(HexText::Import, link_.texts().LangText(MainTextId::Okay));
+        Report(MainTextId::HexImport, link_.texts().LangText(MainTextId::Okay));
     }
     std::copy_n(memory_.SpareImage().begin(), image.size(), image.begin());
     return ok;
@@ -138,10 +138,10 @@ bool BootPage::BTSaveHexFileClick(const std::filesystem::path& file) {
     const std::span<const std::uint8_t> image = memory_.Image(checked);
     std::copy(image.begin(), image.end(), memory_.SpareImage().begin());
     memory_.HexFileName = file.string();
-    Report(HexText::Export, memory_.HexFileName);
+    Report(MainTextId::HexExport, memory_.HexFileName);
     const bool ok = hex_.ExportHexData(file, 0, GetMaxMem(checked), memory_.SpareImage());
     if (ok) {
-        Report(HexText::Export, link_.texts().LangText(MainTextId::Okay));
+        Report(MainTextId::HexExport, link_.texts().LangText(MainTextId::Okay));
     }
     return ok;
 }

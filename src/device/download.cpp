@@ -97,21 +97,21 @@ bool Download::LoadFirmware() {
         content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
     }
     if (!file.is_open() || file.bad()) {
-        Report(Text(HexText::Import) + Text(HexText::IoError) + shortName);
+        Report(Text(MainTextId::HexImport) + Text(MainTextId::IoError) + shortName);
         return false;
     }
     if (const std::optional<HexFlaw> flaw = FindFirmwareFlaw(content)) {
-        Report(Text(HexText::Import) + HexFlawText(link_.texts(), *flaw) + ": " + shortName);
+        Report(Text(MainTextId::HexImport) + HexFlawText(link_.texts(), *flaw) + ": " + shortName);
         return false;
     }
     if (const std::optional<FirmwareGap> gap =
             FindFirmwareGap(content, CodeRange{memory_.CodeStartAddr, memory_.CodeEndAddr})) {
         const std::string what = *gap == FirmwareGap::NoEndRecord
-                                     ? Text(DownloadText::NoEndRecord)
-                                     : Format(Text(DownloadText::NoCodeData).c_str(),
+                                     ? Text(MainTextId::NoEndRecord)
+                                     : Format(Text(MainTextId::NoCodeData).c_str(),
                                               static_cast<unsigned>(memory_.CodeStartAddr),
                                               static_cast<unsigned>(memory_.CodeEndAddr));
-        Report(Text(HexText::Import) + what + shortName);
+        Report(Text(MainTextId::HexImport) + what + shortName);
         return false;
     }
     return true;
@@ -160,7 +160,7 @@ bool Download::Run() {
     if (hooks_.UpdateDialog) {
         hooks_.UpdateDialog();
     }
-    Report(Text(DownloadText::HexLoaded));
+    Report(Text(MainTextId::HexLoaded));
     Waiter& waiter = link_.waiter();
     waiter.Wait(kDownloadPauseMs);
 
@@ -183,28 +183,28 @@ bool Download::Run() {
         return false;
     }
     Leave(LeftInSensor::FirmwareIncomplete);
-    if (!EraseMem(link_, address, start, end, Text(TransferText::EraseCode), MemSpace::Code)) {
+    if (!EraseMem(link_, address, start, end, Text(MainTextId::EraseCode), MemSpace::Code)) {
         return false;
     }
-    Report(Text(DownloadText::CodeCleared));
+    Report(Text(MainTextId::CodeCleared));
     waiter.Wait(kDownloadPauseMs);
-    if (!WriteMem(link_, memory_, address, start, end, Text(TransferText::WriteCode),
+    if (!WriteMem(link_, memory_, address, start, end, Text(MainTextId::WriteCode),
                   MemSpace::Code)) {
         return false;
     }
-    Report(Text(DownloadText::SegmentsWritten));
+    Report(Text(MainTextId::SegmentsWritten));
     waiter.Wait(kDownloadPauseMs);
-    if (!VerifyMem(link_, memory_, address, start, end, MemSpace::Code,
-                   Text(TransferText::ReadCode), Text(TransferText::VerifyCode))) {
+    if (!VerifyMem(link_, memory_, address, start, end, MemSpace::Code, Text(MainTextId::ReadCode),
+                   Text(MainTextId::VerifyCode))) {
         return false;
     }
-    Report(Text(DownloadText::SegmentsVerified));
+    Report(Text(MainTextId::SegmentsVerified));
     Leave(LeftInSensor::FirmwareWritten);
     if (!SendCommand(link_, address, Cmd::Restart, kShortFrameSize, 0, Text(MainTextId::Restart))) {
         return false;
     }
     Leave(LeftInSensor::FirmwareDone);
-    Report(Text(DownloadText::Congratulations) + RetriesNote(link_.texts(), link_.retry.used));
+    Report(Text(MainTextId::Congratulations) + RetriesNote(link_.texts(), link_.retry.used));
     return true;
 }
 

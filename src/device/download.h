@@ -16,16 +16,6 @@
 
 namespace flow {
 
-namespace DownloadText {
-inline constexpr int HexLoaded = 320;
-inline constexpr int CodeCleared = 321;
-inline constexpr int SegmentsWritten = 322;
-inline constexpr int SegmentsVerified = 323;
-inline constexpr int Congratulations = 324;
-inline constexpr int NoEndRecord = 650;
-inline constexpr int NoCodeData = 651;
-} // namespace DownloadText
-
 inline constexpr int kDownloadPauseMs = 500;
 
 // The code flash range a download rewrites for a boot loader at `acb`: everything below the boot

@@ -1,6 +1,7 @@
 #include "device/hex_record_check.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 
 namespace flow {
@@ -10,8 +11,6 @@ namespace {
 constexpr std::size_t kMinRecordChars = 11; // ":" count address type checksum
 constexpr unsigned kRecordOverhead = 5;     // count, two address bytes, type, checksum
 constexpr unsigned kHighestRecordType = 5;
-constexpr int kTextFormatNotValid = 298;
-constexpr int kTextChecksumWrong = 274;
 
 } // namespace
 
@@ -49,8 +48,8 @@ std::optional<HexFlawKind> CheckHexRecord(std::string_view line, std::vector<uns
 
 std::string HexFlawText(const Texts& texts, const HexFlaw& flaw) {
     const char* lineWord = texts.language() == Language::German ? "Zeile" : "line";
-    return texts.LangText(flaw.kind == HexFlawKind::Checksum ? kTextChecksumWrong
-                                                             : kTextFormatNotValid) +
+    return texts.LangText(flaw.kind == HexFlawKind::Checksum ? MainTextId::ChecksumWrong
+                                                             : MainTextId::FormatNotValid) +
            Format(" (%s %d)", lineWord, static_cast<int>(flaw.line));
 }
 

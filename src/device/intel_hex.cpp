@@ -1,6 +1,7 @@
 #include "device/intel_hex.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "core/whole_file.h"
@@ -74,11 +75,11 @@ std::string HexExportText(std::span<const std::uint8_t, kImageSize> image, std::
 HexFileText ReadHexFileText(const std::filesystem::path& name) {
     std::error_code error;
     if (!std::filesystem::exists(name, error)) {
-        return {{}, HexText::CantFind};
+        return {{}, MainTextId::CannotFindFile};
     }
     std::ifstream file(name, std::ios::binary);
     if (!file.is_open()) {
-        return {{}, HexText::CantOpen};
+        return {{}, MainTextId::CannotOpenFile};
     }
     // Stream reads turn a failing device (a folder, a vanished disk) into badbit.
     HexFileText text;
@@ -87,7 +88,7 @@ HexFileText ReadHexFileText(const std::filesystem::path& name) {
         text.content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
     }
     if (file.bad()) {
-        return {{}, HexText::IoError};
+        return {{}, MainTextId::IoError};
     }
     return text;
 }
@@ -100,7 +101,7 @@ bool IntelHex::ImportHexFile(const std::filesystem::path& name, std::int32_t hig
                              std::span<std::uint8_t, kImageSize> spare) {
     const HexFileText file = ReadHexFileText(name);
     if (file.errorText != 0) {
-        Report(HexText::Import, texts_.LangText(file.errorText) + name.filename().string());
+        Report(MainTextId::HexImport, texts_.LangText(file.errorText) + name.filename().string());
         return false;
     }
     return ImportHexData(file.content, highest, spare);
@@ -119,7 +120,7 @@ bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,
             if (!asked) {
                 asked = true;
                 if (prompts_.Ask(PromptKind::Warning,
-                                 texts_.LangText(HexText::ParameterFileQuestion),
+                                 texts_.LangText(MainTextId::ParameterFileQuestion),
                                  PromptButtons::YesCancel) != PromptAnswer::Yes) {
                     return false;
                 }
@@ -135,8 +136,8 @@ bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,
         for (std::uint32_t i = 0; i < count; ++i) {
             const std::uint32_t at = address + i;
             if (highest < 0 || at > limit) {
-                Report(HexText::Import,
-                       Format(texts_.LangText(HexText::AddressTooHigh).c_str(), at));
+                Report(MainTextId::HexImport,
+                       Format(texts_.LangText(MainTextId::AddressTooHigh).c_str(), at));
                 return false;
             }
             spare[at] = static_cast<std::uint8_t>(Field(line, kDataPos + 2 * i, 2));
@@ -150,11 +151,11 @@ bool IntelHex::ExportHexData(const std::filesystem::path& name, std::int32_t fir
     const std::string shownName = name.string();
     WholeFile file(name);
     if (file.error()) {
-        Report(HexText::Export, texts_.LangText(HexText::CantOpen) + shownName);
+        Report(MainTextId::HexExport, texts_.LangText(MainTextId::CannotOpenFile) + shownName);
         return false;
     }
     if (file.Write(HexExportText(spare, first, last)) || file.Commit()) {
-        Report(HexText::Export, texts_.LangText(HexText::IoError) + shownName);
+        Report(MainTextId::HexExport, texts_.LangText(MainTextId::IoError) + shownName);
         return false;
     }
     return true;

@@ -13,16 +13,6 @@
 
 namespace flow {
 
-namespace HexText {
-inline constexpr int Import = 316;
-inline constexpr int Export = 317;
-inline constexpr int IoError = 288;
-inline constexpr int CantFind = 291;
-inline constexpr int CantOpen = 292;
-inline constexpr int AddressTooHigh = 299;
-inline constexpr int ParameterFileQuestion = 336;
-} // namespace HexText
-
 inline constexpr std::string_view kHexEndRecord = ":00000001FF";
 // What the HEX save dialogs append to a name typed without an extension.
 inline constexpr std::string_view kHexDefaultExt = "hex";

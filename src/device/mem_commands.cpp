@@ -54,7 +54,7 @@ public:
     void ReportText(int id, const std::string& suffix = {}) {
         Report(link_.texts().LangText(id) + suffix);
     }
-    std::string RangeText(std::int32_t from, std::int32_t to, int id = MemText::Range) const {
+    std::string RangeText(std::int32_t from, std::int32_t to, int id = MainTextId::FromTo) const {
         return Format(link_.texts().LangText(id).c_str(), static_cast<unsigned>(from),
                       static_cast<unsigned>(to));
     }
@@ -133,7 +133,7 @@ public:
         std::int32_t e = end;
         do {
             if (link_.StopBetweenBlocks && link_.StopBetweenBlocks()) {
-                Report(RangeText(start, e, MemText::Stopped));
+                Report(RangeText(start, e, MainTextId::StoppedLeftUndone));
                 return false;
             }
             std::int32_t b = e / kMemBlockSize * kMemBlockSize;
@@ -186,7 +186,7 @@ private:
         }
         const std::uint8_t sum = reply[static_cast<std::size_t>(size - 1)];
         if (GetFrameCheckSum({reply.data(), static_cast<std::size_t>(size)}) != sum) {
-            ReportText(MemText::ChecksumWrong, Format(": %2.2x", sum));
+            ReportText(MainTextId::ChecksumWrong, Format(": %2.2x", sum));
             return false;
         }
         return true;
@@ -216,7 +216,7 @@ bool ReadRange(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
     Session session(link, address, label);
     link.LinkPurge();
     if (!InImage(start, end, space)) {
-        session.ReportText(MemText::CheckAddresses);
+        session.ReportText(MainTextId::CheckAddresses);
         return false;
     }
     const std::uint8_t code = CodesOf(space).read;
@@ -232,7 +232,7 @@ bool ReadRange(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
         }
         const auto imageSize = static_cast<std::int32_t>(image.size());
         if (named + n > imageSize) {
-            session.Report(Format(link.texts().LangText(MemText::AddressTooHigh).c_str(),
+            session.Report(Format(link.texts().LangText(MainTextId::AddressTooHigh).c_str(),
                                   static_cast<unsigned>(std::max(named, imageSize))));
             return Outcome::BadReply;
         }
@@ -265,7 +265,7 @@ bool WriteMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32
     Session session(link, address, label);
     link.LinkPurge();
     if (!InImage(start, end, space) || (space == MemSpace::Code && !BlockAligned(start, end))) {
-        session.ReportText(MemText::CheckAddresses);
+        session.ReportText(MainTextId::CheckAddresses);
         return false;
     }
     const SpaceCodes codes = CodesOf(space);
@@ -298,7 +298,7 @@ bool WriteMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32
             if (!lastTry) {
                 return Outcome::BadReply;
             }
-            session.Report(Format(link.texts().LangText(MemText::DataNotCorrect).c_str(),
+            session.Report(Format(link.texts().LangText(MainTextId::DataNotCorrect).c_str(),
                                   static_cast<unsigned>(b + (differs.first - data))));
             return Outcome::Failed;
         }
@@ -312,7 +312,7 @@ bool EraseMem(Link& link, std::uint8_t address, std::int32_t start, std::int32_t
     Session session(link, address, label);
     link.LinkPurge();
     if (space != MemSpace::Code || !InImage(start, end, space) || !BlockAligned(start, end)) {
-        session.ReportText(MemText::IllegalCall);
+        session.ReportText(MainTextId::IllegalCall);
         return false;
     }
     return session.Walk(start, end, true, [&](std::int32_t b, int, bool) {
@@ -341,7 +341,7 @@ bool VerifyMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
     Session session(link, address, verifyLabel);
     for (std::size_t a = from; a < from + count; ++a) {
         if (image[a] != spare[a]) {
-            session.Report(Format(link.texts().LangText(MemText::DataNotCorrect).c_str(),
+            session.Report(Format(link.texts().LangText(MainTextId::DataNotCorrect).c_str(),
                                   static_cast<unsigned>(a)));
             restore();
             return false;

@@ -9,17 +9,6 @@
 
 namespace flow {
 
-// Result texts of the memory commands.
-namespace MemText {
-inline constexpr int ChecksumWrong = 274;
-inline constexpr int AddressTooHigh = 299;
-inline constexpr int Range = 302;
-inline constexpr int CheckAddresses = 305;
-inline constexpr int IllegalCall = 310;
-inline constexpr int DataNotCorrect = 313;
-inline constexpr int Stopped = 663;
-} // namespace MemText
-
 inline constexpr int kMemBlockSize = 64;
 
 // What a closing line adds when blocks had to be asked again: " (retries: 3)"; nothing for 0.

@@ -1,6 +1,7 @@
 #include "device/memory_left.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 
 #include <array>
 #include <utility>
@@ -19,7 +20,6 @@ constexpr std::array kStateTexts{
     std::pair{LeftInSensor::FirmwareWritten, 666},
     std::pair{LeftInSensor::FirmwareDone, 667},
 };
-constexpr int kTextRangeLeft = 662;
 
 } // namespace
 
@@ -33,7 +33,7 @@ std::string LeftInSensorText(const Texts& texts, LeftInSensor left) {
 }
 
 std::string RangeLeftText(const Texts& texts, std::int32_t start, std::int32_t end) {
-    return Format(texts.LangText(kTextRangeLeft).c_str(), static_cast<unsigned>(start),
+    return Format(texts.LangText(MainTextId::RangeLeft).c_str(), static_cast<unsigned>(start),
                   static_cast<unsigned>(end));
 }
 

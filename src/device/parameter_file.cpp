@@ -1,6 +1,7 @@
 #include "device/parameter_file.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "core/whole_file.h"
@@ -73,12 +74,13 @@ bool ParameterFile::ExportHexParameter(const std::filesystem::path& name, Parame
     const std::string shortName = name.filename().string();
     WholeFile file(name);
     if (file.error()) {
-        Report(ParameterFileText::Export, texts_.LangText(HexText::CantOpen) + shortName);
+        Report(MainTextId::ExportParameters,
+               texts_.LangText(MainTextId::CannotOpenFile) + shortName);
         return false;
     }
     MoveMvP(dialog, kPack, code, type.block);
     if (file.Write(ParameterFileContent(type, code)) || file.Commit()) {
-        Report(ParameterFileText::Export, texts_.LangText(HexText::IoError) + shortName);
+        Report(MainTextId::ExportParameters, texts_.LangText(MainTextId::IoError) + shortName);
         return false;
     }
     return true;
@@ -89,7 +91,7 @@ bool ParameterFile::ImportHexParameter(const std::filesystem::path& name,
                                        const TransferType& type) {
     const HexFileText file = ReadHexFileText(name);
     if (file.errorText != 0) {
-        Report(ParameterFileText::Import,
+        Report(MainTextId::ImportParameters,
                texts_.LangText(file.errorText) + name.filename().string());
         return false;
     }
@@ -129,14 +131,14 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
             continue;
         }
         if (identCode != kParameterFileIdentCode) {
-            Report(ParameterFileText::Import, texts_.LangText(ParameterFileText::FormatNotValid));
+            Report(MainTextId::ImportParameters, texts_.LangText(MainTextId::FormatNotValid));
             return false;
         }
         if (IsBlankOrHeaderLine(line)) {
             continue;
         }
         if (const std::optional<HexFlawKind> flaw = CheckHexRecord(line, bytes)) {
-            Report(ParameterFileText::Import, HexFlawText(texts_, HexFlaw{number, *flaw}));
+            Report(MainTextId::ImportParameters, HexFlawText(texts_, HexFlaw{number, *flaw}));
             return false;
         }
         if (line.find(kHexEndRecord) != std::string_view::npos) {
@@ -145,8 +147,8 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
         if (Chars(line, kTypePos, 2) == "04") {
             const std::uint32_t upper = Field(line, kDataPos, 4) & 0xFFFF;
             if (upper < kLowestUpper || upper > kHighestUpper) {
-                Report(ParameterFileText::Import,
-                       Format(texts_.LangText(ParameterFileText::AddressTooHigh).c_str(), upper));
+                Report(MainTextId::ImportParameters,
+                       Format(texts_.LangText(MainTextId::AddressTooHigh).c_str(), upper));
                 return false;
             }
             base = (upper & 3) * 0x10000;
@@ -156,9 +158,8 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
         const std::uint32_t address = (Field(line, kAddressPos, 4) & 0xFFFF) + base;
         for (std::uint32_t i = 0; i < count; ++i) {
             if (address + i > highest) {
-                Report(ParameterFileText::Import,
-                       Format(texts_.LangText(ParameterFileText::AddressTooHigh).c_str(),
-                              address + i));
+                Report(MainTextId::ImportParameters,
+                       Format(texts_.LangText(MainTextId::AddressTooHigh).c_str(), address + i));
                 return false;
             }
             code[address + i] = static_cast<std::uint8_t>(Field(line, kDataPos + 2 * i, 2));
@@ -173,17 +174,16 @@ bool ParameterFile::ImportHexParameterData(std::string_view content,
         if (inImage && std::find(covered.begin(), covered.end(), false) == covered.end()) {
             return true;
         }
-        Report(ParameterFileText::Import,
-               Format(texts_.LangText(ParameterFileText::BlockIncomplete).c_str(),
+        Report(MainTextId::ImportParameters,
+               Format(texts_.LangText(MainTextId::BlockIncomplete).c_str(),
                       static_cast<unsigned>(block.acp),
                       static_cast<unsigned>(block.acp + block.psize - 1)));
         return false;
     }
-    Report(ParameterFileText::Import,
-           Format(texts_.LangText(ParameterFileText::Incompatible).c_str(), fileType, subType,
+    Report(MainTextId::ImportParameters,
+           Format(texts_.LangText(MainTextId::IncompatibleType).c_str(), fileType, subType,
                   firmware / 100, firmware % 100));
-    prompts_.Ask(PromptKind::Warning, texts_.LangText(ParameterFileText::TypeMismatch),
-                 PromptButtons::Ok);
+    prompts_.Ask(PromptKind::Warning, texts_.LangText(MainTextId::TypeMismatch), PromptButtons::Ok);
     return false;
 }
 

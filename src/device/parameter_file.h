@@ -15,16 +15,6 @@
 
 namespace flow {
 
-namespace ParameterFileText {
-inline constexpr int Export = 296;
-inline constexpr int Import = 297;
-inline constexpr int FormatNotValid = 298;
-inline constexpr int AddressTooHigh = 299;
-inline constexpr int Incompatible = 213;
-inline constexpr int TypeMismatch = 283;
-inline constexpr int BlockIncomplete = 652;
-} // namespace ParameterFileText
-
 // The identification code every parameter file carries.
 inline constexpr std::int32_t kParameterFileIdentCode = 19;
 

@@ -45,7 +45,7 @@ bool StartReadWrite(Link& link, DeviceMemory& memory, Prompts& prompts, std::uin
     if (acb == memory.BootStartAddr) {
         return true;
     }
-    prompts.Ask(PromptKind::Error, link.texts().LangText(TransferText::IncompatibleSensor),
+    prompts.Ask(PromptKind::Error, link.texts().LangText(MainTextId::IncompatibleSensor),
                 PromptButtons::Cancel);
     SendRestart(link, address);
     return false;
@@ -65,7 +65,7 @@ bool ParameterTransfer::BlockInImage() {
         std::int64_t{type.block.acp} + type.block.psize <= static_cast<std::int64_t>(kImageSize)) {
         return true;
     }
-    Report(Text(TransferText::ReadCode) + Text(MemText::CheckAddresses));
+    Report(Text(MainTextId::ReadCode) + Text(MainTextId::CheckAddresses));
     return false;
 }
 
@@ -77,7 +77,7 @@ void ParameterTransfer::Leave(LeftInSensor left) {
 }
 
 bool ParameterTransfer::Restart() {
-    Report(Text(MainTextId::Restart) + Text(TransferText::PleaseWait));
+    Report(Text(MainTextId::Restart) + Text(MainTextId::PleaseWait));
     const bool sent = SendRestart(link_, address);
     link_.waiter().Wait(kRestartWaitMs);
     return sent;
@@ -88,17 +88,16 @@ bool ParameterTransfer::ReadParameters(std::uint8_t mask) {
         return false;
     }
     const BlockType& block = type.block;
-    if (!ReadMem(link_, memory_, address, block.acp, BlockEnd(), Text(TransferText::ReadCode),
+    if (!ReadMem(link_, memory_, address, block.acp, BlockEnd(), Text(MainTextId::ReadCode),
                  MemSpace::Code)) {
         return false;
     }
     MoveMvP(state_.TransferParameters, kUnpack, memory_.CodeImage(), block);
     if (GetParCheckSum8(memory_.CodeImage(), block.acp, block.psize) !=
         state_.TransferParameters.ParCheckSum) {
-        const PromptAnswer answer =
-            prompts_.Ask(PromptKind::Warning,
-                         Text(TransferText::ReadParameters) + Text(TransferText::ChecksumWrong),
-                         PromptButtons::CancelIgnore);
+        const PromptAnswer answer = prompts_.Ask(
+            PromptKind::Warning, Text(MainTextId::ReadParameters) + Text(MainTextId::ChecksumWrong),
+            PromptButtons::CancelIgnore);
         if (answer != PromptAnswer::Ignore) {
             return false;
         }
@@ -116,22 +115,22 @@ bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
     Leave(LeftInSensor::BootLoader);
     const BlockType& block = type.block;
     const std::int32_t end = BlockEnd();
-    if (!ReadMem(link_, memory_, address, block.acp, end, Text(TransferText::ReadCode),
+    if (!ReadMem(link_, memory_, address, block.acp, end, Text(MainTextId::ReadCode),
                  MemSpace::Code)) {
         return false;
     }
     MoveMvP(state_.TransferParameters, kUnpack, memory_.CodeImage(), block);
     if (GetParCheckSum8(memory_.CodeImage(), block.acp, block.psize) !=
         state_.TransferParameters.ParCheckSum) {
-        Report(Text(TransferText::ReadCode) + Text(TransferText::ChecksumWrong));
+        Report(Text(MainTextId::ReadCode) + Text(MainTextId::ChecksumWrong));
     }
     state_.MergeParameterGroups(static_cast<std::uint8_t>(~selection), block);
     // Every parameter write passes here, whatever filled the record: a NaN or an infinity would
     // become a setting the sensor computes with.
     if (const std::optional<std::uint32_t> offset =
             FindNonFiniteField(state_.TransferParameters, block)) {
-        Report(Text(TransferText::WriteParameters) +
-               Format(Text(TransferText::NotFinite).c_str(),
+        Report(Text(MainTextId::WriteParameters) +
+               Format(Text(MainTextId::NotFinite).c_str(),
                       static_cast<unsigned>(block.acp) + *offset));
         if (Restart()) {
             Leave(LeftInSensor::Unchanged);
@@ -143,11 +142,11 @@ bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
         GetParCheckSum8(memory_.CodeImage(), block.acp, block.psize);
     MoveMvP(state_.TransferParameters, kPack, memory_.CodeImage(), block);
     Leave(LeftInSensor::ParametersIncomplete);
-    if (!EraseMem(link_, address, block.acp, end, Text(TransferText::EraseCode), MemSpace::Code) ||
-        !WriteMem(link_, memory_, address, block.acp, end, Text(TransferText::WriteCode),
+    if (!EraseMem(link_, address, block.acp, end, Text(MainTextId::EraseCode), MemSpace::Code) ||
+        !WriteMem(link_, memory_, address, block.acp, end, Text(MainTextId::WriteCode),
                   MemSpace::Code) ||
         !VerifyMem(link_, memory_, address, block.acp, end, MemSpace::Code,
-                   Text(TransferText::ReadCode), Text(TransferText::VerifyCode))) {
+                   Text(MainTextId::ReadCode), Text(MainTextId::VerifyCode))) {
         return false;
     }
     Leave(LeftInSensor::ParametersWritten);
@@ -156,7 +155,7 @@ bool ParameterTransfer::WriteParameters(std::uint8_t selection) {
         return false;
     }
     Leave(LeftInSensor::ParametersDone);
-    Report(Text(MainTextId::Restart) + Text(TransferText::PleaseWait));
+    Report(Text(MainTextId::Restart) + Text(MainTextId::PleaseWait));
     link_.waiter().Wait(kRestartWaitMs);
     return true;
 }
@@ -195,8 +194,7 @@ bool ParameterTransfer::ALReadParameterExecute() {
     EnableSerialModeItems(false);
     state_.TransferParameters = state_.DialogParameters;
     const bool ok = ReadParameters(ParameterGroup::All);
-    Report(Text(TransferText::ReadParameters) +
-           Text(ok ? TransferText::Okay : TransferText::Failed));
+    Report(Text(MainTextId::ReadParameters) + Text(ok ? MainTextId::Okay : MainTextId::Failed));
     state_.DialogParameters = state_.TransferParameters;
     Call(hooks_.UpdateDialog);
     EnableSerialModeItems(true);
@@ -210,16 +208,16 @@ bool ParameterTransfer::ALWriteParameterExecute(std::uint8_t selection) {
     if (selection == WriteSelection::WithoutCalibration ||
         selection == WriteSelection::WithCalibration) {
         const int question = selection == WriteSelection::WithCalibration
-                                 ? TransferText::ConfirmWriteWithCal
-                                 : TransferText::ConfirmWrite;
+                                 ? MainTextId::ConfirmWriteWithCal
+                                 : MainTextId::ConfirmWrite;
         go = prompts_.Ask(PromptKind::Warning, Text(question), PromptButtons::YesCancel) ==
              PromptAnswer::Yes;
     }
     bool ok = false;
     if (go) {
         ok = WriteParameters(selection);
-        Report(Text(TransferText::WriteParameters) +
-               Text(ok ? TransferText::Okay : TransferText::Failed));
+        Report(Text(MainTextId::WriteParameters) +
+               Text(ok ? MainTextId::Okay : MainTextId::Failed));
         if (!ok && left_ != LeftInSensor::Unchanged) {
             Report(LeftInSensorText(link_.texts(), left_));
         }
@@ -233,8 +231,7 @@ bool ParameterTransfer::ALVerifyParameterExecute() {
     Call(hooks_.TestFocusChanged);
     EnableSerialModeItems(false);
     const bool ok = VerifyParameter();
-    Report(Text(TransferText::VerifyParameters) +
-           Text(ok ? TransferText::Okay : TransferText::Failed));
+    Report(Text(MainTextId::VerifyParameters) + Text(ok ? MainTextId::Okay : MainTextId::Failed));
     EnableSerialModeItems(true);
     return ok;
 }

@@ -13,24 +13,6 @@
 
 namespace flow {
 
-namespace TransferText {
-inline constexpr int Okay = 250;
-inline constexpr int Failed = 262;
-inline constexpr int ReadCode = 273;
-inline constexpr int ChecksumWrong = 274;
-inline constexpr int ReadParameters = 275;
-inline constexpr int EraseCode = 276;
-inline constexpr int WriteCode = 277;
-inline constexpr int VerifyCode = 278;
-inline constexpr int WriteParameters = 279;
-inline constexpr int PleaseWait = 329;
-inline constexpr int IncompatibleSensor = 335;
-inline constexpr int VerifyParameters = 338;
-inline constexpr int ConfirmWrite = 141;
-inline constexpr int ConfirmWriteWithCal = 142;
-inline constexpr int NotFinite = 653;
-} // namespace TransferText
-
 // Write selections: the groups of the block that a write takes from the dialog.
 namespace WriteSelection {
 inline constexpr std::uint8_t WithoutCalibration = 1;

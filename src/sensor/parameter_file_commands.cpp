@@ -1,5 +1,6 @@
 #include "sensor/parameter_file_commands.h"
 
+#include "core/main_text_ids.h"
 #include "device/parameter_file.h"
 #include "device/parameter_transfer.h"
 #include "parameters/block_layout.h"
@@ -9,26 +10,26 @@ namespace flow {
 
 bool ParameterFileCommands::OpenParameterFile(const std::filesystem::path& name,
                                               const TransferType& type) {
-    const std::string label = texts_.LangText(ParameterFileText::Import);
+    const std::string label = texts_.LangText(MainTextId::ImportParameters);
     reporter_.ShowStatus(Reporter::kResultPanel, label + name.filename().string());
     if (!ParameterFile(texts_, reporter_, prompts_)
              .ImportHexParameter(name, memory_.CodeImage(), type)) {
         return false;
     }
-    reporter_.ShowStatus(Reporter::kResultPanel, label + texts_.LangText(TransferText::Okay));
+    reporter_.ShowStatus(Reporter::kResultPanel, label + texts_.LangText(MainTextId::Okay));
     MoveMvP(state_.DialogParameters, kUnpack, memory_.CodeImage(), type.block);
     return true;
 }
 
 bool ParameterFileCommands::SaveParameterFile(const std::filesystem::path& name,
                                               const TransferType& type) {
-    const std::string label = texts_.LangText(ParameterFileText::Export);
+    const std::string label = texts_.LangText(MainTextId::ExportParameters);
     reporter_.ShowStatus(Reporter::kResultPanel, label + name.filename().string());
     if (!ParameterFile(texts_, reporter_, prompts_)
              .ExportHexParameter(name, state_.DialogParameters, memory_.CodeImage(), type)) {
         return false;
     }
-    reporter_.ShowStatus(Reporter::kResultPanel, label + texts_.LangText(TransferText::Okay));
+    reporter_.ShowStatus(Reporter::kResultPanel, label + texts_.LangText(MainTextId::Okay));
     return true;
 }
 

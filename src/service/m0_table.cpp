@@ -1,6 +1,7 @@
 #include "service/m0_table.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 #include "device/mem_commands.h"
 #include "sensor/sensor_types.h"
@@ -121,7 +122,7 @@ std::optional<M0Grid> ALReadM0TabExecute(Link& link, DeviceMemory& memory, const
     for (std::int32_t address : {addressCh1, addressCh2}) {
         if (!M0WordsAt(memory.SramImage(), address)) {
             link.reporter().ShowStatus(Reporter::kResultPanel,
-                                       label + link.texts().LangText(MemText::CheckAddresses) +
+                                       label + link.texts().LangText(MainTextId::CheckAddresses) +
                                            Format(" %8.8x", static_cast<std::uint32_t>(address)));
             return std::nullopt;
         }

@@ -1,3 +1,4 @@
+#include "core/main_text_ids.h"
 #include "device/intel_hex.h"
 
 #include "scripted_prompts.h"
@@ -138,7 +139,7 @@ TEST_F(IntelHexTest, ParameterFileAsksOnce) {
     prompts_.Script(PromptAnswer::Yes);
     EXPECT_TRUE(hex_.ImportHexData(file, 0xFFFF, spare_));
     ASSERT_EQ(prompts_.asked().size(), 1u);
-    EXPECT_EQ(prompts_.asked()[0].text, texts_.LangText(HexText::ParameterFileQuestion));
+    EXPECT_EQ(prompts_.asked()[0].text, texts_.LangText(MainTextId::ParameterFileQuestion));
     EXPECT_EQ(prompts_.asked()[0].buttons, PromptButtons::YesCancel);
     EXPECT_EQ(spare_[0xF000], 0xAB) << "the 04 record does not move the data";
     EXPECT_EQ(spare_[0xF001], 0xCD);

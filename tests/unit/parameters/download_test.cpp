@@ -1,3 +1,4 @@
+#include "core/main_text_ids.h"
 #include "device/download.h"
 #include "device/intel_hex.h"
 #include "sim_sensor_fixture.h"
@@ -151,7 +152,7 @@ TEST_F(DownloadTest, IncompleteFilesAreRefusedBeforeAnyErase) {
         SCOPED_TRACE(c.line);
         EXPECT_FALSE(Run(Write(c.text), c.fast));
         EXPECT_EQ(LastLines(), (std::vector<std::string>{c.line, kBootLoaderStillRuns}));
-        EXPECT_FALSE(Said(texts_.LangText(DownloadText::Congratulations)));
+        EXPECT_FALSE(Said(texts_.LangText(MainTextId::Congratulations)));
         EXPECT_EQ(Flash(), before);
     }
     // The same data with its end record and code in the range goes through.
@@ -177,7 +178,7 @@ TEST_F(DownloadTest, SensorThatStopsAnsweringLeavesALineOfWhatItHolds) {
         SilenceAt(c.silentAt);
         EXPECT_FALSE(Run(Write(FirmwareText()), true));
         EXPECT_EQ(reporter_.messages().lines().back(), c.last);
-        EXPECT_FALSE(Said(texts_.LangText(DownloadText::Congratulations)));
+        EXPECT_FALSE(Said(texts_.LangText(MainTextId::Congratulations)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "sensor/briefing.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/paths.h"
 #include "core/text_codec.h"
 #include "core/whole_file.h"
@@ -12,12 +13,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextOkay = 250;
-constexpr int kTextExport = 294;
-constexpr int kTextWriteInFile = 285;
-constexpr int kTextWriteProtected = 286;
-constexpr int kTextIoError = 288;
 
 // These two are German in both languages.
 constexpr std::string_view kMissingFile = "Fehler beim Lesen aus Konfigurationsdatei: ";
@@ -147,7 +142,7 @@ std::vector<std::string> FormatBriefing(const Briefing& briefing) {
 
 bool ExportBriefing(const std::filesystem::path& home, const Briefing& briefing, const Texts& texts,
                     Reporter& reporter) {
-    const std::string label = texts.LangText(kTextExport);
+    const std::string label = texts.LangText(MainTextId::TextExport);
     // Only the file name counts: whatever folders the briefing names, it is written into IMG_SRC.
     std::optional<std::string> name = PlainFileName(FileNamePart(briefing.textFile));
     if (name && name->find(".TXT") == std::string::npos) {
@@ -155,25 +150,27 @@ bool ExportBriefing(const std::filesystem::path& home, const Briefing& briefing,
     }
     if (!name) {
         reporter.ShowStatus(Reporter::kResultPanel,
-                            label + texts.LangText(kTextWriteProtected) + briefing.textFile);
+                            label + texts.LangText(MainTextId::WriteProtected) + briefing.textFile);
         return false;
     }
     const std::filesystem::path path = home / kImageSourceDir / *name;
     reporter.ShowStatus(Reporter::kResultPanel,
-                        label + texts.LangText(kTextWriteInFile) + path.string());
+                        label + texts.LangText(MainTextId::WriteInFile) + path.string());
     std::error_code ec;
     if (std::filesystem::exists(path, ec) && !std::filesystem::is_regular_file(path, ec)) {
         reporter.ShowStatus(Reporter::kResultPanel,
-                            label + texts.LangText(kTextWriteProtected) + *name);
+                            label + texts.LangText(MainTextId::WriteProtected) + *name);
         return false;
     }
     if (const std::error_code error = WriteTextLines(path, FormatBriefing(briefing))) {
-        reporter.ShowStatus(
-            Reporter::kResultPanel,
-            label + texts.LangText(IsRefusal(error) ? kTextWriteProtected : kTextIoError) + *name);
+        reporter.ShowStatus(Reporter::kResultPanel,
+                            label +
+                                texts.LangText(IsRefusal(error) ? MainTextId::WriteProtected
+                                                                : MainTextId::IoError) +
+                                *name);
         return false;
     }
-    reporter.ShowStatus(Reporter::kResultPanel, label + texts.LangText(kTextOkay));
+    reporter.ShowStatus(Reporter::kResultPanel, label + texts.LangText(MainTextId::Okay));
     return true;
 }
 

@@ -1,19 +1,16 @@
 #include "sensor/briefing_workbook.h"
 
+#include "core/main_text_ids.h"
 #include "core/text_codec.h"
 #include "spreadsheet/workbook_reader.h"
 
 namespace flow {
 
 namespace {
-
-constexpr int kTextExcelImport = 289;
-constexpr int kTextOkay = 250;
 constexpr int kBlockRows = 20;
 constexpr int kGermanColumn = 3;
 constexpr int kEnglishColumn = 5;
 constexpr int kFirstMemoRow = 4;
-constexpr int kTextUnwritable = 678;
 
 // A cell's text as the lines of a memo.
 std::vector<std::string> MemoLinesOf(const std::string& text) {
@@ -36,7 +33,7 @@ std::vector<std::string> MemoLinesOf(const std::string& text) {
 
 void ReportOkay(const Texts& texts, Reporter& reporter) {
     reporter.ShowStatus(Reporter::kResultPanel,
-                        texts.LangText(kTextExcelImport) + texts.LangText(kTextOkay));
+                        texts.LangText(MainTextId::ExcelImport) + texts.LangText(MainTextId::Okay));
 }
 
 int FirstRow(int item) {
@@ -57,10 +54,10 @@ void ReportUnwritableCells(const Sheet& sheet, int item, Language language, cons
         for (int c = column; c <= column + (row >= first + kFirstMemoRow ? 1 : 0); ++c) {
             const std::string characters = UnwritableCharacters(sheet.CellText(row, c));
             if (!characters.empty()) {
-                reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(kTextExcelImport) +
-                                                                texts.LangText(kTextUnwritable) +
-                                                                CellName(row, c) + ": " +
-                                                                characters);
+                reporter.ShowStatus(Reporter::kResultPanel,
+                                    texts.LangText(MainTextId::ExcelImport) +
+                                        texts.LangText(MainTextId::UnwritableCharacters) +
+                                        CellName(row, c) + ": " + characters);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "sensor/hardware_names.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/paths.h"
 #include "core/text_codec.h"
 #include "sensor/comma_list.h"
@@ -11,9 +12,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextReadOk = 318;
-constexpr int kTextReadError = 319;
 
 constexpr std::array<std::string_view, 10> kBuiltIn{
     "??????",
@@ -55,7 +53,8 @@ bool ReadHwIdentFile(const std::filesystem::path& dir, std::string_view name,
     const auto lines =
         std::filesystem::is_regular_file(path, ec) ? ReadTextLines(path) : std::nullopt;
     if (!lines) {
-        reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(kTextReadError) + file);
+        reporter.ShowStatus(Reporter::kResultPanel,
+                            texts.LangText(MainTextId::ConfigurationError) + file);
         return false;
     }
     const std::vector<std::string_view> section = SectionLines(*lines, "[HW VERSIONS]");
@@ -68,7 +67,8 @@ bool ReadHwIdentFile(const std::filesystem::path& dir, std::string_view name,
             names[static_cast<std::size_t>(n)] = fields.size() > 1 ? fields[1] : std::string();
         }
     }
-    reporter.ShowStatus(Reporter::kResultPanel, texts.LangText(kTextReadOk) + file);
+    reporter.ShowStatus(Reporter::kResultPanel,
+                        texts.LangText(MainTextId::ReadConfiguration) + file);
     return !section.empty();
 }
 

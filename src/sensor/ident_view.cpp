@@ -1,6 +1,7 @@
 #include "sensor/ident_view.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "sensor/comma_list.h"
@@ -10,9 +11,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextRowNames = 161;
-constexpr int kTextImageNotAvailable = 176;
 
 constexpr std::string_view kUnknown = "??????";
 constexpr std::string_view kUnknownShort = "????";
@@ -61,7 +59,8 @@ std::string Matching(int value, int unknown, int entryValue, const std::string& 
 IdentView UpdateIdent(const IdentRecord& r, const tSensorType& e,
                       const HardwareNameList& hardwareNames, const Texts& texts,
                       bool manufacturerMode, bool recordRead) {
-    const std::vector<std::string> names = SplitCommaList(texts.LangText(kTextRowNames));
+    const std::vector<std::string> names =
+        SplitCommaList(texts.LangText(MainTextId::IdentRowNames));
     std::string software;
     if (r.Software == 0xFFFF) {
         software = kUnknown;
@@ -120,7 +119,7 @@ IdentView UpdateIdent(const IdentRecord& r, const tSensorType& e,
     view.testAddr2 = r.M0TabCh2;
     view.testAddr1Text = Format("$%4.4x", static_cast<std::uint32_t>(r.M0TabCh1));
     view.testAddr2Text = Format("$%4.4x", static_cast<std::uint32_t>(r.M0TabCh2));
-    view.imageNotAvailable = texts.LangText(kTextImageNotAvailable);
+    view.imageNotAvailable = texts.LangText(MainTextId::ImageNotAvailable);
     return view;
 }
 

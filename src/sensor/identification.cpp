@@ -13,18 +13,6 @@ namespace flow {
 
 namespace {
 
-constexpr int kTextApplyVersion = 170;
-constexpr int kTextUnknownType = 171;
-constexpr int kTextNoPreciseIdent = 172;
-constexpr int kTextSetDeviceAddress = 175;
-constexpr int kTextOkay = 250;
-constexpr int kTextFailed = 262;
-constexpr int kTextReadEeprom = 304;
-constexpr int kTextVerifyEeprom = 312;
-constexpr int kTextReadIdent = 327;
-constexpr int kTextWriteIdent = 328;
-constexpr int kTextPleaseWait = 329;
-
 constexpr int kLongIdentReply = 85;
 constexpr int kShortIdentReply = 21;
 constexpr int kReplyDataAt = 4;
@@ -52,7 +40,7 @@ bool Restart(IdentContext& c, std::uint8_t address) {
 
 // Leaves the boot loader and gives the application time to come up.
 bool RestartAndWait(IdentContext& c, std::uint8_t address) {
-    Report(c, Text(c, MainTextId::Restart) + Text(c, kTextPleaseWait));
+    Report(c, Text(c, MainTextId::Restart) + Text(c, MainTextId::PleaseWait));
     if (!Restart(c, address)) {
         return false;
     }
@@ -108,7 +96,7 @@ bool GetIdent(IdentContext& c) {
     if (!StartBootWithAttempts(c.link, c.memory, address, c.ALStop)) {
         return false;
     }
-    if (!ReadMem(c.link, c.memory, address, 0, kLongIdentSize - 1, Text(c, kTextReadEeprom),
+    if (!ReadMem(c.link, c.memory, address, 0, kLongIdentSize - 1, Text(c, MainTextId::ReadEeprom),
                  MemSpace::Eeprom)) {
         return false;
     }
@@ -124,8 +112,8 @@ bool GetIdent(IdentContext& c) {
         const int near = exact >= 0 ? -1 : FindShown(types.table, probe, TypeMatchesNear);
         if (exact < 0 && near < 0) {
             const IdentRecord& r = types.ident;
-            const std::string text = Format(Text(c, kTextUnknownType).c_str(), r.Series, r.SubType,
-                                            r.Software / 100, r.Software % 100, r.Model);
+            const std::string text = Format(Text(c, MainTextId::UnknownType).c_str(), r.Series,
+                                            r.SubType, r.Software / 100, r.Software % 100, r.Model);
             Report(c, text);
             c.prompts.Ask(PromptKind::Error, text, PromptButtons::Cancel);
             probe.TextTy = std::to_string(r.SubType);
@@ -135,12 +123,12 @@ bool GetIdent(IdentContext& c) {
         }
         const bool quiet = exact < 0 && TypeMatchesNear(types.CurrentType, probe);
         if (!quiet) {
-            if (c.prompts.Ask(PromptKind::Warning, Text(c, kTextApplyVersion),
+            if (c.prompts.Ask(PromptKind::Warning, Text(c, MainTextId::ApplyVersion),
                               PromptButtons::OkCancel) != PromptAnswer::Ok) {
                 return false;
             }
             if (exact < 0) {
-                c.prompts.Ask(PromptKind::Information, Text(c, kTextNoPreciseIdent),
+                c.prompts.Ask(PromptKind::Information, Text(c, MainTextId::NoPreciseIdent),
                               PromptButtons::Ok);
             }
         }
@@ -152,7 +140,7 @@ bool GetIdent(IdentContext& c) {
 
 bool ALIdentExecute(IdentContext& c) {
     const bool ok = GetIdent(c);
-    Report(c, Text(c, kTextReadIdent) + Text(c, ok ? kTextOkay : kTextFailed));
+    Report(c, Text(c, MainTextId::ReadIdent) + Text(c, ok ? MainTextId::Okay : MainTextId::Failed));
     return ok;
 }
 
@@ -160,7 +148,7 @@ bool BTCmdIdentClick(IdentContext& c) {
     const bool longForm = LongForm(c);
     const int R = longForm ? kLongIdentReply : kShortIdentReply;
     if (!SendCommand(c.link, Address(c), Cmd::ReadIdent, kShortFrameSize, R,
-                     Text(c, kTextReadIdent))) {
+                     Text(c, MainTextId::ReadIdent))) {
         return false;
     }
     const std::size_t count = longForm ? kLongIdentSize : kShortIdentSize;
@@ -189,17 +177,18 @@ bool SetIdent(IdentContext& c, std::uint8_t address) {
     BuildIdentRecord(c.types.ident, longForm, c.memory.EepromImage());
     const std::int32_t end =
         static_cast<std::int32_t>(longForm ? kLongIdentSize : kShortIdentSize) - 1;
-    if (!WriteMem(c.link, c.memory, address, 0, end, Text(c, kTextWriteIdent), MemSpace::Eeprom)) {
+    if (!WriteMem(c.link, c.memory, address, 0, end, Text(c, MainTextId::WriteIdent),
+                  MemSpace::Eeprom)) {
         return false;
     }
-    if (!VerifyMem(c.link, c.memory, address, 0, end, MemSpace::Eeprom, Text(c, kTextReadEeprom),
-                   Text(c, kTextVerifyEeprom))) {
+    if (!VerifyMem(c.link, c.memory, address, 0, end, MemSpace::Eeprom,
+                   Text(c, MainTextId::ReadEeprom), Text(c, MainTextId::VerifyEeprom))) {
         return false;
     }
     if (!RestartAndWait(c, address)) {
         return false;
     }
-    Report(c, Text(c, kTextWriteIdent) + Text(c, kTextOkay));
+    Report(c, Text(c, MainTextId::WriteIdent) + Text(c, MainTextId::Okay));
     return true;
 }
 
@@ -209,9 +198,10 @@ bool SetDeviceAddress(IdentContext& c, std::uint8_t newAddress) {
     }
     const std::uint8_t address = Address(c);
     c.memory.EepromImage()[0] = newAddress;
-    if (!WriteMem(c.link, c.memory, address, 0, 0, Text(c, kTextWriteIdent), MemSpace::Eeprom) ||
-        !VerifyMem(c.link, c.memory, address, 0, 0, MemSpace::Eeprom, Text(c, kTextReadEeprom),
-                   Text(c, kTextVerifyEeprom))) {
+    if (!WriteMem(c.link, c.memory, address, 0, 0, Text(c, MainTextId::WriteIdent),
+                  MemSpace::Eeprom) ||
+        !VerifyMem(c.link, c.memory, address, 0, 0, MemSpace::Eeprom,
+                   Text(c, MainTextId::ReadEeprom), Text(c, MainTextId::VerifyEeprom))) {
         return false;
     }
     if (!RestartAndWait(c, address)) {
@@ -223,7 +213,8 @@ bool SetDeviceAddress(IdentContext& c, std::uint8_t newAddress) {
 
 bool BTSetDevAddressClick(IdentContext& c) {
     const bool ok = SetDeviceAddress(c, NewDeviceAddress(c.settings, c.types.CurrentType));
-    Report(c, Text(c, kTextSetDeviceAddress) + Text(c, ok ? kTextOkay : kTextFailed));
+    Report(c, Text(c, MainTextId::SetDeviceAddress) +
+                  Text(c, ok ? MainTextId::Okay : MainTextId::Failed));
     return ok;
 }
 

@@ -1,6 +1,7 @@
 #include "sensor/sensor_types.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/paths.h"
 #include "link/frame.h"
 
@@ -9,9 +10,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextCaption = 1;
-constexpr int kTextReadError = 319;
 constexpr int kDefaultType = 1;
 
 } // namespace
@@ -28,7 +26,8 @@ void SensorTypes::StartUp(Settings& settings, Prompts& prompts,
     ResetIdentRecord(ident);
     ResetTypeTable(table);
     if (!ReadTypes(FindFileNoCase(home_, kTypeFileName))) {
-        prompts.Ask(PromptKind::Error, texts_.LangText(kTextReadError) + std::string(kTypeFileName),
+        prompts.Ask(PromptKind::Error,
+                    texts_.LangText(MainTextId::ConfigurationError) + std::string(kTypeFileName),
                     PromptButtons::Cancel);
         SelectDefaultType(CurrentType, kDefaultType);
     }
@@ -117,7 +116,7 @@ void SensorTypes::ApplyCurrentType(Settings& settings) {
     e.TTSpecial = settings.ServiceMode || settings.ManufacturerMode;
     // Leaving manufacturer mode unchecks the option for good; coming back does not check it.
     settings.includedCal = IncludedCal(settings);
-    e.caption = texts_.LangText(kTextCaption) + t.TextTy;
+    e.caption = texts_.LangText(MainTextId::MonitorForSensorType) + t.TextTy;
     effects = e;
     identEntry = t;
     ReadBriefing(home_, t.Brief, texts_.language(), briefing, reporter_);

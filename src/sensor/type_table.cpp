@@ -1,6 +1,7 @@
 #include "sensor/type_table.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "core/numbers.h"
 #include "core/text_codec.h"
 #include "core/whole_file.h"
@@ -16,17 +17,7 @@ namespace flow {
 
 namespace {
 
-constexpr int kTextReadOk = 318;
-constexpr int kTextReadError = 319;
-constexpr int kTextOkay = 250;
-constexpr int kTextExport = 294;
-constexpr int kTextWriteInFile = 285;
-constexpr int kTextWriteProtected = 286;
-constexpr int kTextIoError = 288;
-
 constexpr int kMaxGridRows = kTypeCount; // the header and 50 entries
-constexpr int kTextExcelImport = 289;
-constexpr int kTextReadWithFailures = 293;
 // The block of a type workbook: the grid StGToS, its header in sheet row 11.
 constexpr int kWorkbookFirstRow = 11;
 constexpr int kWorkbookRows = 201;
@@ -235,7 +226,7 @@ bool ReadTypeFile(const std::filesystem::path& file, SensorTypeTable& table, con
         std::filesystem::is_regular_file(file, ec) ? ReadTextLines(file) : std::nullopt;
     if (!lines) {
         reporter.ShowStatus(Reporter::kResultPanel,
-                            texts.LangText(kTextReadError) + FileNameOf(file));
+                            texts.LangText(MainTextId::ConfigurationError) + FileNameOf(file));
         return false;
     }
     bool sectionSeen = false;
@@ -254,8 +245,10 @@ bool ReadTypeFile(const std::filesystem::path& file, SensorTypeTable& table, con
         }
     }
     const bool error = ParseTypeGrid(rows, table, !(sectionSeen && versionSeen));
-    reporter.ShowStatus(Reporter::kResultPanel,
-                        texts.LangText(error ? kTextReadError : kTextReadOk) + FileNameOf(file));
+    reporter.ShowStatus(
+        Reporter::kResultPanel,
+        texts.LangText(error ? MainTextId::ConfigurationError : MainTextId::ReadConfiguration) +
+            FileNameOf(file));
     return true;
 }
 
@@ -269,9 +262,10 @@ bool ReadTypeWorkbook(const std::filesystem::path& file, SensorTypeTable& table,
     const bool error = ParseTypeGrid(
         SplitBlockText(sheet.BlockText(kWorkbookFirstRow, 1, kWorkbookRows, kWorkbookColumns)),
         table, false);
-    reporter.ShowStatus(Reporter::kResultPanel,
-                        texts.LangText(kTextExcelImport) +
-                            texts.LangText(error ? kTextReadWithFailures : kTextOkay));
+    reporter.ShowStatus(
+        Reporter::kResultPanel,
+        texts.LangText(MainTextId::ExcelImport) +
+            texts.LangText(error ? MainTextId::ReadWithFailures : MainTextId::Okay));
     return true;
 }
 
@@ -300,14 +294,14 @@ std::filesystem::path TypeFilePath(const std::filesystem::path& chosen) {
 bool WriteTypeFile(const std::filesystem::path& chosen, SensorTypeTable& table, const Texts& texts,
                    Reporter& reporter) {
     const std::filesystem::path file = TypeFilePath(chosen);
-    const std::string label = texts.LangText(kTextExport);
+    const std::string label = texts.LangText(MainTextId::TextExport);
     reporter.ShowStatus(Reporter::kResultPanel,
-                        label + texts.LangText(kTextWriteInFile) + file.string());
+                        label + texts.LangText(MainTextId::WriteInFile) + file.string());
     std::error_code ec;
     // Only a file is replaced: a directory of that name stays, and the write fails.
     if (std::filesystem::exists(file, ec) && !std::filesystem::is_regular_file(file, ec)) {
         reporter.ShowStatus(Reporter::kResultPanel,
-                            label + texts.LangText(kTextWriteProtected) + FileNameOf(file));
+                            label + texts.LangText(MainTextId::WriteProtected) + FileNameOf(file));
         return false;
     }
     // Existing installations cannot read a negative model back; the table keeps what the file
@@ -318,13 +312,14 @@ bool WriteTypeFile(const std::filesystem::path& chosen, SensorTypeTable& table, 
         }
     }
     if (const std::error_code error = WriteTextLines(file, FormatTypeFile(table))) {
-        reporter.ShowStatus(
-            Reporter::kResultPanel,
-            label + texts.LangText(IsRefusal(error) ? kTextWriteProtected : kTextIoError) +
-                FileNameOf(file));
+        reporter.ShowStatus(Reporter::kResultPanel,
+                            label +
+                                texts.LangText(IsRefusal(error) ? MainTextId::WriteProtected
+                                                                : MainTextId::IoError) +
+                                FileNameOf(file));
         return false;
     }
-    reporter.ShowStatus(Reporter::kResultPanel, label + texts.LangText(kTextOkay));
+    reporter.ShowStatus(Reporter::kResultPanel, label + texts.LangText(MainTextId::Okay));
     return true;
 }
 

@@ -1,5 +1,5 @@
-#include "core/numbers.h"
 #include "service/access_mode.h"
+#include "core/numbers.h"
 
 #include "core/config_file.h"
 #include "service/mode_texts.h"
@@ -12,10 +12,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextWrongPassword = 6;
-constexpr int kTextSelectedMode = 7;
-constexpr int kTextFirstModeName = 8;
 
 struct BuiltInCode {
     std::string_view salt;
@@ -138,12 +134,12 @@ PasswordResult BTPWOKClick(std::string_view typed, const AccessCodes& codes, Set
     const Language language = settings.language;
     const std::optional<AccessMode> mode = MatchAccessCode(codes, typed);
     if (!mode) {
-        return {false, std::string(ModeText(language, kTextWrongPassword))};
+        return {false, std::string(ModeText(language, ModeTextId::WrongPassword))};
     }
     ApplyAccessMode(*mode, settings);
-    return {true,
-            std::string(ModeText(language, kTextSelectedMode)) +
-                std::string(ModeText(language, kTextFirstModeName + static_cast<int>(*mode)))};
+    return {true, std::string(ModeText(language, ModeTextId::SelectedMode)) +
+                      std::string(
+                          ModeText(language, ModeTextId::StandardMode + static_cast<int>(*mode)))};
 }
 
 } // namespace flow

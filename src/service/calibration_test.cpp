@@ -2,14 +2,14 @@
 
 #include "core/format.h"
 
+#include "core/service_text_ids.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace flow {
 
 namespace {
-
-constexpr int kFirstRowText = 4; // texts 4..10 of the test table name the rows
 
 std::string Three(double value) {
     return Format("%3.3f", value);
@@ -79,7 +79,8 @@ CalibrationTest::Grid(const Texts& texts) const {
     std::array<std::array<std::string, 2>, kTestGridRows> grid;
     for (int row = 0; row < kTestGridRows; ++row) {
         const auto r = static_cast<std::size_t>(row);
-        grid[r] = {texts.LangTestText(kFirstRowText + row), values_[r]};
+        // The rows' names follow each other in the table, from "START: Volume [ml]" on.
+        grid[r] = {texts.LangTestText(ServiceTextId::StartVolume + row), values_[r]};
     }
     return grid;
 }

@@ -1,14 +1,13 @@
 #include "service/debug_breaks.h"
 
 #include "core/bits.h"
+#include "core/service_text_ids.h"
 #include "link/send_command.h"
 #include "sensor/sensor_types.h"
 
 namespace flow {
 
 namespace {
-constexpr int kTestTextSetBreaks = 33;
-constexpr int kTestTextGetBreaks = 34;
 constexpr int kSetFrameSize = 6;
 constexpr int kGetReplySize = 6;
 } // namespace
@@ -16,12 +15,12 @@ constexpr int kGetReplySize = 6;
 bool DebugBreaks::ALSetBreakExecute() {
     link_.TxBuf[4] = G_BreakPoint;
     return SendCommand(link_, CurrentDeviceAddress(settings_, type_), Cmd::SetBreaks, kSetFrameSize,
-                       1, link_.texts().LangTestText(kTestTextSetBreaks));
+                       1, link_.texts().LangTestText(ServiceTextId::SetResetBreaks));
 }
 
 bool DebugBreaks::ALGetBreakExecute() {
     if (!SendCommand(link_, CurrentDeviceAddress(settings_, type_), Cmd::GetBreaks, kShortFrameSize,
-                     kGetReplySize, link_.texts().LangTestText(kTestTextGetBreaks))) {
+                     kGetReplySize, link_.texts().LangTestText(ServiceTextId::GetBreaks))) {
         return false;
     }
     G_BreakPoint = link_.RxBuf[4];

@@ -3,6 +3,7 @@
 #include "core/format.h"
 #include "core/main_text_ids.h"
 #include "core/numbers.h"
+#include "core/service_text_ids.h"
 #include "device/mem_commands.h"
 #include "sensor/sensor_types.h"
 
@@ -12,8 +13,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTestTextReadSram = 32;
 constexpr int kForward = 55; // forward words start here
 constexpr int kGain0 = 51;
 constexpr int kTime0 = 53;
@@ -117,7 +116,7 @@ std::optional<M0Grid> ALReadM0TabExecute(Link& link, DeviceMemory& memory, const
                                          const tSensorType& type, std::int32_t addressCh1,
                                          std::int32_t addressCh2, const M0Gains& gains,
                                          double timeResolution) {
-    const std::string label = link.texts().LangTestText(kTestTextReadSram);
+    const std::string label = link.texts().LangTestText(ServiceTextId::ReadSram);
     const std::uint8_t device = CurrentDeviceAddress(settings, type);
     for (std::int32_t address : {addressCh1, addressCh2}) {
         if (!M0WordsAt(memory.SramImage(), address)) {

@@ -2,6 +2,7 @@
 
 #include "core/bits.h"
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "link/send_command.h"
 #include "sensor/sensor_types.h"
 
@@ -11,11 +12,6 @@
 namespace flow {
 
 namespace {
-
-constexpr int kTextOkay = 250;
-constexpr int kTextError = 262;
-constexpr int kTextReadCal = 601;
-constexpr int kTextWriteCal = 602;
 constexpr int kCalFrameSize = 14;
 
 constexpr std::uint16_t kSetpointLow = 10;    // 0.1 mA
@@ -88,7 +84,8 @@ bool OutputCalibration::TransferCalOut(bool write, CalChannel channel, std::uint
     PutLe16(link_, 7, static_cast<std::uint16_t>(out.TmpCal0));
     PutLe16(link_, 9, static_cast<std::uint16_t>(out.TmpCal20));
     PutLe16(link_, 11, out.TestSetpoint);
-    const std::string label = link_.texts().LangText(write ? kTextWriteCal : kTextReadCal);
+    const std::string label =
+        link_.texts().LangText(write ? MainTextId::WriteCal : MainTextId::ReadCal);
     if (!SendCommand(link_, CurrentDeviceAddress(settings_, type_), Cmd::CalOut, kCalFrameSize,
                      kCalFrameSize, label)) {
         return false;
@@ -116,12 +113,12 @@ bool OutputCalibration::BTtmpSetGetCalOutClick(CalButton button) {
         outputs[static_cast<std::size_t>(action.channel)].TestSetpoint = action.setpoint;
     }
     const Texts& texts = link_.texts();
-    const std::string label = action.write
-                                  ? texts.LangText(kTextWriteCal) + Format("cfg = %2.2xh, ", config)
-                                  : texts.LangText(kTextReadCal);
+    const std::string label =
+        action.write ? texts.LangText(MainTextId::WriteCal) + Format("cfg = %2.2xh, ", config)
+                     : texts.LangText(MainTextId::ReadCal);
     const bool ok = TransferCalOut(action.write, action.channel, config);
     link_.reporter().ShowStatus(Reporter::kResultPanel,
-                                label + texts.LangText(ok ? kTextOkay : kTextError));
+                                label + texts.LangText(ok ? MainTextId::Okay : MainTextId::Failed));
     return ok;
 }
 
@@ -137,8 +134,8 @@ bool OutputCalibration::UDtmpSetCalOutClick(int tag, bool up) {
         TransferCalOut(true, static_cast<CalChannel>(target->output), kCalOutputWriteConfig);
     const Texts& texts = link_.texts();
     link_.reporter().ShowStatus(Reporter::kResultPanel,
-                                texts.LangText(kTextWriteCal) +
-                                    texts.LangText(ok ? kTextOkay : kTextError));
+                                texts.LangText(MainTextId::WriteCal) +
+                                    texts.LangText(ok ? MainTextId::Okay : MainTextId::Failed));
     return ok;
 }
 

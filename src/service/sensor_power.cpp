@@ -1,17 +1,12 @@
 #include "service/sensor_power.h"
 
+#include "core/main_text_ids.h"
 #include "link/ft_status.h"
 #include "link/usb_converters.h"
 
 namespace flow {
 
 namespace {
-
-constexpr int kTextPowerOn = 148;
-constexpr int kTextPowerOff = 149;
-constexpr int kTextUnsupported = 583;
-constexpr int kTextUsbIoError = 584;
-constexpr int kTextTestInput = 600;
 
 constexpr std::uint8_t kModeCbusBitBang = 0x20;
 
@@ -37,23 +32,23 @@ void SensorPower::Report(int textId, std::string_view suffix) {
 
 void SensorPower::ShowPowerState(bool on) {
     powerOn_ = on;
-    Report(on ? kTextPowerOn : kTextPowerOff);
+    Report(on ? MainTextId::PowerOn : MainTextId::PowerOff);
 }
 
 bool SensorPower::SwitchSensorPower(bool on) {
     const ConverterFamily family = serial_ ? ConverterFamilyOf(*serial_) : ConverterFamily::None;
     if (family == ConverterFamily::None) {
-        Report(kTextUnsupported);
+        Report(MainTextId::FunctionNotSupported);
         return false;
     }
     std::uint8_t pins = 0;
     if (family != ConverterFamily::FirstGeneration && link_.ReadPinByte(pins) != kFtOk) {
-        Report(kTextUsbIoError);
+        Report(MainTextId::UsbIoError);
         return false;
     }
     // A failed pin command leaves the supply as it was, so the display keeps the old state.
     if (link_.SetPinByte(PowerPins(family, pins, on), kModeCbusBitBang) != kFtOk) {
-        Report(kTextUsbIoError);
+        Report(MainTextId::UsbIoError);
         return false;
     }
     ShowPowerState(on);
@@ -62,17 +57,17 @@ bool SensorPower::SwitchSensorPower(bool on) {
 
 bool SensorPower::SetTestInput(bool high) {
     if (!serial_ || ConverterFamilyOf(*serial_) != ConverterFamily::PowerAndTest) {
-        Report(kTextUnsupported);
+        Report(MainTextId::FunctionNotSupported);
         return false;
     }
     std::uint8_t pins = 0;
     if (link_.ReadPinByte(pins) != kFtOk ||
         link_.SetPinByte(TestInputPins(pins, high), kModeCbusBitBang) != kFtOk) {
-        Report(kTextUsbIoError);
+        Report(MainTextId::UsbIoError);
         return false;
     }
     testInputHigh_ = high;
-    Report(kTextTestInput, high ? "H" : "L");
+    Report(MainTextId::TestInput, high ? "H" : "L");
     return true;
 }
 

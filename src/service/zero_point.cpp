@@ -1,6 +1,7 @@
 #include "service/zero_point.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "link/send_command.h"
 
 #include <algorithm>
@@ -12,21 +13,14 @@ namespace flow {
 
 namespace {
 
-constexpr int kTextZeroAdjust = 510;
-constexpr int kTextGetZero = 517;
-constexpr int kTextNoAnswerInAutoMode = 518;
-constexpr int kTextSetZeroAuto = 534;
-constexpr int kTextSetZeroDirect = 535;
-// Empty in both languages: the integer form's line begins with the result.
-constexpr int kTextZeroInteger = 660;
-
 constexpr int kOlderReplySize = 13;
 constexpr int kCombinedSize = 10;
 constexpr std::uint8_t kFloatFlag = 0x80;
 constexpr std::uint8_t kWarningDialogBits = 0x0F;
 
 // Texts of warning bits 0..3 of the combined reply.
-constexpr std::array<int, 4> kWarningTexts{581, 582, 597, 598};
+constexpr std::array<int, 4> kWarningTexts{MainTextId::FlowNotFlat, MainTextId::FlowTooHigh,
+                                           MainTextId::EepromWriteFault, MainTextId::NoFlowValue};
 
 void PutLe32(Link& link, int offset, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) {
@@ -81,24 +75,25 @@ bool ZeroPoint::RunOlder(ZeroMode mode, const ZeroSetup& setup) {
     const Texts& texts = link_.texts();
     std::uint8_t command = Cmd::ZeroDirect;
     int L = kCombinedSize;
-    int label = kTextSetZeroDirect;
-    int resultLabel = kTextSetZeroDirect;
+    int label = MainTextId::SetZeroDirect;
+    int resultLabel = MainTextId::SetZeroDirect;
     switch (mode) {
     case ZeroMode::Read:
         if (setup.autoSerialMode) {
-            Report(texts.LangText(kTextGetZero) + texts.LangText(kTextNoAnswerInAutoMode));
+            Report(texts.LangText(MainTextId::GetZeroOffset) +
+                   texts.LangText(MainTextId::NoAnswerInAutoMode));
             return false;
         }
         // The older firmware has no read: a relative move by nothing answers with the offsets.
         link_.TxBuf[4] = 1;
         PutLe32(link_, 5, 0);
-        resultLabel = kTextGetZero;
+        resultLabel = MainTextId::GetZeroOffset;
         break;
     case ZeroMode::Automatic:
         command = Cmd::Zero;
         L = kShortFrameSize;
-        label = kTextSetZeroAuto;
-        resultLabel = kTextSetZeroAuto;
+        label = MainTextId::SetZeroAuto;
+        resultLabel = MainTextId::SetZeroAuto;
         break;
     case ZeroMode::Absolute:
     case ZeroMode::Relative:
@@ -132,7 +127,9 @@ bool ZeroPoint::RunCombined(ZeroMode mode, const ZeroSetup& setup) {
                               : static_cast<std::uint32_t>(ZeroPayloadInteger(zero_));
     }
     PutLe32(link_, 5, value);
-    const std::string label = texts.LangText(setup.asFloat ? kTextZeroAdjust : kTextZeroInteger);
+    // The integer form's label is empty in both languages: its line begins with the result.
+    const std::string label =
+        texts.LangText(setup.asFloat ? MainTextId::ZeroAdjust : MainTextId::ZeroInteger);
     if (!SendCommand(link_, setup.address, Cmd::Zero, kCombinedSize, kCombinedSize, label)) {
         return false;
     }
@@ -158,7 +155,7 @@ void ZeroPoint::WarnIfNeeded(std::uint8_t warnings) {
         return;
     }
     const Texts& texts = link_.texts();
-    std::string text = texts.LangText(kTextZeroAdjust);
+    std::string text = texts.LangText(MainTextId::ZeroAdjust);
     for (std::size_t bit = 0; bit < kWarningTexts.size(); ++bit) {
         if ((warnings >> bit) & 1U) {
             text += '\r' + texts.LangText(kWarningTexts[bit]);

@@ -1,5 +1,7 @@
 #include "ui/accessibility.h"
 
+#include "core/main_text_ids.h"
+#include "core/service_text_ids.h"
 #include "measurement/diagram.h"
 #include "ui/qt_text.h"
 
@@ -16,18 +18,9 @@
 namespace flow::ui {
 
 namespace {
-
-constexpr int kTextFlow1 = 85;
-constexpr int kTextFlow2 = 92;
-constexpr int kTextDeviation = 90;
-constexpr int kTextCurves = 713;
-constexpr int kTextNone = 714;
-constexpr int kTextFlowAxis = 715;
-constexpr int kTextDeviationAxis = 716;
-constexpr int kTextRecordsShown = 717;
-constexpr std::array<int, 4> kTestTextM0Series{37, 38, 39, 40};
-constexpr int kTestTextScaleMin = 41;
-constexpr int kTestTextScaleMax = 42;
+constexpr std::array<int, 4> kM0SeriesTexts{
+    ServiceTextId::M0SeriesCh1b, ServiceTextId::M0SeriesCh1f, ServiceTextId::M0SeriesCh2b,
+    ServiceTextId::M0SeriesCh2f};
 constexpr int kMicroseconds = 1000; // the M0 scale holds ns
 // The hint last given as a control's name: a different name was set elsewhere and stays.
 constexpr const char* kHintName = "flowHintName";
@@ -56,8 +49,8 @@ QSet<const QWidget*> LabelledControls(const QWidget* root) {
 }
 
 QString Curves(const QStringList& shown, const Texts& texts) {
-    return QtText(texts.LangText(kTextCurves)) +
-           (shown.isEmpty() ? QtText(texts.LangText(kTextNone)) : shown.join(", "));
+    return QtText(texts.LangText(MainTextId::Curves)) +
+           (shown.isEmpty() ? QtText(texts.LangText(MainTextId::None)) : shown.join(", "));
 }
 
 } // namespace
@@ -84,22 +77,23 @@ void ApplyAccessibleNames(QWidget* root) {
 
 QString DiagramDescription(const DiagramView& view, const Texts& texts) {
     QStringList curves;
-    const std::pair<bool, int> kinds[] = {
-        {view.flow1, kTextFlow1}, {view.flow2, kTextFlow2}, {view.deviation, kTextDeviation}};
+    const std::pair<bool, int> kinds[] = {{view.flow1, MainTextId::Flow1},
+                                          {view.flow2, MainTextId::Flow2},
+                                          {view.deviation, MainTextId::StandardDeviation}};
     for (const auto& [shown, text] : kinds) {
         if (shown) {
             curves << QtText(texts.LangText(text));
         }
     }
     QStringList parts{Curves(curves, texts),
-                      QtText(texts.LangText(kTextFlowAxis)) +
+                      QtText(texts.LangText(MainTextId::FlowAxis)) +
                           QString::number(view.flowFullScale * view.unit->flowFactor, 'g', 6) +
                           QtText(view.unit->flowText)};
     if (view.deviation) {
-        parts << QtText(texts.LangText(kTextDeviationAxis)) +
+        parts << QtText(texts.LangText(MainTextId::DeviationAxis)) +
                      QString::number(view.deviationFullScale, 'g', 10) + " ps";
     }
-    parts << QtText(texts.LangText(kTextRecordsShown)) + QString::number(Diagram::kRecords);
+    parts << QtText(texts.LangText(MainTextId::RecordsShown)) + QString::number(Diagram::kRecords);
     return parts.join("; ");
 }
 
@@ -107,13 +101,13 @@ QString M0DiagramDescription(const M0Series& shown, const M0Scale& scale, const 
     QStringList series;
     for (std::size_t s = 0; s < shown.size(); ++s) {
         if (shown[s]) {
-            series << QtText(texts.LangTestText(kTestTextM0Series[s]));
+            series << QtText(texts.LangTestText(kM0SeriesTexts[s]));
         }
     }
     return QStringList{Curves(series, texts),
-                       QtText(texts.LangTestText(kTestTextScaleMin)) + ": " +
+                       QtText(texts.LangTestText(ServiceTextId::ScaleMin)) + ": " +
                            QString::number(scale.min / kMicroseconds),
-                       QtText(texts.LangTestText(kTestTextScaleMax)) + ": " +
+                       QtText(texts.LangTestText(ServiceTextId::ScaleMax)) + ": " +
                            QString::number(scale.max / kMicroseconds)}
         .join("; ");
 }

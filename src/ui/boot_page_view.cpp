@@ -1,5 +1,6 @@
 #include "ui/boot_page_view.h"
 
+#include "core/main_text_ids.h"
 #include "device/boot_loader.h"
 #include "device/download.h"
 #include "ui/qt_text.h"
@@ -16,32 +17,6 @@
 #include <QVBoxLayout>
 
 namespace flow::ui {
-
-namespace {
-
-enum BootPageText {
-    kIdent = 192,
-    kPing = 193,
-    kRestart = 194,
-    kBatchDownload = 196,
-    kDelete = 197,
-    kRead = 198,
-    kVerify = 199,
-    kWrite = 200,
-    kHexImport = 201,
-    kHexExport = 202,
-    kStartBoot = 203,
-    kAddressRange = 204,
-    kBootSector = 205,
-    kMemory = 206,
-    kFastProgramming = 207,
-    kFastHint = 208,
-    kOpenHexTitle = 210,
-    kHexFilter = 211,
-    kSaveHexTitle = 212,
-};
-
-} // namespace
 
 BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prompts& prompts,
                            FileChooser& files, const SensorTypes& types, const Settings& settings,
@@ -77,25 +52,28 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
         std::function<void()> click;
     };
     const Button buttons[] = {
-        {"BTMemRead", kRead, [this] { page_.BTMemReadClick(Address()); }},
-        {"BTMemWrite", kWrite,
+        {"BTMemRead", MainTextId::ReadButton, [this] { page_.BTMemReadClick(Address()); }},
+        {"BTMemWrite", MainTextId::WriteButton,
          [this] {
              const SensorWriting writing(waiter_);
              page_.BTMemWriteClick(Address());
          }},
-        {"BTMemErase", kDelete,
+        {"BTMemErase", MainTextId::DeleteButton,
          [this] {
              const SensorWriting writing(waiter_);
              page_.BTMemEraseClick(Address(), static_cast<std::uint32_t>(types_.CurrentType.Flag));
          }},
-        {"BTMemVerify", kVerify, [this] { page_.BTMemVerifyClick(Address()); }},
-        {"BTOpenFileHex", kHexImport, [this] { BTOpenFileHexClick(); }},
-        {"BTSaveHexFile", kHexExport, [this] { BTSaveHexFileClick(); }},
-        {"BTStartBoot", kStartBoot, [this] { BTStartBootClick(link_, Address(), stop_); }},
-        {"BTBootPing", kPing, [this] { BTBootPingClick(link_, Address()); }},
-        {"BTBootIdent", kIdent, [this] { BTBootIdentClick(link_, memory_, Address()); }},
-        {"BTBootReset", kRestart, [this] { BTBootResetClick(link_, Address()); }},
-        {"BTDownload", kBatchDownload, [downloadCommand] { downloadCommand->trigger(); }},
+        {"BTMemVerify", MainTextId::VerifyButton, [this] { page_.BTMemVerifyClick(Address()); }},
+        {"BTOpenFileHex", MainTextId::HexImportButton, [this] { BTOpenFileHexClick(); }},
+        {"BTSaveHexFile", MainTextId::HexExportButton, [this] { BTSaveHexFileClick(); }},
+        {"BTStartBoot", MainTextId::StartBootButton,
+         [this] { BTStartBootClick(link_, Address(), stop_); }},
+        {"BTBootPing", MainTextId::PingButton, [this] { BTBootPingClick(link_, Address()); }},
+        {"BTBootIdent", MainTextId::IdentButton,
+         [this] { BTBootIdentClick(link_, memory_, Address()); }},
+        {"BTBootReset", MainTextId::RestartButton, [this] { BTBootResetClick(link_, Address()); }},
+        {"BTDownload", MainTextId::BatchDownloadButton,
+         [downloadCommand] { downloadCommand->trigger(); }},
     };
     auto* layout = new QGridLayout(page);
     layout->addWidget(list_, 0, 0, 12, 1);
@@ -105,9 +83,9 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
         std::vector<QWidget*> members;
     };
     const Group groups[] = {
-        {"GBBootMem", kMemory, {code_, sram_, eeprom_}},
-        {"GBBootAddr", kAddressRange, {start_, end_}},
-        {"GBBootBoot", kBootSector, {bootStart_, bootEnd_}},
+        {"GBBootMem", MainTextId::Memory, {code_, sram_, eeprom_}},
+        {"GBBootAddr", MainTextId::AddressRange, {start_, end_}},
+        {"GBBootBoot", MainTextId::BootSector, {bootStart_, bootEnd_}},
     };
     int groupRow = 0;
     for (const Group& spec : groups) {
@@ -137,7 +115,7 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
     download_ = page->findChild<QPushButton*>("BTDownload");
     column->addWidget(fast_);
     column->addStretch();
-    captions_.emplace_back(fast_, kFastProgramming);
+    captions_.emplace_back(fast_, MainTextId::FastProgramming);
 
     for (QRadioButton* space : {code_, sram_, eeprom_}) {
         connect(space, &QRadioButton::clicked, this, &BootPageView::EditChange);
@@ -165,7 +143,7 @@ void BootPageView::UpdateCaptions() {
             group->setTitle(text);
         }
     }
-    fast_->setToolTip(QtText(link_.texts().LangText(kFastHint)));
+    fast_->setToolTip(QtText(link_.texts().LangText(MainTextId::FastProgrammingHint)));
     download_->setToolTip(downloadCommand_->toolTip());
     fast_->setVisible(types_.effects.manufacturer);
 }
@@ -181,8 +159,9 @@ void BootPageView::EditChange() {
 
 void BootPageView::BTOpenFileHexClick() {
     const Texts& texts = link_.texts();
-    if (auto file = files_.OpenFileName(texts.LangText(kOpenHexTitle), texts.LangText(kHexFilter),
-                                        memory_.HexFileName)) {
+    if (auto file =
+            files_.OpenFileName(texts.LangText(MainTextId::OpenHexTitle),
+                                texts.LangText(MainTextId::HexFilter), memory_.HexFileName)) {
         page_.BTOpenFileHexClick(*file);
         UpdateDialog();
     }
@@ -191,9 +170,9 @@ void BootPageView::BTOpenFileHexClick() {
 void BootPageView::BTSaveHexFileClick() {
     const Texts& texts = link_.texts();
     const std::filesystem::path last(memory_.HexFileName);
-    if (auto file =
-            files_.SaveFileName(texts.LangText(kSaveHexTitle), texts.LangText(kHexFilter),
-                                last.parent_path(), last.filename().string(), kHexDefaultExt)) {
+    if (auto file = files_.SaveFileName(texts.LangText(MainTextId::WriteHexTitle),
+                                        texts.LangText(MainTextId::HexFilter), last.parent_path(),
+                                        last.filename().string(), kHexDefaultExt)) {
         page_.BTSaveHexFileClick(*file);
     }
 }

@@ -1,5 +1,6 @@
 #include "ui/briefing_panel.h"
 
+#include "core/main_text_ids.h"
 #include "ui/qt_text.h"
 
 #include <QImage>
@@ -11,8 +12,6 @@
 namespace flow::ui {
 
 namespace {
-
-constexpr int kTextNotAvailable = 176;
 // Title on top, the picture below it, the memos from y = 190 on.
 constexpr QRect kTitleArea{4, 2, kBriefingPanelWidth - 8, 34};
 constexpr QRect kImageArea{4, 38, kBriefingPanelWidth - 8, 148};
@@ -80,7 +79,7 @@ BriefingPanel::BriefingPanel(QWidget* parent)
 void BriefingPanel::Show(const Briefing& briefing, const BriefingLayout& layout,
                          const Texts& texts) {
     title_->setText(QString::fromStdString(briefing.title));
-    notAvailable_->setText(QtText(texts.LangText(kTextNotAvailable)));
+    notAvailable_->setText(QtText(texts.LangText(MainTextId::ImageNotAvailable)));
     for (std::size_t i = 0; i < left_.size(); ++i) {
         left_[i]->setText(Lines(briefing.left[i]));
         right_[i]->setText(Lines(briefing.right[i]));

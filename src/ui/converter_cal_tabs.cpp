@@ -1,6 +1,7 @@
 #include "ui/converter_cal_tabs.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "parameters/input_checks.h"
 #include "service/sensor_power.h"
 #include "ui/control_texts.h"
@@ -24,23 +25,6 @@ namespace flow::ui {
 
 namespace {
 
-enum CalText {
-    kOutput1 = 484,
-    kOutput2 = 485,
-    kCurrentOutput = 539,
-    kFrequencyOutput = 540,
-    kTestMa = 607,
-    kTestMaHint = 608,
-    kMeasuredMa = 611,
-    kTestKhz = 615,
-    kTestKhzHint = 616,
-    kMeasuredKhz = 617,
-    kUnitMa = 618,
-    kUnitKhz = 619,
-    kStepUp = 711,
-    kStepDown = 712,
-};
-
 constexpr std::string_view kCalculate = "X = ??";
 
 constexpr ControlText kTexts[] = {
@@ -54,9 +38,9 @@ constexpr ControlText kTexts[] = {
     {"LC2_Cal0mAT", TextTable::Main, 609},
     {"LC1_Cal20mAT", TextTable::Main, 610},
     {"LC2_Cal20mAT", TextTable::Main, 610},
-    {"LTestCurr1", TextTable::Main, kTestMa},
-    {"ETestCurr1", TextTable::Main, -1, kTestMaHint},
-    {"LCalOutMeas1", TextTable::Main, kMeasuredMa},
+    {"LTestCurr1", TextTable::Main, MainTextId::TestMa},
+    {"ETestCurr1", TextTable::Main, -1, MainTextId::TestMaHint},
+    {"LCalOutMeas1", TextTable::Main, MainTextId::MeasuredMa},
     {"ECalOutMeas1", TextTable::Main, -1, 612},
     {"ECalOutMeas2", TextTable::Main, -1, 612},
     {"UDtmpSetCalOut00_1", TextTable::Main, -1, 625},
@@ -363,16 +347,22 @@ void ConverterCalTabs::UpdateCaptions() {
     for (std::size_t output = 0; output < outputs_.size(); ++output) {
         OutputControls& c = outputs_[output];
         const bool kHz = FrequencyOutput(output);
-        const int title = frequency ? (output == 0 ? kCurrentOutput : kFrequencyOutput)
-                                    : (output == 0 ? kOutput1 : kOutput2);
+        const int title =
+            frequency ? (output == 0 ? MainTextId::CurrentOutput : MainTextId::FrequencyOutput)
+                      : (output == 0 ? MainTextId::Output1 : MainTextId::Output2);
         c.group->setTitle(QtText(texts_.LangText(title)));
-        c.setpointLabel->setText(QtText(texts_.LangText(kHz ? kTestKhz : kTestMa)));
-        c.setpoint->setToolTip(QtText(texts_.LangText(kHz ? kTestKhzHint : kTestMaHint)));
-        c.measuredLabel->setText(QtText(texts_.LangText(kHz ? kMeasuredKhz : kMeasuredMa)));
-        const QString unit = QtText(texts_.LangText(kHz ? kUnitKhz : kUnitMa));
+        c.setpointLabel->setText(
+            QtText(texts_.LangText(kHz ? MainTextId::TestKhz : MainTextId::TestMa)));
+        c.setpoint->setToolTip(
+            QtText(texts_.LangText(kHz ? MainTextId::TestKhzHint : MainTextId::TestMaHint)));
+        c.measuredLabel->setText(
+            QtText(texts_.LangText(kHz ? MainTextId::MeasuredKhz : MainTextId::MeasuredMa)));
+        const QString unit =
+            QtText(texts_.LangText(kHz ? MainTextId::UnitKhz : MainTextId::UnitMa));
         c.set01->setText("0.1" + unit);
         c.set20->setText("20" + unit);
-        for (const auto& [arrow, hint] : {std::pair{"Up", kStepUp}, std::pair{"Down", kStepDown}}) {
+        for (const auto& [arrow, hint] :
+             {std::pair{"Up", MainTextId::StepUp}, std::pair{"Down", MainTextId::StepDown}}) {
             for (QToolButton* button : c.group->findChildren<QToolButton*>(arrow)) {
                 button->setToolTip(QtText(texts_.LangText(hint)));
             }

@@ -1,6 +1,7 @@
 #include "ui/debug_tabs.h"
 
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "parameters/input_checks.h"
 #include "ui/accessibility.h"
 #include "ui/control_texts.h"
@@ -45,7 +46,6 @@ constexpr std::array<const char*, 4> kSeriesNames{"ChBT1ShowCH1b", "ChBT1ShowCH1
 constexpr int kScaleEntryLimit = 1000; // µs
 constexpr int kScaleFactor = 1000;     // the tags hold ns
 constexpr int kMaxAddress = 0xFFFF;
-constexpr int kTextM0Diagram = 718;
 
 } // namespace
 
@@ -126,7 +126,7 @@ DebugTabs::DebugTabs(QWidget* debugPage, QWidget* m0Page, Context context, const
 
 void DebugTabs::UpdateCaptions() {
     ApplyControlTexts(diagram_->window(), kTexts, texts_);
-    diagram_->setAccessibleName(QtText(texts_.LangText(kTextM0Diagram)));
+    diagram_->setAccessibleName(QtText(texts_.LangText(MainTextId::M0Diagram)));
     UpdateDialog();
     DrawDiagramT1();
 }

@@ -1,6 +1,7 @@
 #include "ui/diagram_widget.h"
 
 #include "core/date_time.h"
+#include "core/main_text_ids.h"
 #include "ui/qt_text.h"
 
 #include <QFontInfo>
@@ -14,10 +15,6 @@
 namespace flow::ui {
 
 namespace {
-
-constexpr int kTextError = 106;
-constexpr int kTextFlow = 104;
-constexpr int kTextDeviationTitle = 105;
 constexpr int kFlowLabelX = 3;
 constexpr int kDeviationLabelX = 700;
 constexpr QPoint kTimeTitle{705, 345};
@@ -132,16 +129,16 @@ void DiagramWidget::PaintBackground(QPainter& p) const {
         for (const auto& label : Diagram::DeviationAxisLabels(view_.deviationFullScale)) {
             DrawTextAt(p, kDeviationLabelX, label.y, QtText(label.text));
         }
-        const QString title = QtText(texts_.LangText(kTextDeviationTitle));
+        const QString title = QtText(texts_.LangText(MainTextId::StDevPs));
         DrawTextAt(p,
                    Diagram::kWidth - kTitleRightMargin - p.fontMetrics().horizontalAdvance(title),
                    kFlowTitleTop, title);
     }
-    DrawTextAt(p, kFlowLabelX, kErrorTitleTop, QtText(texts_.LangText(kTextError)));
+    DrawTextAt(p, kFlowLabelX, kErrorTitleTop, QtText(texts_.LangText(MainTextId::Error)));
     DrawTextAt(p, kTimeTitle.x(), kTimeTitle.y(), "T[s]");
     p.setPen(kGreen);
     DrawTextAt(p, kFlowLabelX, kFlowTitleTop,
-               QtText(texts_.LangText(kTextFlow)) +
+               QtText(texts_.LangText(MainTextId::Flow)) +
                    QString::fromUtf8(view_.unit->flowAxisText.data()));
 }
 

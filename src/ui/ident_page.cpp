@@ -1,5 +1,6 @@
 #include "ui/ident_page.h"
 
+#include "core/main_text_ids.h"
 #include "sensor/ident_view.h"
 #include "ui/briefing_panel.h"
 #include "ui/qt_text.h"
@@ -21,14 +22,6 @@
 namespace flow::ui {
 
 namespace {
-
-constexpr int kTextSet = 164;
-constexpr int kTextCmdIdent = 166;
-constexpr int kTextSetAddress = 168;
-constexpr int kTextAddressLabel = 173;
-constexpr int kTextAddressGroup = 174;
-constexpr int kTextScratchPad = 177;
-constexpr int kTextScratchPadHint = 178;
 constexpr int kAddresses = 13;
 // Above and below the text of a grid row, with the grid line.
 constexpr int kRowMargin = 6;
@@ -139,17 +132,17 @@ QComboBox* IdentPage::CreateDeviceAddressBox(QWidget* parent) {
 }
 
 void IdentPage::UpdateCaptions() {
-    cmdIdent_->setText(QtText(texts_.LangText(kTextCmdIdent)));
-    setIdent_->setText(QtText(texts_.LangText(kTextSet)));
-    setDevAddress_->setText(QtText(texts_.LangText(kTextSetAddress)));
-    devAddress_->setToolTip(QtText(texts_.LangText(kTextAddressLabel)));
-    addressLabel_->setText(QtText(texts_.LangText(kTextAddressLabel)));
-    addressGroup_->setTitle(QtText(texts_.LangText(kTextAddressGroup)));
-    setDevAddress_->setToolTip(QtText(texts_.LangText(kTextSetAddress + 1)));
-    setIdent_->setToolTip(QtText(texts_.LangText(kTextSet + 1)));
-    cmdIdent_->setToolTip(QtText(texts_.LangText(kTextCmdIdent + 1)));
-    scratchPadLabel_->setText(QtText(texts_.LangText(kTextScratchPad)));
-    scratchPad_->setToolTip(QtText(texts_.LangText(kTextScratchPadHint)));
+    cmdIdent_->setText(QtText(texts_.LangText(MainTextId::CmdIdentButton)));
+    setIdent_->setText(QtText(texts_.LangText(MainTextId::IdentSetButton)));
+    setDevAddress_->setText(QtText(texts_.LangText(MainTextId::AddressSetButton)));
+    devAddress_->setToolTip(QtText(texts_.LangText(MainTextId::DeviceAddress)));
+    addressLabel_->setText(QtText(texts_.LangText(MainTextId::DeviceAddress)));
+    addressGroup_->setTitle(QtText(texts_.LangText(MainTextId::Rs485Address)));
+    setDevAddress_->setToolTip(QtText(texts_.LangText(MainTextId::AddressSetHint)));
+    setIdent_->setToolTip(QtText(texts_.LangText(MainTextId::IdentSetHint)));
+    cmdIdent_->setToolTip(QtText(texts_.LangText(MainTextId::CmdIdentHint)));
+    scratchPadLabel_->setText(QtText(texts_.LangText(MainTextId::ScratchPad)));
+    scratchPad_->setToolTip(QtText(texts_.LangText(MainTextId::ScratchPadHint)));
     const bool manufacturer = context_.types.effects.manufacturer;
     for (QWidget* control :
          {static_cast<QWidget*>(cmdIdent_), static_cast<QWidget*>(setIdent_),

@@ -3,6 +3,7 @@
 #include "core/config_file.h"
 #include "core/date_time.h"
 #include "core/flow_units.h"
+#include "core/main_text_ids.h"
 #include "core/paths.h"
 #include "measurement/text_export.h"
 #include "measurement/workbook_export.h"
@@ -57,25 +58,8 @@
 namespace flow::ui {
 
 namespace {
-
-constexpr int kTextApplicationTitle = 0;
-constexpr int kTextCaptionPrefix = 1;
-constexpr int kTextCycle = 77;
-constexpr int kTextCycles = 78;
 constexpr int kTimer2IntervalMs = 200;
-constexpr int kTextExportTitle = 52;
-constexpr int kTextImportTitle = 54;
-constexpr int kTextImportWorkbookTitle = 110;
-constexpr int kTextExportWorkbookTitle = 111;
-constexpr int kTextSaveDiagramTitle = 700;
-constexpr int kTextPictureFilter = 701;
-constexpr int kTextDiagramPicture = 702;
-constexpr int kTextSavedIn = 703;
-constexpr int kTextCannotWrite = 704;
-constexpr int kTextHelp = 108;
-constexpr int kTextFileNotFound = 291;
 constexpr int kExitWaitMs = 1000;
-constexpr int kTextCloseAfterTransfer = 719;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
 // The pages' room at the least; the window opens at that where the screen has room, and the pages
 // scroll where it has not.
@@ -136,11 +120,6 @@ constexpr std::array<PageRule, 7> kPageRules{{
     {"TSCal", PageNeed::ServiceMode, &VersionEffects::TTSpecial},
 }};
 constexpr std::string_view kStartPage = "TSMonitor";
-constexpr int kTextHiddenPage = 731;
-constexpr int kTextOr = 732;
-constexpr int kTextNotForType = 733;
-constexpr int kModeService = 9;
-constexpr int kModeManufacturer = 10;
 
 // The rule that hides the page, or the page that holds its page control, from the user now.
 const PageRule* HidingRule(const PageSpec& spec, const VersionEffects& effects) {
@@ -551,7 +530,7 @@ void TMainForm::UpdateCaptions() {
     auto caption = [this](TextTable table, int id) {
         return QtText(table == TextTable::Main ? texts_.LangText(id) : texts_.LangTestText(id));
     };
-    QApplication::setApplicationDisplayName(caption(TextTable::Main, kTextApplicationTitle));
+    QApplication::setApplicationDisplayName(caption(TextTable::Main, MainTextId::ApplicationTitle));
     setWindowTitle(QString::fromStdString(types_.effects.caption));
     for (const ActionSpec& spec : kActions) {
         QAction* command = action(spec.name);
@@ -571,8 +550,9 @@ void TMainForm::UpdateCaptions() {
         } else if (entry.parent == "MIFlowUnit") {
             item->setText(QString::fromUtf8(FlowUnitByTag(entry.tag).caption.data()));
         } else if (entry.parent == "MIDrawDiagram") {
-            item->setText(QString::number(entry.tag) +
-                          caption(TextTable::Main, entry.tag == 1 ? kTextCycle : kTextCycles));
+            item->setText(
+                QString::number(entry.tag) +
+                caption(TextTable::Main, entry.tag == 1 ? MainTextId::Cycle : MainTextId::Cycles));
         }
     }
     // The menus of the menu bar open with Alt and a letter of their caption in either language.
@@ -659,12 +639,13 @@ std::string TMainForm::PageRefusal(std::string_view name) const {
     };
     switch (hidden->need) {
     case PageNeed::ServiceMode:
-        return text + texts_.LangText(kTextHiddenPage) + mode(kModeService) +
-               texts_.LangText(kTextOr) + mode(kModeManufacturer);
+        return text + texts_.LangText(MainTextId::PageOnlyInMode) + mode(ModeTextId::ServiceMode) +
+               texts_.LangText(MainTextId::Or) + mode(ModeTextId::ManufacturerMode);
     case PageNeed::ManufacturerMode:
-        return text + texts_.LangText(kTextHiddenPage) + mode(kModeManufacturer);
+        return text + texts_.LangText(MainTextId::PageOnlyInMode) +
+               mode(ModeTextId::ManufacturerMode);
     case PageNeed::SensorType:
-        return text + texts_.LangText(kTextNotForType);
+        return text + texts_.LangText(MainTextId::PageNotForType);
     }
     return text;
 }
@@ -705,9 +686,9 @@ void TMainForm::MIHelpDocClick() {
     const std::filesystem::path document = FindFileNoCase(options_.home.data / "Doc", name);
     std::error_code error;
     if (!std::filesystem::exists(document, error)) {
-        reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(kTextHelp) + ": " +
-                                                         texts_.LangText(kTextFileNotFound) +
-                                                         document.string());
+        reporter_.ShowStatus(Reporter::kResultPanel,
+                             texts_.LangText(MainTextId::Help) + ": " +
+                                 texts_.LangText(MainTextId::CannotFindFile) + document.string());
         return;
     }
     const bool opened = options_.openDocument ? options_.openDocument(document)
@@ -750,8 +731,8 @@ void TMainForm::MIShowDiagramClick() {
 }
 
 void TMainForm::MIExportTextClick() {
-    const auto chosen = files_.SaveFileName(texts_.LangText(kTextExportTitle), kTextFileFilter,
-                                            lastTextDir_, "", "");
+    const auto chosen = files_.SaveFileName(texts_.LangText(MainTextId::ExportTextTitle),
+                                            kTextFileFilter, lastTextDir_, "", "");
     if (chosen) {
         lastTextDir_ = chosen->parent_path();
         ExportText(store_, *chosen, {types_.CurrentType.TextTy, types_.CurrentType.TextV},
@@ -760,8 +741,8 @@ void TMainForm::MIExportTextClick() {
 }
 
 void TMainForm::MIImportTextClick() {
-    const auto chosen =
-        files_.OpenFileName(texts_.LangText(kTextImportTitle), kTextFileFilter, lastTextDir_);
+    const auto chosen = files_.OpenFileName(texts_.LangText(MainTextId::ImportTextTitle),
+                                            kTextFileFilter, lastTextDir_);
     if (chosen) {
         lastTextDir_ = chosen->parent_path();
         const std::filesystem::path file = *chosen;
@@ -774,7 +755,7 @@ void TMainForm::MIImportTextClick() {
 }
 
 void TMainForm::MIExportExcelClick() {
-    const auto chosen = files_.SaveFileName(texts_.LangText(kTextExportWorkbookTitle),
+    const auto chosen = files_.SaveFileName(texts_.LangText(MainTextId::ExportExcelFileTitle),
                                             kWorkbookSaveFilter, lastWorkbookDir_, "", "");
     if (chosen) {
         lastWorkbookDir_ = chosen->parent_path();
@@ -784,7 +765,7 @@ void TMainForm::MIExportExcelClick() {
 }
 
 void TMainForm::MIImportExcelClick() {
-    const auto chosen = files_.OpenFileName(texts_.LangText(kTextImportWorkbookTitle),
+    const auto chosen = files_.OpenFileName(texts_.LangText(MainTextId::ImportExcelFileTitle),
                                             kWorkbookOpenFilter, lastWorkbookDir_);
     if (chosen) {
         lastWorkbookDir_ = chosen->parent_path();
@@ -810,8 +791,8 @@ void TMainForm::StartImport(std::function<ImportedTable(const ReadProgress&)> re
 
 void TMainForm::MISaveDiagramClick() {
     const auto chosen =
-        files_.SaveFileName(texts_.LangText(kTextSaveDiagramTitle),
-                            texts_.LangText(kTextPictureFilter), lastPictureDir_, "", "png");
+        files_.SaveFileName(texts_.LangText(MainTextId::SaveDiagramTitle),
+                            texts_.LangText(MainTextId::PictureFilter), lastPictureDir_, "", "png");
     if (!chosen) {
         return;
     }
@@ -819,10 +800,10 @@ void TMainForm::MISaveDiagramClick() {
     const PictureFile file = PictureFileFor(*chosen);
     const auto error = SaveDiagramPicture(monitor_->diagram(), file);
     reporter_.ShowStatus(Reporter::kResultPanel,
-                         texts_.LangText(kTextDiagramPicture) +
-                             (error ? texts_.LangText(kTextCannotWrite) + file.path.string() +
-                                          " (" + error->toStdString() + ")"
-                                    : texts_.LangText(kTextSavedIn) + file.path.string()));
+                         texts_.LangText(MainTextId::DiagramPicture) +
+                             (error ? texts_.LangText(MainTextId::CannotBeWritten) +
+                                          file.path.string() + " (" + error->toStdString() + ")"
+                                    : texts_.LangText(MainTextId::SavedIn) + file.path.string()));
 }
 
 void TMainForm::RebuildVersionMenu() {
@@ -1033,7 +1014,7 @@ void TMainForm::AskCloseAfterTransfer() {
     // Not a blocking prompt: the transfer goes on while the question is open, and the answer may
     // come before or after it has ended.
     auto* box = new QMessageBox(QMessageBox::Warning, windowTitle(),
-                                QtText(texts_.LangText(kTextCloseAfterTransfer)),
+                                QtText(texts_.LangText(MainTextId::CloseAfterTransfer)),
                                 QMessageBox::Yes | QMessageBox::Cancel, this);
     box->setObjectName("CloseAfterTransfer");
     box->setDefaultButton(QMessageBox::Cancel);

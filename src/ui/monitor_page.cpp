@@ -1,5 +1,6 @@
 #include "ui/monitor_page.h"
 
+#include "core/main_text_ids.h"
 #include "measurement/diagram.h"
 #include "measurement/meas_cycle.h"
 #include "ui/accessibility.h"
@@ -36,22 +37,6 @@ constexpr int kScaleFieldTop = 59;
 constexpr int kScaleFieldMargin = 2;
 constexpr int kScaleFieldWidth = 44;
 constexpr int kScaleFieldHeight = 18;
-constexpr int kTextFlow1 = 85;
-constexpr int kTextTemperature = 86;
-constexpr int kTextFlow2 = 92;
-constexpr int kTextDiagram = 95;
-constexpr int kTextIntervalLabel = 98;
-constexpr int kTextIntervals = 99;
-constexpr int kTextFlowScaleHint = 100;
-constexpr int kTextDeviationScaleHint = 101;
-constexpr int kTextProtocolLabel = 143;
-constexpr int kTextProtocolHint = 144;
-constexpr int kTextProtocols = 145;
-constexpr int kTextVolAutoReset = 147;
-constexpr int kTextNotesFirst = 220;
-constexpr int kTextNotesLast = 248;
-constexpr int kTextHelpOn = 223;
-constexpr int kTextHelpOff = 224;
 constexpr int kColumnWidth = 60;
 constexpr int kRowHeight = 15;
 // Above and below the text of a row, with the grid line.
@@ -186,9 +171,9 @@ bool MonitorPage::volAutoReset() const {
 }
 
 void MonitorPage::UpdateCaptions() {
-    SetItems(measTime_, CommaTextItems(texts_.LangText(kTextIntervals)));
+    SetItems(measTime_, CommaTextItems(texts_.LangText(MainTextId::MeasuringIntervals)));
     // Sensors with float values speak dialog type 11 only.
-    QStringList protocols = CommaTextItems(texts_.LangText(kTextProtocols));
+    QStringList protocols = CommaTextItems(texts_.LangText(MainTextId::Protocols));
     const auto chosen =
         std::find(kProtocolTypes.begin(), kProtocolTypes.end(), settings_.serialProtocolType);
     int index = static_cast<int>(chosen - kProtocolTypes.begin());
@@ -201,27 +186,29 @@ void MonitorPage::UpdateCaptions() {
     serialMode_->addItems(protocols);
     serialMode_->setCurrentIndex(std::clamp(index, 0, static_cast<int>(protocols.size()) - 1));
     serialMode_->blockSignals(false);
-    measTime_->setToolTip(QtText(texts_.LangText(kTextIntervalLabel)));
-    serialMode_->setToolTip(
-        QtText(texts_.LangText(kTextProtocolLabel) + ": " + texts_.LangText(kTextProtocolHint)));
-    volAutoReset_->setText(QtText(texts_.LangText(kTextVolAutoReset)));
-    maxFlow_->setToolTip(QtText(texts_.LangText(kTextFlowScaleHint)));
-    maxStDev_->setToolTip(QtText(texts_.LangText(kTextDeviationScaleHint)));
-    const std::pair<QLineEdit*, int> values[] = {
-        {flow1_, kTextFlow1}, {flow2_, kTextFlow2}, {temperature_, kTextTemperature}};
+    measTime_->setToolTip(QtText(texts_.LangText(MainTextId::MeasuringInterval)));
+    serialMode_->setToolTip(QtText(texts_.LangText(MainTextId::Protocol) + ": " +
+                                   texts_.LangText(MainTextId::ProtocolHint)));
+    volAutoReset_->setText(QtText(texts_.LangText(MainTextId::VolAutoReset)));
+    maxFlow_->setToolTip(QtText(texts_.LangText(MainTextId::FlowScaleHint)));
+    maxStDev_->setToolTip(QtText(texts_.LangText(MainTextId::DeviationScaleHint)));
+    const std::pair<QLineEdit*, int> values[] = {{flow1_, MainTextId::Flow1},
+                                                 {flow2_, MainTextId::Flow2},
+                                                 {temperature_, MainTextId::Temperature}};
     for (const auto& [field, text] : values) {
         field->setToolTip(QtText(texts_.LangText(text)));
     }
-    diagram_->setAccessibleName(QtText(texts_.LangText(kTextDiagram)));
+    diagram_->setAccessibleName(QtText(texts_.LangText(MainTextId::Diagram)));
     diagram_->setAccessibleDescription(DiagramDescription(view_, texts_));
     QString notes;
-    for (int id = kTextNotesFirst; id <= kTextNotesLast; ++id) {
-        if (id != kTextHelpOn && id != kTextHelpOff && !texts_.LangText(id).empty()) {
+    for (int id = MainTextId::NotesToData; id <= MainTextId::NotesProtocol11; ++id) {
+        if (id != MainTextId::HelpOn && id != MainTextId::HelpOff && !texts_.LangText(id).empty()) {
             notes += QtText(texts_.LangText(id)) + '\n';
         }
     }
     help_->setPlainText(notes);
-    helpButton_->setText(QtText(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
+    helpButton_->setText(
+        QtText(texts_.LangText(!help_->isHidden() ? MainTextId::HelpOff : MainTextId::HelpOn)));
     diagram_->DrawBitmapSchedule(view_);
     diagram_->DrawDiagram(store_.index());
     SizeColumns();
@@ -358,7 +345,8 @@ void MonitorPage::StGReadSelectCell(int row) {
 void MonitorPage::BTStGridHelpClick() {
     help_->setVisible(!!help_->isHidden());
     help_->raise();
-    helpButton_->setText(QtText(texts_.LangText(!help_->isHidden() ? kTextHelpOff : kTextHelpOn)));
+    helpButton_->setText(
+        QtText(texts_.LangText(!help_->isHidden() ? MainTextId::HelpOff : MainTextId::HelpOn)));
 }
 
 } // namespace flow::ui

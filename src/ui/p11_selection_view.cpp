@@ -1,5 +1,6 @@
 #include "ui/p11_selection_view.h"
 
+#include "core/main_text_ids.h"
 #include "service/p11_selection.h"
 #include "ui/qt_text.h"
 #include "ui/title_rows.h"
@@ -15,18 +16,6 @@
 namespace flow::ui {
 
 namespace {
-
-enum P11Text {
-    kTextPanelHint = 628,
-    kTextStandard = 629,
-    kTextStandardHint = 630,
-    kTextToSetting = 631,
-    kTextFromSetting = 632,
-    kTextToSettingHint = 633,
-    kTextFromSettingHint = 634,
-    kTextAvailable = 635,
-    kTextSelected = 636,
-};
 
 constexpr std::array<int, 5> kColumnWidths{30, 100, 40, 40, 65};
 
@@ -116,15 +105,15 @@ P11SelectionView::P11SelectionView(QWidget* page, SerialVarSlots& varSlots, Para
 }
 
 void P11SelectionView::UpdateCaptions() {
-    available_->setText(QtText(texts_.LangText(kTextAvailable)));
-    selected_->setText(QtText(texts_.LangText(kTextSelected)));
+    available_->setText(QtText(texts_.LangText(MainTextId::AvailableVariables)));
+    selected_->setText(QtText(texts_.LangText(MainTextId::SelectedVariables)));
     for (QPushButton* panel : panels_) {
-        panel->setToolTip(QtText(texts_.LangText(kTextPanelHint)));
+        panel->setToolTip(QtText(texts_.LangText(MainTextId::SlotHint)));
     }
     const std::tuple<QPushButton*, int, int> buttons[] = {
-        {standard_, kTextStandard, kTextStandardHint},
-        {toSetting_, kTextToSetting, kTextToSettingHint},
-        {fromSetting_, kTextFromSetting, kTextFromSettingHint},
+        {standard_, MainTextId::StandardButton, MainTextId::StandardHint},
+        {toSetting_, MainTextId::ToSettingsButton, MainTextId::ToSettingsHint},
+        {fromSetting_, MainTextId::FromSettingsButton, MainTextId::FromSettingsHint},
     };
     for (const auto& [button, caption, hint] : buttons) {
         button->setText(QtText(texts_.LangText(caption)));

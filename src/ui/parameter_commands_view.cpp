@@ -1,5 +1,6 @@
 #include "ui/parameter_commands_view.h"
 
+#include "core/main_text_ids.h"
 #include "device/intel_hex.h"
 #include "sensor/parameter_file_commands.h"
 #include "ui/parameter_pages.h"
@@ -18,20 +19,6 @@
 namespace flow::ui {
 
 namespace {
-
-enum CommandText {
-    kTextVerifyKey = 117,
-    kTextIncludedCal = 118,
-    kTextIncludedCalHint = 119,
-    kTextOpen = 124,
-    kTextOpenHint = 125,
-    kTextSave = 126,
-    kTextSaveHint = 127,
-    kTextOpenHexTitle = 210,
-    kTextHexFilter = 211,
-    kTextSaveHexTitle = 212,
-    kTextSet = 606,
-};
 
 QToolButton* CommandButton(QAction* command, const char* name, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -100,18 +87,18 @@ ParameterCommandsView::ParameterCommandsView(QWidget* setPage, ParameterPages& p
 
 void ParameterCommandsView::UpdateCaptions() {
     const Texts& texts = context_.link.texts();
-    includedCal_->setText(QtText(texts.LangText(kTextIncludedCal)));
-    includedCal_->setToolTip(QtText(texts.LangText(kTextIncludedCalHint)));
+    includedCal_->setText(QtText(texts.LangText(MainTextId::IncludedCal)));
+    includedCal_->setToolTip(QtText(texts.LangText(MainTextId::IncludedCalHint)));
     // Outside the manufacturer mode the box is hidden and the setting cleared.
     includedCal_->setVisible(context_.types.effects.manufacturer);
     includedCal_->setChecked(context_.settings.includedCal);
-    verifyKey_->setText(QtText(texts.LangText(kTextVerifyKey)));
-    open_->setText(QtText(texts.LangText(kTextOpen)));
-    open_->setToolTip(QtText(texts.LangText(kTextOpenHint)));
-    save_->setText(QtText(texts.LangText(kTextSave)));
-    save_->setToolTip(QtText(texts.LangText(kTextSaveHint)));
+    verifyKey_->setText(QtText(texts.LangText(MainTextId::VerifyKey)));
+    open_->setText(QtText(texts.LangText(MainTextId::OpenButton)));
+    open_->setToolTip(QtText(texts.LangText(MainTextId::OpenHint)));
+    save_->setText(QtText(texts.LangText(MainTextId::SaveButton)));
+    save_->setToolTip(QtText(texts.LangText(MainTextId::SaveHint)));
     for (const auto& [button, hint] : writeButtons_) {
-        button->setText(QtText(texts.LangText(kTextSet)));
+        button->setText(QtText(texts.LangText(MainTextId::CalibrationSetButton)));
         button->setToolTip(QtText(texts.LangText(hint)));
     }
 }
@@ -150,9 +137,9 @@ void ParameterCommandsView::ALSetStandardExecute() {
 
 void ParameterCommandsView::BTSOpenParameterFileClick() {
     const Texts& texts = context_.link.texts();
-    const auto chosen =
-        context_.files.OpenFileName(texts.LangText(kTextOpenHexTitle),
-                                    texts.LangText(kTextHexFilter), context_.memory.HexFileName);
+    const auto chosen = context_.files.OpenFileName(texts.LangText(MainTextId::OpenHexTitle),
+                                                    texts.LangText(MainTextId::HexFilter),
+                                                    context_.memory.HexFileName);
     if (chosen) {
         context_.memory.HexFileName = chosen->string();
         ParameterFileCommands(texts, context_.link.reporter(), context_.prompts, context_.memory,
@@ -166,8 +153,8 @@ void ParameterCommandsView::BTSSaveParameterFileClick() {
     const Texts& texts = context_.link.texts();
     const std::filesystem::path last(context_.memory.HexFileName);
     const auto chosen = context_.files.SaveFileName(
-        texts.LangText(kTextSaveHexTitle), texts.LangText(kTextHexFilter), last.parent_path(),
-        last.filename().string(), kHexDefaultExt);
+        texts.LangText(MainTextId::WriteHexTitle), texts.LangText(MainTextId::HexFilter),
+        last.parent_path(), last.filename().string(), kHexDefaultExt);
     if (chosen) {
         context_.memory.HexFileName = chosen->string();
         ParameterFileCommands(texts, context_.link.reporter(), context_.prompts, context_.memory,

@@ -2,6 +2,7 @@
 
 #include "core/flow_units.h"
 #include "core/format.h"
+#include "core/main_text_ids.h"
 #include "sensor/parameter_file_commands.h"
 #include "ui/field_width.h"
 #include "ui/qt_text.h"
@@ -30,23 +31,6 @@
 namespace flow::ui {
 
 namespace {
-
-enum PageText {
-    kTextPositive = 132,
-    kTextLinHeaders = 134,
-    kTextSamePosHint = 135,
-    kTextSameNegHint = 136,
-    kTextLinHint = 137,
-    kTextSortHint = 138,
-    kTextSerVarSelectionHint = 151,
-    kTextSort = 152,
-    kTextSerVarSelection = 160,
-    kTextDataNotValid = 271,
-    kTextWarning = 487,
-    kTextP11Vars = 574,
-    kTextP11VarsHint = 575,
-    kTextNormalised = 734,
-};
 
 // The pages the control table fills, and the one among them that warns first.
 constexpr std::array<std::string_view, 5> kParameterPages{"TSOut1", "TSOut2", "TTFlow", "TTSpecial",
@@ -247,7 +231,7 @@ void ParameterPages::BuildCalibrationExtras() {
         layout->addWidget(grid, 1, column);
         widgets_.emplace(label->objectName().toStdString(), label);
         widgets_.emplace(name, grid);
-        linGrids_.push_back({id, grid, label, kTextPositive + column});
+        linGrids_.push_back({id, grid, label, MainTextId::Positive + column});
     }
     struct Button {
         const char* name;
@@ -333,22 +317,24 @@ void ParameterPages::UpdateCaptions() {
             FitCheckList(list);
         }
     }
-    warning_->setText(QtText(texts.LangText(kTextWarning)));
+    warning_->setText(QtText(texts.LangText(MainTextId::PageWarning)));
     const std::array<std::pair<const char*, int>, 3> hints{{
-        {"BTF_LinSamePos", kTextSamePosHint},
-        {"BTF_LinSameNeg", kTextSameNegHint},
-        {"BTF_LinTabSort", kTextSortHint},
+        {"BTF_LinSamePos", MainTextId::SamePosHint},
+        {"BTF_LinSameNeg", MainTextId::SameNegHint},
+        {"BTF_LinTabSort", MainTextId::SortHint},
     }};
     for (const auto& [name, hint] : hints) {
         widget(name)->setToolTip(QtText(texts.LangText(hint)));
     }
-    static_cast<QPushButton*>(widget("BTF_LinTabSort"))->setText(QtText(texts.LangText(kTextSort)));
-    static_cast<QLabel*>(widget("LStGSetP11"))->setText(QtText(texts.LangText(kTextP11Vars)));
-    p11_->setToolTip(QtText(texts.LangText(kTextP11VarsHint)));
+    static_cast<QPushButton*>(widget("BTF_LinTabSort"))
+        ->setText(QtText(texts.LangText(MainTextId::SortButton)));
+    static_cast<QLabel*>(widget("LStGSetP11"))
+        ->setText(QtText(texts.LangText(MainTextId::P11Variables)));
+    p11_->setToolTip(QtText(texts.LangText(MainTextId::P11VariablesHint)));
     auto* show = static_cast<QPushButton*>(widget("BTserVarSelection"));
-    show->setText(QtText(texts.LangText(kTextSerVarSelection)));
-    show->setToolTip(QtText(texts.LangText(kTextSerVarSelectionHint)));
-    const QStringList headers = CommaTextItems(texts.LangText(kTextLinHeaders));
+    show->setText(QtText(texts.LangText(MainTextId::SerVarSelection)));
+    show->setToolTip(QtText(texts.LangText(MainTextId::SerVarSelectionHint)));
+    const QStringList headers = CommaTextItems(texts.LangText(MainTextId::LinHeaders));
     for (const LinGrid& lin : linGrids_) {
         lin.grid->setRowCount(std::max(lin.grid->rowCount(), kLinFirstRow));
         for (int column = 0; column < 2 && column < headers.size(); ++column) {
@@ -477,7 +463,7 @@ void ParameterPages::ShowLinGrids(const DisplayContext& display, int lastRow) {
     const QString unit = QString::fromUtf8(Unit().flowText.data());
     for (LinGrid& lin : linGrids_) {
         lin.label->setText(QtText(context_.texts.LangText(lin.caption)) + unit);
-        lin.grid->setToolTip(QtText(context_.texts.LangText(kTextLinHint)) + unit);
+        lin.grid->setToolTip(QtText(context_.texts.LangText(MainTextId::LinHint)) + unit);
         lin.shown = LinGridText(Dialog(), lin.id, lastRow, display);
         const LinGridRows& rows = lin.shown;
         lin.grid->setRowCount(static_cast<int>(rows.size()) + kLinFirstRow);
@@ -510,13 +496,13 @@ void ParameterPages::ReportNormalised(const NormalisedField& changed) {
             caption = texts.LangText(box->caption);
         }
     }
-    context_.reporter.AddMessage(texts.LangText(kTextNormalised) + caption + " (" +
+    context_.reporter.AddMessage(texts.LangText(MainTextId::AdjustedByPage) + caption + " (" +
                                  std::string(changed.control) + "): " + std::string(changed.field) +
                                  Format(" %Xh -> %Xh", changed.before, changed.after));
 }
 
 void ParameterPages::DataNotValid() {
-    const std::string text = context_.texts.LangText(kTextDataNotValid);
+    const std::string text = context_.texts.LangText(MainTextId::DataNotValid);
     context_.reporter.ShowStatus(Reporter::kResultPanel, text);
     context_.prompts.Ask(PromptKind::Error, text, PromptButtons::Cancel);
 }

@@ -12,7 +12,6 @@ namespace flow::ui {
 
 namespace {
 
-enum ModeTextIndex { kCaption = 0, kOk = 1, kOkHint = 2, kCancel = 3, kCancelHint = 4, kEnter = 5 };
 constexpr int kAcceptWaitMs = 1000;
 const QColor kBlue(0x00, 0x00, 0xFF);
 const QColor kRed(0xFF, 0x00, 0x00);
@@ -51,11 +50,11 @@ void TPWForm::UpdateCaptions() {
         const std::string_view t = ModeText(settings_.language, index);
         return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
     };
-    setWindowTitle(text(kCaption));
-    ok_->setText(text(kOk));
-    ok_->setToolTip(text(kOkHint));
-    cancel_->setText(text(kCancel));
-    cancel_->setToolTip(text(kCancelHint));
+    setWindowTitle(text(ModeTextId::ChangeMode));
+    ok_->setText(text(ModeTextId::OkButton));
+    ok_->setToolTip(text(ModeTextId::OkHint));
+    cancel_->setText(text(ModeTextId::CancelButton));
+    cancel_->setToolTip(text(ModeTextId::CancelHint));
     // The field is named by the prompt before the dialog first shows, too.
     if (isHidden()) {
         ShowPrompt();
@@ -63,7 +62,7 @@ void TPWForm::UpdateCaptions() {
 }
 
 void TPWForm::ShowPrompt() {
-    const std::string_view enter = ModeText(settings_.language, kEnter);
+    const std::string_view enter = ModeText(settings_.language, ModeTextId::EnterPassword);
     ShowLabel(QString::fromUtf8(enter.data(), static_cast<qsizetype>(enter.size())), kBlue);
 }
 

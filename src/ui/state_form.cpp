@@ -1,5 +1,6 @@
 #include "ui/state_form.h"
 
+#include "core/main_text_ids.h"
 #include "ui/qt_text.h"
 #include "ui/window_place.h"
 
@@ -12,8 +13,6 @@
 namespace flow::ui {
 
 namespace {
-constexpr int kTextMessagesCaption = 340;
-constexpr int kTextMessagesHint = 341;
 // The memo leaves a 20-pixel margin to the right and at the bottom.
 constexpr int kMemoMargin = 20;
 // Room for a line of an operation's result beside its details; the least size still shows a
@@ -50,8 +49,8 @@ TStateForm::TStateForm(Reporter& reporter, const Texts& texts, QWidget* parent)
 }
 
 void TStateForm::UpdateCaptions() {
-    setWindowTitle(QtText(texts_.LangText(kTextMessagesCaption)));
-    memo_->setToolTip(QtText(texts_.LangText(kTextMessagesHint)));
+    setWindowTitle(QtText(texts_.LangText(MainTextId::Messages)));
+    memo_->setToolTip(QtText(texts_.LangText(MainTextId::MessagesHint)));
 }
 
 void TStateForm::PanelChanged(int panel, const std::string& text) {

@@ -1,5 +1,6 @@
 #include "ui/type_image_tabs.h"
 
+#include "core/main_text_ids.h"
 #include "measurement/workbook_export.h"
 #include "sensor/briefing_files.h"
 #include "sensor/briefing_workbook.h"
@@ -20,15 +21,9 @@
 namespace flow::ui {
 
 namespace {
-
-constexpr int kTextReadFrom = 290;
-constexpr int kTextTextImport = 295;
 constexpr std::string_view kTypeFileFilter = "Configurationl (*.ini)|*.ini|Alle Dateien (*.*)|*.*";
 constexpr std::string_view kSaveTypeFilter = "Configuration (*.ini)|*.ini|Alle Dateien (*.*)|*.*";
 constexpr std::string_view kBriefingFilter = "Text (*.txt)|*.txt|Alle Dateien (*.*)|*.*";
-constexpr int kTextExcelImport = 289;
-constexpr int kTextIoError = 288;
-constexpr int kTextImportWorkbookTitle = 110;
 constexpr int kTypeGridColumns = 20;
 constexpr int kTypeGridRows = 201;
 // The file lines before the column header: the two marker lines.
@@ -162,8 +157,8 @@ void TypeImageTabs::BTTWriteToSFileClick() {
 
 void TypeImageTabs::BTIdReadHWTextClick() {
     if (const auto chosen = files_.OpenFileName({}, kTypeFileFilter, types_.home())) {
-        reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(kTextTextImport) +
-                                                         texts_.LangText(kTextReadFrom) +
+        reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(MainTextId::TextImport) +
+                                                         texts_.LangText(MainTextId::ReadFromFile) +
                                                          chosen->string());
         // Only the name counts: the file is always the one in the program directory.
         ReadHwIdentFile(types_.home(), chosen->filename().string(), types_.HardwareNames, texts_,
@@ -186,7 +181,7 @@ void TypeImageTabs::BTIdReadTextClick() {
 }
 
 void TypeImageTabs::BTTReadToSExcelClick() {
-    const auto chosen = files_.OpenFileName(texts_.LangText(kTextImportWorkbookTitle),
+    const auto chosen = files_.OpenFileName(texts_.LangText(MainTextId::ImportExcelFileTitle),
                                             kWorkbookOpenFilter, types_.home());
     // A workbook that cannot be read leaves the table as it was.
     if (chosen && ReadTypeWorkbook(*chosen, types_.table, texts_, reporter_)) {
@@ -196,7 +191,7 @@ void TypeImageTabs::BTTReadToSExcelClick() {
 }
 
 void TypeImageTabs::BTIdReadExcelClick() {
-    const auto chosen = files_.OpenFileName(texts_.LangText(kTextImportWorkbookTitle),
+    const auto chosen = files_.OpenFileName(texts_.LangText(MainTextId::ImportExcelFileTitle),
                                             kWorkbookOpenFilter, types_.home());
     if (!chosen) {
         return;
@@ -204,8 +199,8 @@ void TypeImageTabs::BTIdReadExcelClick() {
     bool isNumber = false;
     const int item = item_->text().trimmed().toInt(&isNumber);
     if (!isNumber) {
-        reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(kTextExcelImport) +
-                                                         texts_.LangText(kTextIoError) +
+        reporter_.ShowStatus(Reporter::kResultPanel, texts_.LangText(MainTextId::ExcelImport) +
+                                                         texts_.LangText(MainTextId::IoError) +
                                                          chosen->filename().string());
         return;
     }
@@ -219,7 +214,7 @@ void TypeImageTabs::BTIdReadExcelClick() {
 }
 
 void TypeImageTabs::BTIdConvAllClick() {
-    const auto chosen = files_.OpenFileName(texts_.LangText(kTextImportWorkbookTitle),
+    const auto chosen = files_.OpenFileName(texts_.LangText(MainTextId::ImportExcelFileTitle),
                                             kWorkbookOpenFilter, types_.home());
     if (!chosen) {
         return;

@@ -1,6 +1,7 @@
 #include "ui/zero_power_panel.h"
 
 #include "core/flow_units.h"
+#include "core/main_text_ids.h"
 #include "parameters/input_checks.h"
 #include "ui/qt_text.h"
 
@@ -17,12 +18,6 @@
 namespace flow::ui {
 
 namespace {
-
-constexpr int kTextZeroPoint = 516;
-constexpr int kTextOffset = 519;
-constexpr int kTextOffsetHint = 520;
-constexpr int kTextFloat = 521;
-constexpr int kTextFloatHint = 522;
 constexpr double kOffsetLimit = 1e9; // display units either way
 
 QToolButton* Button(QAction* command, const char* name, QWidget* parent) {
@@ -77,12 +72,12 @@ ZeroPowerPanel::ZeroPowerPanel(Context context, const Texts& texts, Commands com
 }
 
 void ZeroPowerPanel::UpdateCaptions() {
-    group_->setTitle(QtText(texts_.LangText(kTextZeroPoint)));
-    offsetLabel_->setText(QtText(texts_.LangText(kTextOffset)));
-    offset_->setToolTip(QtText(texts_.LangText(kTextOffsetHint)));
+    group_->setTitle(QtText(texts_.LangText(MainTextId::ZeroPoint)));
+    offsetLabel_->setText(QtText(texts_.LangText(MainTextId::Offset)));
+    offset_->setToolTip(QtText(texts_.LangText(MainTextId::OffsetHint)));
     offsetLabel_->setToolTip(offset_->toolTip());
-    zeroFloat_->setText(QtText(texts_.LangText(kTextFloat)));
-    zeroFloat_->setToolTip(QtText(texts_.LangText(kTextFloatHint)));
+    zeroFloat_->setText(QtText(texts_.LangText(MainTextId::Float)));
+    zeroFloat_->setToolTip(QtText(texts_.LangText(MainTextId::FloatHint)));
     zeroFloat_->setVisible(context_.types.effects.manufacturer);
     UpdateDialog();
 }

@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "core/main_text_ids.h"
 
 #include "core/format.h"
 #include "device/mem_images.h"
@@ -17,15 +18,14 @@ namespace flow::cli {
 
 namespace {
 
-constexpr int kTextScratchPad = 177;
-
 void PrintIdent(Context& context, const SensorTypes& types) {
     const IdentView view = UpdateIdent(types.ident, types.identEntry, types.HardwareNames,
                                        context.texts, true, types.identRead);
     for (const IdentRow& row : view.rows) {
         context.out << row.name << '\t' << row.value << '\t' << row.meaning << '\n';
     }
-    context.out << context.texts.LangText(kTextScratchPad) << "\t\t" << view.scratchPad << '\n';
+    context.out << context.texts.LangText(MainTextId::ScratchPad) << "\t\t" << view.scratchPad
+                << '\n';
 }
 
 int RunTypes(Context& context, const std::vector<std::string>& args) {

@@ -1,5 +1,7 @@
 #include "cli/write_interrupt.h"
 
+#include "core/main_text_ids.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,10 +24,6 @@ struct SignalState {
     volatile std::sig_atomic_t noteLength = 0;
 };
 SignalState state;
-
-// What the first signal says, by where the command stops.
-constexpr int kTextFinishesFirst = 664;
-constexpr int kTextStopsBetweenBlocks = 665;
 
 extern "C" void OnWriteSignal(int signal) {
     if (state.first == 0) {
@@ -54,8 +52,9 @@ std::sig_atomic_t Store(std::array<char, kLineCapacity>& buffer, const std::stri
 WriteInterrupt::WriteInterrupt(Link& link, const Texts& texts, Stop stop) : link_(link) {
     state.first = 0;
     state.noteLength =
-        Store(state.note, texts.LangText(stop == Stop::AfterWrite ? kTextFinishesFirst
-                                                                  : kTextStopsBetweenBlocks));
+        Store(state.note,
+              texts.LangText(stop == Stop::AfterWrite ? MainTextId::InterruptFinishesWrite
+                                                      : MainTextId::InterruptStopsBetweenBlocks));
     SetLeftLine({});
     struct sigaction action {};
     action.sa_handler = OnWriteSignal;

@@ -72,25 +72,25 @@ std::string HexExportText(std::span<const std::uint8_t, kImageSize> image, std::
     return text;
 }
 
-HexFileText ReadHexFileText(const std::filesystem::path& name) {
+Result<std::string> ReadHexFileText(const std::filesystem::path& name, const Texts& texts) {
     std::error_code error;
     if (!std::filesystem::exists(name, error)) {
-        return {{}, MainTextId::CannotFindFile};
+        return Outcome::Failed(texts.LangText(MainTextId::CannotFindFile));
     }
     std::ifstream file(name, std::ios::binary);
     if (!file.is_open()) {
-        return {{}, MainTextId::CannotOpenFile};
+        return Outcome::Failed(texts.LangText(MainTextId::CannotOpenFile));
     }
     // Stream reads turn a failing device (a folder, a vanished disk) into badbit.
-    HexFileText text;
+    std::string content;
     std::array<char, 65536> chunk{};
     while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        text.content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
+        content.append(chunk.data(), static_cast<std::size_t>(file.gcount()));
     }
     if (file.bad()) {
-        return {{}, MainTextId::IoError};
+        return Outcome::Failed(texts.LangText(MainTextId::IoError));
     }
-    return text;
+    return content;
 }
 
 void IntelHex::Report(int labelId, const std::string& text) {
@@ -99,12 +99,12 @@ void IntelHex::Report(int labelId, const std::string& text) {
 
 bool IntelHex::ImportHexFile(const std::filesystem::path& name, std::int32_t highest,
                              std::span<std::uint8_t, kImageSize> spare) {
-    const HexFileText file = ReadHexFileText(name);
-    if (file.errorText != 0) {
-        Report(MainTextId::HexImport, texts_.LangText(file.errorText) + name.filename().string());
+    const Result<std::string> content = ReadHexFileText(name, texts_);
+    if (!content) {
+        Report(MainTextId::HexImport, content.reason() + name.filename().string());
         return false;
     }
-    return ImportHexData(file.content, highest, spare);
+    return ImportHexData(*content, highest, spare);
 }
 
 bool IntelHex::ImportHexData(std::string_view content, std::int32_t highest,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "core/prompts.h"
 #include "core/reporter.h"
 #include "core/texts.h"
@@ -31,12 +32,9 @@ std::string_view Chars(std::string_view line, std::size_t pos, std::size_t len);
 std::uint32_t Field(std::string_view line, std::size_t pos, std::size_t len);
 } // namespace HexRecord
 
-// The whole text of a HEX file; `errorText` names why it could not be read (0: it was read).
-struct HexFileText {
-    std::string content;
-    int errorText = 0;
-};
-HexFileText ReadHexFileText(const std::filesystem::path& name);
+// The whole text of a HEX file, or why it could not be read (in words to put before the file's
+// name).
+Result<std::string> ReadHexFileText(const std::filesystem::path& name, const Texts& texts);
 
 // One data record of 16 bytes as we write it, without the line end: ":10AAAA00" + data + sum.
 std::string HexDataRecord(std::uint16_t address, std::span<const std::uint8_t, kHexLineBytes> data);

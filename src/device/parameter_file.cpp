@@ -89,13 +89,12 @@ bool ParameterFile::ExportHexParameter(const std::filesystem::path& name, Parame
 bool ParameterFile::ImportHexParameter(const std::filesystem::path& name,
                                        std::span<std::uint8_t, kImageSize> code,
                                        const TransferType& type) {
-    const HexFileText file = ReadHexFileText(name);
-    if (file.errorText != 0) {
-        Report(MainTextId::ImportParameters,
-               texts_.LangText(file.errorText) + name.filename().string());
+    const Result<std::string> content = ReadHexFileText(name, texts_);
+    if (!content) {
+        Report(MainTextId::ImportParameters, content.reason() + name.filename().string());
         return false;
     }
-    return ImportHexParameterData(file.content, code, type);
+    return ImportHexParameterData(*content, code, type);
 }
 
 bool ParameterFile::ImportHexParameterData(std::string_view content,

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QString>
 #include <QSvgGenerator>
 
 namespace flow::ui {
@@ -56,14 +57,14 @@ PictureFile PictureFileFor(const std::filesystem::path& chosen) {
     return {chosen.string() + ".png", PictureType::Png};
 }
 
-std::optional<QString> SaveDiagramPicture(const DiagramWidget& diagram, const PictureFile& file) {
+Outcome SaveDiagramPicture(const DiagramWidget& diagram, const PictureFile& file) {
     const QByteArray bytes = file.type == PictureType::Svg ? Svg(diagram) : Png(diagram);
     if (const std::error_code error =
             WriteWholeFile(file.path, std::string_view(bytes.constData(),
                                                        static_cast<std::size_t>(bytes.size())))) {
-        return QString::fromStdString(error.message());
+        return Outcome::Failed(error.message());
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace flow::ui

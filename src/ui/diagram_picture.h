@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/outcome.h"
 
 #include <filesystem>
-#include <optional>
 
 namespace flow::ui {
 
@@ -21,7 +20,7 @@ struct PictureFile {
 PictureFile PictureFileFor(const std::filesystem::path& chosen);
 
 // Writes the diagram as shown, at the widget's size (a PNG in device pixels), replacing the file
-// only once the whole picture is written. Nothing when that worked, else why not.
-std::optional<QString> SaveDiagramPicture(const DiagramWidget& diagram, const PictureFile& file);
+// only once the whole picture is written.
+Outcome SaveDiagramPicture(const DiagramWidget& diagram, const PictureFile& file);
 
 } // namespace flow::ui

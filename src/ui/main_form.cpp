@@ -798,12 +798,12 @@ void TMainForm::MISaveDiagramClick() {
     }
     lastPictureDir_ = chosen->parent_path();
     const PictureFile file = PictureFileFor(*chosen);
-    const auto error = SaveDiagramPicture(monitor_->diagram(), file);
+    const Outcome saved = SaveDiagramPicture(monitor_->diagram(), file);
     reporter_.ShowStatus(Reporter::kResultPanel,
                          texts_.LangText(MainTextId::DiagramPicture) +
-                             (error ? texts_.LangText(MainTextId::CannotBeWritten) +
-                                          file.path.string() + " (" + error->toStdString() + ")"
-                                    : texts_.LangText(MainTextId::SavedIn) + file.path.string()));
+                             (saved ? texts_.LangText(MainTextId::SavedIn) + file.path.string()
+                                    : texts_.LangText(MainTextId::CannotBeWritten) +
+                                          file.path.string() + " (" + saved.reason() + ")"));
 }
 
 void TMainForm::RebuildVersionMenu() {

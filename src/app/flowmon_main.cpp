@@ -61,10 +61,9 @@ int main(int argc, char** argv) {
     std::setlocale(LC_NUMERIC, "C");
     const std::vector<std::string> args(argv, argv + argc);
     const std::vector<Command> commands = AllCommands();
-    std::string error;
-    const auto line = flow::cli::ParseCommandLine(args, error);
+    const auto line = flow::cli::ParseCommandLine(args);
     if (!line) {
-        std::cerr << "flowmon: " << error << " (see flowmon --help)\n";
+        std::cerr << "flowmon: " << line.reason() << " (see flowmon --help)\n";
         return flow::cli::kExitUsage;
     }
     if (line->options.help) {

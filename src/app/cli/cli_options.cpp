@@ -39,15 +39,13 @@ std::optional<std::int64_t> ParseCliNumber(const std::string& text) {
     return negative ? -value : value;
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv,
-                                            std::string& error) {
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& argv) {
     CommandLine line;
     GlobalOptions& o = line.options;
     std::size_t i = 1;
-    auto value = [&](const std::string& option) -> std::optional<std::string> {
+    auto value = [&](const std::string& option) -> Result<std::string> {
         if (i + 1 >= argv.size()) {
-            error = option + " needs a value";
-            return std::nullopt;
+            return Outcome::Failed(option + " needs a value");
         }
         return argv[++i];
     };
@@ -62,57 +60,52 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv
         } else if (arg == "--port") {
             auto v = value(arg);
             if (!v) {
-                return std::nullopt;
+                return Outcome::Failed(v.reason());
             }
             o.ports.push_back(*v);
         } else if (arg == "--usb") {
             auto v = value(arg);
             auto n = v ? ParseCliNumber(*v) : std::nullopt;
             if (!n || *n < 1 || *n > 255) {
-                error = "--usb needs a converter number from 1";
-                return std::nullopt;
+                return Outcome::Failed("--usb needs a converter number from 1");
             }
             o.usb = static_cast<int>(*n);
         } else if (arg == "--address") {
             auto v = value(arg);
             auto n = v ? ParseCliNumber(*v) : std::nullopt;
             if (!n || *n < 0 || *n > kMaxDeviceAddress) {
-                error = "--address needs a device address from 0 to 12";
-                return std::nullopt;
+                return Outcome::Failed("--address needs a device address from 0 to 12");
             }
             o.address = static_cast<std::uint8_t>(*n);
         } else if (arg == "--retries") {
             auto v = value(arg);
             auto n = v ? ParseCliNumber(*v) : std::nullopt;
             if (!n || *n < 0 || *n > kMaxRetries) {
-                error = "--retries needs a count from 0 to " + std::to_string(kMaxRetries);
-                return std::nullopt;
+                return Outcome::Failed("--retries needs a count from 0 to " +
+                                       std::to_string(kMaxRetries));
             }
             o.retries = static_cast<int>(*n);
         } else if (arg == "--lang") {
             auto v = value(arg);
             if (!v || (*v != "de" && *v != "en")) {
-                error = "--lang needs de or en";
-                return std::nullopt;
+                return Outcome::Failed("--lang needs de or en");
             }
             o.language = *v == "de" ? Language::German : Language::English;
         } else if (arg == "--home") {
             auto v = value(arg);
             if (!v) {
-                return std::nullopt;
+                return Outcome::Failed(v.reason());
             }
             o.home = *v;
         } else {
-            error = "unknown option " + arg;
-            return std::nullopt;
+            return Outcome::Failed("unknown option " + arg);
         }
     }
     if (i < argv.size()) {
         line.command = argv[i++];
         line.args.assign(argv.begin() + static_cast<std::ptrdiff_t>(i), argv.end());
     } else if (!o.help) {
-        error = "no command given";
-        return std::nullopt;
+        return Outcome::Failed("no command given");
     }
     return line;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "core/texts.h"
 
 #include <cstdint>
@@ -28,9 +29,8 @@ struct CommandLine {
     std::vector<std::string> args;
 };
 
-// Parses argv; on a usage error returns nothing and sets `error`.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& argv,
-                                            std::string& error);
+// Parses argv; a usage error fails with its message.
+Result<CommandLine> ParseCommandLine(const std::vector<std::string>& argv);
 
 // A number in decimal or with 0x in hexadecimal.
 std::optional<std::int64_t> ParseCliNumber(const std::string& text);

@@ -1,6 +1,7 @@
 #include "cli/cli_context.h"
 #include "cli/write_interrupt.h"
 
+#include "core/outcome.h"
 #include "device/boot_loader.h"
 #include "device/boot_page.h"
 #include "device/download.h"
@@ -80,14 +81,13 @@ struct MemArgs {
     std::optional<std::string> file;
 };
 
-std::optional<MemArgs> ParseMemArgs(const std::vector<std::string>& args, std::string& error) {
+Result<MemArgs> ParseMemArgs(const std::vector<std::string>& args) {
     std::vector<std::string> plain;
     std::optional<std::string> file;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--file") {
             if (i + 1 >= args.size()) {
-                error = "--file needs a file name";
-                return std::nullopt;
+                return Outcome::Failed("--file needs a file name");
             }
             file = args[++i];
         } else {
@@ -95,30 +95,25 @@ std::optional<MemArgs> ParseMemArgs(const std::vector<std::string>& args, std::s
         }
     }
     if (plain.size() != 4) {
-        error = "mem needs OPERATION SPACE START END";
-        return std::nullopt;
+        return Outcome::Failed("mem needs OPERATION SPACE START END");
     }
     const auto* op = std::find_if(kMemOps.begin(), kMemOps.end(),
                                   [&](const MemOpName& o) { return o.name == plain[0]; });
     const auto* space = std::find_if(kSpaces.begin(), kSpaces.end(),
                                      [&](const SpaceName& s) { return s.name == plain[1]; });
     if (op == kMemOps.end()) {
-        error = "mem operation must be read, write, erase or verify";
-        return std::nullopt;
+        return Outcome::Failed("mem operation must be read, write, erase or verify");
     }
     if (space == kSpaces.end()) {
-        error = "mem space must be code, sram or eeprom";
-        return std::nullopt;
+        return Outcome::Failed("mem space must be code, sram or eeprom");
     }
     const auto start = Address(plain[2]);
     const auto end = Address(plain[3]);
     if (!start || !end) {
-        error = "START and END must be addresses, decimal or 0x hexadecimal";
-        return std::nullopt;
+        return Outcome::Failed("START and END must be addresses, decimal or 0x hexadecimal");
     }
     if (op->op == MemOp::Erase && file) {
-        error = "mem erase takes no --file";
-        return std::nullopt;
+        return Outcome::Failed("mem erase takes no --file");
     }
     return MemArgs{op->op, space->space, *start, *end, file};
 }
@@ -126,10 +121,9 @@ std::optional<MemArgs> ParseMemArgs(const std::vector<std::string>& args, std::s
 // Read: sensor to image, then the range to the file or, without one, as a dump to stdout.
 // Write and verify: the file (if any) to the image, then to or against the sensor.
 int RunMem(Context& context, const std::vector<std::string>& args) {
-    std::string error;
-    const std::optional<MemArgs> mem = ParseMemArgs(args, error);
+    const Result<MemArgs> mem = ParseMemArgs(args);
     if (!mem) {
-        return context.Usage(error);
+        return context.Usage(mem.reason());
     }
     Link* link = context.OpenLink();
     if (link == nullptr) {

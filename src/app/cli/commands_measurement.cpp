@@ -2,6 +2,7 @@
 
 #include "core/date_time.h"
 #include "core/numbers.h"
+#include "core/outcome.h"
 #include "core/text_codec.h"
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
@@ -124,43 +125,43 @@ std::optional<double> ParseSeconds(const std::string& text) {
     return value;
 }
 
-// Parses the arguments; on a usage error returns the message.
-std::optional<std::string> ParseMeasureOptions(const std::vector<std::string>& args,
-                                               MeasureOptions& o) {
+// Parses the arguments into `o`; a usage error fails with its message.
+Outcome ParseMeasureOptions(const std::vector<std::string>& args, MeasureOptions& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (i + 1 >= args.size()) {
-            return "unexpected argument " + arg;
+            return Outcome::Failed("unexpected argument " + arg);
         }
         const std::string& value = args[++i];
         const std::optional<std::int64_t> number = ParseCliNumber(value);
         if (arg == "--count") {
             if (!number || *number < 1) {
-                return "--count needs a number of records, 1 or more";
+                return Outcome::Failed("--count needs a number of records, 1 or more");
             }
             o.count = *number;
         } else if (arg == "--seconds") {
             o.seconds = ParseSeconds(value);
             if (!o.seconds) {
-                return "--seconds needs a positive number of seconds";
+                return Outcome::Failed("--seconds needs a positive number of seconds");
             }
         } else if (arg == "--protocol") {
             if (!number || !LayoutOf(static_cast<int>(*number))) {
-                return "--protocol needs a dialog type: 1..5, 9, 10 or 11";
+                return Outcome::Failed("--protocol needs a dialog type: 1..5, 9, 10 or 11");
             }
             o.protocol = static_cast<int>(*number);
         } else if (arg == "--interval") {
             const auto& list = MeasCycle::kIntervalsMs;
             const auto it = std::find(list.begin(), list.end(), number.value_or(-1));
             if (it == list.end()) {
-                return "--interval needs one of 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, "
-                       "10000, 20000, 60000 (ms)";
+                return Outcome::Failed(
+                    "--interval needs one of 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, "
+                    "10000, 20000, 60000 (ms)");
             }
             o.intervalIndex = static_cast<int>(it - list.begin());
         } else if (arg == "--refresh") {
             if (std::find(kRefreshTags.begin(), kRefreshTags.end(), number.value_or(-1)) ==
                 kRefreshTags.end()) {
-                return "--refresh needs one of 1, 2, 5, 10, 20, 50, 100, 200";
+                return Outcome::Failed("--refresh needs one of 1, 2, 5, 10, 20, 50, 100, 200");
             }
             o.refresh = static_cast<int>(*number);
         } else if (arg == "--overflow") {
@@ -171,23 +172,24 @@ std::optional<std::string> ParseMeasureOptions(const std::vector<std::string>& a
             } else if (value == "restart") {
                 o.overflow = OverflowPolicy::Restart;
             } else {
-                return "--overflow needs stop, rollover or restart";
+                return Outcome::Failed("--overflow needs stop, rollover or restart");
             }
         } else if (arg == "--p11") {
             o.p11 = ParseSerialVariables(value);
             if (!o.p11) {
-                return "--p11 needs up to eight catalogue ids, comma separated (see flowmon "
-                       "params p11 catalogue), or standard";
+                return Outcome::Failed(
+                    "--p11 needs up to eight catalogue ids, comma separated (see flowmon "
+                    "params p11 catalogue), or standard");
             }
         } else if (arg == "--log") {
             o.log = value;
         } else if (arg == "--export") {
             o.exportTo = value;
         } else {
-            return "unexpected argument " + arg;
+            return Outcome::Failed("unexpected argument " + arg);
         }
     }
-    return std::nullopt;
+    return {};
 }
 
 // "1, 2, 3, 4, 5, 9, 10, 11"
@@ -283,8 +285,8 @@ int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
 
 int RunMeasure(Context& context, const std::vector<std::string>& args) {
     MeasureOptions o;
-    if (const std::optional<std::string> error = ParseMeasureOptions(args, o)) {
-        return context.Usage(*error);
+    if (const Outcome parsed = ParseMeasureOptions(args, o); !parsed) {
+        return context.Usage(parsed.reason());
     }
     std::unique_ptr<RowPrinter> printer;
     SerialVarSlots slots;
@@ -347,8 +349,8 @@ int RunCalTest(Context& context, const std::vector<std::string>& args) {
         test.automatic = true;
     }
     MeasureOptions o;
-    if (const std::optional<std::string> error = ParseMeasureOptions(measureArgs, o)) {
-        return context.Usage(*error);
+    if (const Outcome parsed = ParseMeasureOptions(measureArgs, o); !parsed) {
+        return context.Usage(parsed.reason());
     }
     if (!o.count && !o.seconds) {
         return context.Usage("caltest needs --count or --seconds");

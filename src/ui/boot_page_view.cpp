@@ -42,6 +42,9 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
     QFont fixed("Courier New");
     fixed.setStyleHint(QFont::Monospace);
     list_->setFont(fixed);
+    // Every line of the dump is one line of the same font: the view need not measure each of
+    // several thousand items before it can scroll to one.
+    list_->setUniformItemSizes(true);
     bootStart_->setReadOnly(true);
     bootEnd_->setReadOnly(true);
     code_->setChecked(true);

@@ -38,6 +38,8 @@ private:
 // Measures for `seconds` (when that is more than 0), then saves a picture of the window.
 void ScheduleScreenshot(flow::ui::TMainForm& form, const QString& file, int seconds) {
     QTimer::singleShot(0, &form, [&form, file, seconds] {
+        // The picture shows the window with its start done, whether it has painted yet or not.
+        form.BuildPages();
         if (seconds > 0) {
             form.action("ALStart")->trigger();
         }

@@ -5,7 +5,15 @@
 #include "link/serial_transport.h"
 #include "link/sim_transport.h"
 
+#include <future>
+
 namespace flow {
+
+SerialPortScan ScanAheadOnce(SerialPortScan scan) {
+    auto ahead = std::make_shared<std::future<std::vector<SerialPortName>>>(
+        std::async(std::launch::async, scan));
+    return [scan = std::move(scan), ahead] { return ahead->valid() ? ahead->get() : scan(); };
+}
 
 SystemInterfaces::SystemInterfaces(const Texts& texts, Reporter& reporter, Prompts& prompts,
                                    Waiter& waiter, FtdiApi* ftdi, SerialPortScan serialPorts)

@@ -16,6 +16,11 @@ namespace flow {
 
 using SerialPortScan = std::function<std::vector<SerialPortName>()>;
 
+// A scan whose first call answers with the ports a worker began to look up when this was made,
+// so that looking up the system's ports overlaps the building of the window; every later call
+// looks anew.
+SerialPortScan ScanAheadOnce(SerialPortScan scan);
+
 // The interfaces of this machine: its serial ports, its USB converters and the built-in
 // simulated sensor. Tests put a converter layer and a port list in place of the machine's.
 class SystemInterfaces final : public InterfaceBackends {

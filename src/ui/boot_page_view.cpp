@@ -125,7 +125,6 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
     }
     connect(start_, &QLineEdit::editingFinished, this, &BootPageView::EditChange);
     connect(end_, &QLineEdit::editingFinished, this, &BootPageView::EditChange);
-    connect(downloadCommand, &QAction::triggered, this, &BootPageView::JmpDownloadClick);
     UpdateCaptions();
 }
 

@@ -110,7 +110,7 @@ QSize DiagramWidget::sizeHint() const {
 
 void DiagramWidget::DrawBitmapSchedule(const DiagramView& view) {
     view_ = view;
-    RedrawBackground();
+    BackgroundChanged();
 }
 
 void DiagramWidget::PaintBackground(QPainter& p) const {
@@ -238,17 +238,25 @@ QImage DiagramWidget::Bitmap() const {
     return bitmap;
 }
 
-void DiagramWidget::RedrawBackground() {
-    background_ = Bitmap();
-    QPainter p(&background_);
-    p.setTransform(transform_);
-    PaintBackground(p);
+void DiagramWidget::BackgroundChanged() {
+    backgroundStale_ = true;
     stale_ = true;
     update();
 }
 
+const QImage& DiagramWidget::Background() const {
+    if (backgroundStale_) {
+        background_ = Bitmap();
+        QPainter p(&background_);
+        p.setTransform(transform_);
+        PaintBackground(p);
+        backgroundStale_ = false;
+    }
+    return background_;
+}
+
 void DiagramWidget::PaintShown(QPainter& p) const {
-    p.drawImage(0, 0, background_);
+    p.drawImage(0, 0, Background());
     p.setTransform(transform_);
     PaintRecords(p);
 }
@@ -256,7 +264,7 @@ void DiagramWidget::PaintShown(QPainter& p) const {
 void DiagramWidget::RedrawRecords() const {
     // Into the bitmap of the last picture: a new one for each picture of a measurement would
     // allocate and fault in its megabyte every time.
-    if (diagram_.size() != background_.size()) {
+    if (diagram_.size() != Background().size()) {
         diagram_ = Bitmap();
     }
     QPainter p(&diagram_);
@@ -281,7 +289,7 @@ void DiagramWidget::PlaceOverlay(const OverlaidControl& overlaid) {
 
 void DiagramWidget::resizeEvent(QResizeEvent* /*event*/) {
     transform_ = DiagramTransform(size());
-    RedrawBackground();
+    BackgroundChanged();
     for (const OverlaidControl& overlaid : overlay_) {
         PlaceOverlay(overlaid);
     }

@@ -76,7 +76,10 @@ private:
     void PaintRecords(QPainter& p) const;
     // A black bitmap of the widget's size in device pixels.
     QImage Bitmap() const;
-    void RedrawBackground();
+    // The background is drawn when it is next needed: the start and a change of several
+    // settings at once resize and reconfigure the diagram many times before it is shown.
+    void BackgroundChanged();
+    const QImage& Background() const;
     // The background with the records of the window on it, in device pixels.
     void PaintShown(QPainter& p) const;
     // The picture of what is shown, for whoever asks for it.
@@ -89,7 +92,8 @@ private:
     const Texts& texts_;
     DiagramView view_;
     QTransform transform_;
-    QImage background_;
+    mutable QImage background_;
+    mutable bool backgroundStale_ = true;
     // Drawn on demand from the background, the window and the store.
     mutable QImage diagram_;
     mutable bool stale_ = true;

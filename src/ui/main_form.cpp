@@ -139,10 +139,18 @@ const PageRule* HidingRule(const PageSpec& spec, const VersionEffects& effects) 
     return nullptr;
 }
 
+// The options with the system's serial ports already being looked up, while the window is built.
+StartOptions ScanningAhead(StartOptions options) {
+    if (options.scanSystem) {
+        options.serialPorts = ScanAheadOnce(std::move(options.serialPorts));
+    }
+    return options;
+}
+
 } // namespace
 
 TMainForm::TMainForm(StartOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)) {
+    : QMainWindow(parent), options_(ScanningAhead(std::move(options))) {
     setObjectName("TMainForm");
     FormCreate();
 }
@@ -259,22 +267,46 @@ void TMainForm::FormCreate() {
         page("TSIdent"), {link_, memory_, types_, settings_, prompts_, [this] { ALStopExecute(); }},
         texts_, action("ALIdent"));
     monitor_->AddControl(ident_->CreateDeviceAddressBox(page("TSMonitor")));
-    connect(action("ALDownload"), &QAction::triggered, this, &TMainForm::BootStartClick);
-    boot_ = new BootPageView(
-        page("TSBoot"), link_, memory_, prompts_, files_, types_, settings_,
-        [this] { ALStopExecute(); }, waiter_, action("ALDownload"));
-    CreateParameterPages();
+    connect(action("ALDownload"), &QAction::triggered, this, [this] {
+        BootStartClick();
+        boot_->JmpDownloadClick();
+    });
     connect(ident_, &IdentPage::typeChanged, this, [this] {
         RebuildVersionMenu();
         UpdateVersion();
     });
-    CreateTestTabs();
     RebuildVersionMenu();
     UpdateVersion();
-    reporter_.AddMessage("Sensor: " + types_.CurrentType.TextTy);
+    // A page control shows a page by a click on its tab too.
+    for (const auto& [name, control] : pageControls_) {
+        connect(control, &QTabWidget::currentChanged, this, &TMainForm::BuildPages);
+    }
     const QSize pages = pageControl("PC1")->minimumSizeHint().expandedTo(kClientSize);
     OpenAt({pages.width(),
             pages.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height()});
+}
+
+void TMainForm::BuildPages() {
+    if (built_ != Pages::StartOnly) {
+        return;
+    }
+    built_ = Pages::Building;
+    boot_ = new BootPageView(
+        page("TSBoot"), link_, memory_, prompts_, files_, types_, settings_,
+        [this] { ALStopExecute(); }, waiter_, action("ALDownload"));
+    CreateParameterPages();
+    CreateTestTabs();
+    built_ = Pages::All;
+    UpdateVersion();
+    reporter_.AddMessage("Sensor: " + types_.CurrentType.TextTy);
+}
+
+void TMainForm::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (built_ == Pages::StartOnly) {
+        // Once this paint has reached the screen.
+        QTimer::singleShot(0, this, &TMainForm::BuildPages);
+    }
 }
 
 void TMainForm::OpenAt(QSize size) {
@@ -583,17 +615,15 @@ void TMainForm::UpdateCaptions() {
     if (pwForm_ != nullptr) {
         pwForm_->UpdateCaptions();
     }
-    if (parameterPages_ != nullptr) {
+    if (ident_ != nullptr) {
+        ident_->UpdateCaptions();
+    }
+    if (built_ == Pages::All) {
+        boot_->UpdateCaptions();
+        boot_->UpdateDialog();
         parameterCommands_->UpdateCaptions();
         parameterPages_->UpdateCaptions();
         p11Selection_->UpdateCaptions();
-    }
-    if (ident_ != nullptr) {
-        ident_->UpdateCaptions();
-        boot_->UpdateCaptions();
-        boot_->UpdateDialog();
-    }
-    if (calTest_ != nullptr) {
         calTest_->UpdateCaptions();
         debug_->UpdateCaptions();
         converterCal_->UpdateCaptions();
@@ -656,6 +686,7 @@ TMainForm::PageShown TMainForm::ShowPage(std::string_view name) {
     if (spec == kPages.end()) {
         return PageShown::Unknown;
     }
+    BuildPages();
     // A hidden tab can still be made current: every way to a page comes through here, so that
     // what the access mode or the sensor type hides stays closed.
     if (const std::string refusal = PageRefusal(name); !refusal.empty()) {
@@ -711,7 +742,7 @@ void TMainForm::MIFUClick(int tag) {
     view.unit = &FlowUnitByTag(settings_.flowUnitTag);
     monitor_->UpdateView(view);
     zeroPower_->UpdateDialog();
-    if (parameterPages_ != nullptr) {
+    if (built_ == Pages::All) {
         parameterPages_->UpdateDialog();
     }
 }
@@ -859,7 +890,7 @@ void TMainForm::UpdateVersion() {
     store_.log().setHeaderInfo({types_.CurrentType.TextTy, types_.CurrentType.TextV});
     monitor_->setFloatValues(HasTypeFlag(types_.CurrentType, TypeFlag::FloatGeneration));
     cycle_.setSensorInfo(SensorInfo());
-    if (calTest_ != nullptr) {
+    if (built_ == Pages::All) {
         calTest_->setP11Available(effects.EF_RefTime);
         debug_->UpdateVersion();
     }

@@ -83,6 +83,10 @@ public:
     QAction* action(std::string_view name) const;
 
     void UpdateCaptions();
+    // Builds the pages that the start leaves for after the window's first paint, so that the
+    // window shows sooner; showing a page builds them first. Code that reaches into those pages
+    // before a paint (scripts, tests) calls this itself.
+    void BuildPages();
     void Reset_COM_USB();
     // Opens the window at this client size, or smaller where the screen's free area is smaller,
     // inside that area; the message window beside it.
@@ -122,6 +126,7 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void FormCreate();
@@ -205,6 +210,8 @@ private:
     std::filesystem::path lastTextDir_;
     std::filesystem::path lastWorkbookDir_;
     std::filesystem::path lastPictureDir_;
+    // Which pages hold their controls; the views of the others are null.
+    enum class Pages { StartOnly, Building, All } built_ = Pages::StartOnly;
     // The start-up probe found the spreadsheet component: the workbook items may be enabled.
     bool spreadsheetAvailable_ = false;
     // The user wants the window closed once the running exchange has returned.

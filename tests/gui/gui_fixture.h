@@ -70,11 +70,16 @@ protected:
             adjust(options);
         }
         form_ = std::make_unique<TMainForm>(options);
+        // The tests reach into every page, and none of them waits for a paint.
+        if (buildPages_) {
+            form_->BuildPages();
+        }
     }
 
     QTabWidget* pc1() { return form_->findChild<QTabWidget*>("PC1"); }
     QString currentPage() { return pc1()->currentWidget()->objectName(); }
 
+    bool buildPages_ = true;
     std::filesystem::path home_;
     test::ScriptedFileChooser files_;
     std::unique_ptr<TMainForm> form_;

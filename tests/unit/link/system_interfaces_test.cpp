@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace flow {
@@ -69,6 +71,24 @@ TEST_F(SystemInterfacesTest, WithoutConvertersTheSerialPortsAreListed) {
               (std::vector<std::string>{"ttyS3", "ttyUSB7  (usb-Maker_Adapter_X7-if00)"}));
     EXPECT_EQ(link_.InterfaceName(), "ttyS3");
     EXPECT_TRUE(prompts_.asked().empty());
+}
+
+TEST(ScanAheadOnceTest, TheFirstCallGetsTheScanBegunAheadOnAWorkerAndLaterCallsScanAnew) {
+    std::atomic<int> scans = 0;
+    std::thread::id scannedOn;
+    const SerialPortScan counting = [&scans, &scannedOn] {
+        const int number = ++scans;
+        if (number == 1) {
+            scannedOn = std::this_thread::get_id();
+        }
+        return std::vector<SerialPortName>{{"ttyS" + std::to_string(number), ""}};
+    };
+    const SerialPortScan scan = ScanAheadOnce(counting);
+    EXPECT_EQ(scan().front().name, "ttyS1");
+    EXPECT_NE(scannedOn, std::this_thread::get_id());
+    EXPECT_EQ(scan().front().name, "ttyS2") << "a later scan finds the ports of its own time";
+    EXPECT_EQ(scan().front().name, "ttyS3");
+    EXPECT_EQ(scans, 3);
 }
 
 } // namespace

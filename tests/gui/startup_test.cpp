@@ -33,7 +33,8 @@ TEST_F(StartupTest, PagesNotShownAtStartAreBuiltByEveryWayThatShowsOrUsesThem) {
         {"the first paint",
          [](TMainForm& form) {
              form.show();
-             QTest::qWaitFor([&form] { return form.findChild<QListWidget*>("ListBoxBoot"); });
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&form] { return form.findChild<QListWidget*>("ListBoxBoot") != nullptr; }));
          }},
         {"showing a page by name", [](TMainForm& form) { form.ShowPage("TSOut1"); }},
         {"a click on a tab",

@@ -155,7 +155,19 @@ TMainForm::TMainForm(StartOptions options, QWidget* parent)
     FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm() {
+    // The pages, the message window and the import worker reach into the members (reporter,
+    // store, cycle, link): they go while those still live. Left to QWidget, they would outlive
+    // the members, and a field's last edit as the window hides would report into a freed
+    // reporter.
+    store_.setListener(nullptr);
+    reporter_.setListener(nullptr);
+    delete importer_;
+    delete takeCentralWidget();
+    delete pwForm_;
+    delete help_;
+    delete stateForm_;
+}
 
 QAction* TMainForm::action(std::string_view name) const {
     const auto found = actions_.find(name);

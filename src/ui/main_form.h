@@ -163,6 +163,9 @@ private:
     void CloseAfterExchange();
     void AskCloseAfterTransfer();
 
+    // Members are built in this order and destroyed in reverse: each depends only on those
+    // above it. The views (pointers below) use them all and are deleted first, in the
+    // destructor.
     StartOptions options_;
     Texts texts_;
     Reporter reporter_{texts_};

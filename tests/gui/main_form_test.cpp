@@ -561,6 +561,22 @@ TEST_F(MainFormTest, F1WithoutABrowserShowsTheHelpInAWindowOfItsOwn) {
     EXPECT_EQ(asked.size(), 2u) << "the system's viewer was tried first";
 }
 
+// Closing the window hides it, and the field being edited ends its edit then: that last edit
+// must find the store, settings and reporter it uses still there. (The sanitizer build reports
+// a use after free where it does not.)
+TEST_F(MainFormTest, AFieldsLastEditAsTheWindowGoesFindsTheStateItUses) {
+    form_->show();
+    QApplication::setActiveWindow(form_.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    auto* maxFlow = form_->findChild<QLineEdit*>("EMaxFlow");
+    ASSERT_NE(maxFlow, nullptr);
+    maxFlow->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return maxFlow->hasFocus(); }));
+    maxFlow->selectAll();
+    QTest::keyClicks(maxFlow, "123");
+    form_.reset();
+}
+
 } // namespace
 } // namespace flow::ui
 

@@ -1,7 +1,6 @@
 #include "link/link.h"
 
 #include "core/main_text_ids.h"
-#include "link/ft_status.h"
 
 #include <algorithm>
 
@@ -59,34 +58,12 @@ int Link::LinkRead(int n) {
     if (n == 0) {
         return 0;
     }
-    if (kind_ == InterfaceKind::Usb) {
-        const IoResult result = transport_->Read({RxBuf.data(), static_cast<std::size_t>(n)});
-        if (result.fault) {
-            LinkFault();
-            return 0;
-        }
-        return result.count;
-    }
-    // A serial port reads the first byte on its own, then the rest in one go.
-    IoResult first = ReadWithTimeouts(*transport_, {RxBuf.data(), 1}, kSerialReadTimeouts, waiter_);
-    if (first.fault) {
+    const IoResult result = transport_->Read({RxBuf.data(), static_cast<std::size_t>(n)});
+    if (result.fault) {
         LinkFault();
         return 0;
     }
-    if (first.count < 1) {
-        return 0;
-    }
-    if (n == 1) {
-        return 1;
-    }
-    const IoResult rest =
-        ReadWithTimeouts(*transport_, {RxBuf.data() + 1, static_cast<std::size_t>(n - 1)},
-                         kSerialReadTimeouts, waiter_);
-    if (rest.fault) {
-        LinkFault();
-        return 0;
-    }
-    return rest.count + 1;
+    return result.count;
 }
 
 int Link::LinkQueued() {
@@ -97,12 +74,12 @@ void Link::LinkClose() {
     transport_.reset();
 }
 
-int Link::ReadPinByte(std::uint8_t& pins) {
-    return transport_ ? transport_->ReadPinByte(pins) : kFtInvalidHandle;
+PinStatus Link::ReadPinByte(std::uint8_t& pins) {
+    return transport_ ? transport_->ReadPinByte(pins) : PinStatus::Failed;
 }
 
-int Link::SetPinByte(std::uint8_t mask, std::uint8_t mode) {
-    return transport_ ? transport_->SetPinByte(mask, mode) : kFtInvalidHandle;
+PinStatus Link::SetPinByte(std::uint8_t mask, std::uint8_t mode) {
+    return transport_ ? transport_->SetPinByte(mask, mode) : PinStatus::Failed;
 }
 
 } // namespace flow

@@ -46,8 +46,8 @@ public:
     int LinkQueued();
     void LinkClose();
 
-    int ReadPinByte(std::uint8_t& pins);
-    int SetPinByte(std::uint8_t mask, std::uint8_t mode);
+    PinStatus ReadPinByte(std::uint8_t& pins);
+    PinStatus SetPinByte(std::uint8_t mask, std::uint8_t mode);
 
     bool IsOpen() const { return transport_ != nullptr; }
     InterfaceKind kind() const { return kind_; }

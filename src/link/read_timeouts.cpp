@@ -34,4 +34,17 @@ IoResult ReadWithTimeouts(Transport& transport, std::span<std::uint8_t> bytes,
     return {static_cast<int>(got), false};
 }
 
+IoResult ReadFirstThenRest(Transport& transport, std::span<std::uint8_t> bytes, Waiter& waiter) {
+    if (bytes.empty()) {
+        return {};
+    }
+    const IoResult first = ReadWithTimeouts(transport, bytes.first(1), kSerialReadTimeouts, waiter);
+    if (first.fault || first.count < 1 || bytes.size() == 1) {
+        return first;
+    }
+    const IoResult rest =
+        ReadWithTimeouts(transport, bytes.subspan(1), kSerialReadTimeouts, waiter);
+    return {rest.count + 1, rest.fault};
+}
+
 } // namespace flow

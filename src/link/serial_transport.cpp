@@ -1,7 +1,6 @@
 #include "link/serial_transport.h"
 
 #include "core/waiter.h"
-#include "link/ft_status.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -176,7 +175,7 @@ IoResult SerialTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
 }
 
 IoResult SerialTransport::Read(std::span<std::uint8_t> bytes) {
-    return ReadWithTimeouts(*this, bytes, kSerialReadTimeouts, waiter_);
+    return ReadFirstThenRest(*this, bytes, waiter_);
 }
 
 int SerialTransport::Queued() {
@@ -184,12 +183,12 @@ int SerialTransport::Queued() {
     return fd_ >= 0 && ioctl(fd_, FIONREAD, &queued) == 0 ? queued : 0;
 }
 
-int SerialTransport::ReadPinByte(std::uint8_t& /*pins*/) {
-    return kFtNotSupported;
+PinStatus SerialTransport::ReadPinByte(std::uint8_t& /*pins*/) {
+    return PinStatus::NotSupported;
 }
 
-int SerialTransport::SetPinByte(std::uint8_t /*mask*/, std::uint8_t /*mode*/) {
-    return kFtNotSupported;
+PinStatus SerialTransport::SetPinByte(std::uint8_t /*mask*/, std::uint8_t /*mode*/) {
+    return PinStatus::NotSupported;
 }
 
 } // namespace flow

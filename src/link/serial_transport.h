@@ -25,8 +25,8 @@ public:
     IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) override;
     IoResult Read(std::span<std::uint8_t> bytes) override;
     int Queued() override;
-    int ReadPinByte(std::uint8_t& pins) override;
-    int SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
+    PinStatus ReadPinByte(std::uint8_t& pins) override;
+    PinStatus SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
 
 private:
     SerialTransport(int fd, Waiter& waiter);

@@ -2,7 +2,6 @@
 
 #include "core/waiter.h"
 #include "flowsim/bus.h"
-#include "link/ft_status.h"
 
 #include <algorithm>
 
@@ -57,18 +56,19 @@ IoResult SimTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) {
     }
 }
 
+// The simulated sensor is on a serial line behind a simulated converter.
 IoResult SimTransport::Read(std::span<std::uint8_t> bytes) {
-    return ReadWithTimeouts(*this, bytes, kSerialReadTimeouts, waiter_);
+    return ReadFirstThenRest(*this, bytes, waiter_);
 }
 
-int SimTransport::ReadPinByte(std::uint8_t& pins) {
+PinStatus SimTransport::ReadPinByte(std::uint8_t& pins) {
     pins = bus_->ReadPins();
-    return kFtOk;
+    return PinStatus::Ok;
 }
 
-int SimTransport::SetPinByte(std::uint8_t mask, std::uint8_t mode) {
+PinStatus SimTransport::SetPinByte(std::uint8_t mask, std::uint8_t mode) {
     bus_->SetPins(mask, mode);
-    return kFtOk;
+    return PinStatus::Ok;
 }
 
 std::string SimTransport::SerialNumber() const {

@@ -21,8 +21,8 @@ public:
     IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) override;
     IoResult Read(std::span<std::uint8_t> bytes) override;
     int Queued() override;
-    int ReadPinByte(std::uint8_t& pins) override;
-    int SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
+    PinStatus ReadPinByte(std::uint8_t& pins) override;
+    PinStatus SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
     // The simulated converter's serial number tells its family, as a real one's does.
     std::string SerialNumber() const override;
 

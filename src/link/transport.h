@@ -29,6 +29,15 @@ struct IoResult {
     bool fault = false;
 };
 
+// The outcome of a request to the converter's pins.
+enum class PinStatus {
+    Ok,
+    // The interface has no pins to drive (a serial port).
+    NotSupported,
+    // The converter refused or is gone, or no interface is open.
+    Failed,
+};
+
 // One open interface to the sensor: a serial port, a USB converter or the simulated sensor.
 class Transport {
 public:
@@ -40,16 +49,15 @@ public:
     // Waits up to `waitMs` for at least one byte and reads what has arrived, at most
     // bytes.size(). Reads with time-outs are built from this (see ReadWithTimeouts).
     virtual IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) = 0;
-    // One read of bytes.size() bytes with this interface's time-outs (the USB converter's
-    // single read). The serial port's two-step read is the link's business.
+    // One read of bytes.size() bytes in this interface's manner and with its time-outs.
     virtual IoResult Read(std::span<std::uint8_t> bytes) = 0;
     // Bytes received and not read yet, that a read would return at once (never waits); 0 where
     // the interface cannot tell.
     virtual int Queued() { return 0; }
 
-    // Converter pins (CBUS bit-bang); a non-zero status where the interface has none.
-    virtual int ReadPinByte(std::uint8_t& pins) = 0;
-    virtual int SetPinByte(std::uint8_t mask, std::uint8_t mode) = 0;
+    // Converter pins (CBUS bit-bang).
+    virtual PinStatus ReadPinByte(std::uint8_t& pins) = 0;
+    virtual PinStatus SetPinByte(std::uint8_t mask, std::uint8_t mode) = 0;
 
     // Serial number of a USB converter (tells the converter family), empty otherwise.
     virtual std::string SerialNumber() const { return {}; }
@@ -58,5 +66,9 @@ public:
 // Reads bytes.size() bytes from `transport` under `timeouts`, with the clock of `waiter`.
 IoResult ReadWithTimeouts(Transport& transport, std::span<std::uint8_t> bytes,
                           const ReadTimeouts& timeouts, Waiter& waiter);
+
+// A serial line's read: the first byte on its own, then the rest in one go, each under
+// kSerialReadTimeouts; so an answer may start late, but once it has begun it has to keep coming.
+IoResult ReadFirstThenRest(Transport& transport, std::span<std::uint8_t> bytes, Waiter& waiter);
 
 } // namespace flow

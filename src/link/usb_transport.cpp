@@ -18,6 +18,17 @@ bool DeviceGone(FtStatus status) {
     return status == kFtInvalidHandle || status == kFtIoError;
 }
 
+PinStatus PinOutcome(FtStatus status) {
+    switch (status) {
+    case kFtOk:
+        return PinStatus::Ok;
+    case kFtNotSupported:
+        return PinStatus::NotSupported;
+    default:
+        return PinStatus::Failed;
+    }
+}
+
 } // namespace
 
 UsbTransport::UsbTransport(UsbConverters& converters, FtHandle handle, std::string serialNumber,
@@ -82,12 +93,12 @@ IoResult UsbTransport::ReadWhenQueued(std::span<std::uint8_t> bytes, int wanted,
     return {read, false};
 }
 
-int UsbTransport::ReadPinByte(std::uint8_t& pins) {
-    return converters_.FT_GetBitMode(handle_, pins);
+PinStatus UsbTransport::ReadPinByte(std::uint8_t& pins) {
+    return PinOutcome(converters_.FT_GetBitMode(handle_, pins));
 }
 
-int UsbTransport::SetPinByte(std::uint8_t mask, std::uint8_t mode) {
-    return converters_.FT_SetBitMode(handle_, mask, mode);
+PinStatus UsbTransport::SetPinByte(std::uint8_t mask, std::uint8_t mode) {
+    return PinOutcome(converters_.FT_SetBitMode(handle_, mask, mode));
 }
 
 } // namespace flow

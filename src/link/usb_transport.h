@@ -28,8 +28,8 @@ public:
     IoResult Read(std::span<std::uint8_t> bytes) override;
     int Queued() override;
 
-    int ReadPinByte(std::uint8_t& pins) override;
-    int SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
+    PinStatus ReadPinByte(std::uint8_t& pins) override;
+    PinStatus SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
 
     std::string SerialNumber() const override { return serialNumber_; }
 

@@ -1,7 +1,6 @@
 #include "service/sensor_power.h"
 
 #include "core/main_text_ids.h"
-#include "link/ft_status.h"
 #include "link/usb_converters.h"
 
 namespace flow {
@@ -42,12 +41,12 @@ bool SensorPower::SwitchSensorPower(bool on) {
         return false;
     }
     std::uint8_t pins = 0;
-    if (family != ConverterFamily::FirstGeneration && link_.ReadPinByte(pins) != kFtOk) {
+    if (family != ConverterFamily::FirstGeneration && link_.ReadPinByte(pins) != PinStatus::Ok) {
         Report(MainTextId::UsbIoError);
         return false;
     }
     // A failed pin command leaves the supply as it was, so the display keeps the old state.
-    if (link_.SetPinByte(PowerPins(family, pins, on), kModeCbusBitBang) != kFtOk) {
+    if (link_.SetPinByte(PowerPins(family, pins, on), kModeCbusBitBang) != PinStatus::Ok) {
         Report(MainTextId::UsbIoError);
         return false;
     }
@@ -61,8 +60,8 @@ bool SensorPower::SetTestInput(bool high) {
         return false;
     }
     std::uint8_t pins = 0;
-    if (link_.ReadPinByte(pins) != kFtOk ||
-        link_.SetPinByte(TestInputPins(pins, high), kModeCbusBitBang) != kFtOk) {
+    if (link_.ReadPinByte(pins) != PinStatus::Ok ||
+        link_.SetPinByte(TestInputPins(pins, high), kModeCbusBitBang) != PinStatus::Ok) {
         Report(MainTextId::UsbIoError);
         return false;
     }

@@ -30,12 +30,14 @@ public:
         input_ = input_.subspan(n);
         return {static_cast<int>(n), false};
     }
-    flow::IoResult Read(std::span<std::uint8_t> bytes) override { return ReadSome(bytes, 0); }
-    int ReadPinByte(std::uint8_t& pins) override {
-        pins = 0;
-        return 0;
+    flow::IoResult Read(std::span<std::uint8_t> bytes) override {
+        return flow::ReadFirstThenRest(*this, bytes, waiter_);
     }
-    int SetPinByte(std::uint8_t, std::uint8_t) override { return 0; }
+    flow::PinStatus ReadPinByte(std::uint8_t& pins) override {
+        pins = 0;
+        return flow::PinStatus::Ok;
+    }
+    flow::PinStatus SetPinByte(std::uint8_t, std::uint8_t) override { return flow::PinStatus::Ok; }
     bool Empty() const { return input_.empty(); }
 
 private:

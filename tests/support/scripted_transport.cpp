@@ -57,17 +57,20 @@ IoResult ScriptedTransport::ReadSome(std::span<std::uint8_t> bytes, int waitMs) 
 }
 
 IoResult ScriptedTransport::Read(std::span<std::uint8_t> bytes) {
-    return ReadWithTimeouts(*this, bytes, kUsbReadTimeouts, waiter_);
+    if (kind_ == InterfaceKind::Usb) {
+        return ReadWithTimeouts(*this, bytes, kUsbReadTimeouts, waiter_);
+    }
+    return ReadFirstThenRest(*this, bytes, waiter_);
 }
 
-int ScriptedTransport::ReadPinByte(std::uint8_t& value) {
+PinStatus ScriptedTransport::ReadPinByte(std::uint8_t& value) {
     value = pins;
-    return kFtOk;
+    return PinStatus::Ok;
 }
 
-int ScriptedTransport::SetPinByte(std::uint8_t mask, std::uint8_t /*mode*/) {
+PinStatus ScriptedTransport::SetPinByte(std::uint8_t mask, std::uint8_t /*mode*/) {
     pins = mask;
-    return kFtOk;
+    return PinStatus::Ok;
 }
 
 } // namespace flow::test

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/waiter.h"
-#include "link/ft_status.h"
+#include "link/link.h"
 #include "link/transport.h"
 
 #include <cstdint>
@@ -11,10 +11,12 @@
 namespace flow::test {
 
 // A transport on virtual time: replies are scripted bytes that arrive at given times; writes are
-// recorded. It can fail like a device that is unplugged.
+// recorded. It can fail like a device that is unplugged. It reads as a serial port does, or as
+// a USB converter does.
 class ScriptedTransport final : public Transport {
 public:
-    explicit ScriptedTransport(VirtualWaiter& waiter) : waiter_(waiter) {}
+    explicit ScriptedTransport(VirtualWaiter& waiter, InterfaceKind kind = InterfaceKind::Serial)
+        : waiter_(waiter), kind_(kind) {}
 
     // `bytes` arrive `afterMs` after the next write (or now when nothing is written any more).
     void ReplyAfterWrite(std::vector<std::uint8_t> bytes, int afterMs = 1);
@@ -26,8 +28,8 @@ public:
     IoResult Write(std::span<const std::uint8_t> bytes) override;
     IoResult ReadSome(std::span<std::uint8_t> bytes, int waitMs) override;
     IoResult Read(std::span<std::uint8_t> bytes) override;
-    int ReadPinByte(std::uint8_t& pins) override;
-    int SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
+    PinStatus ReadPinByte(std::uint8_t& pins) override;
+    PinStatus SetPinByte(std::uint8_t mask, std::uint8_t mode) override;
 
     std::vector<std::uint8_t> written;
     int purges = 0;
@@ -39,6 +41,7 @@ private:
         std::uint8_t byte;
     };
     VirtualWaiter& waiter_;
+    InterfaceKind kind_;
     std::deque<std::vector<std::uint8_t>> replies_;
     std::deque<int> delays_;
     std::deque<Pending> incoming_;

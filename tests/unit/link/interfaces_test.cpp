@@ -26,7 +26,7 @@ public:
         if (item.name == broken) {
             return nullptr;
         }
-        return std::make_unique<test::ScriptedTransport>(waiter_);
+        return std::make_unique<test::ScriptedTransport>(waiter_, item.kind);
     }
 
     std::vector<InterfaceItem> usb;

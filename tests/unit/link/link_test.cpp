@@ -11,7 +11,7 @@ namespace {
 class LinkTest : public ::testing::Test {
 protected:
     test::ScriptedTransport& Attach(InterfaceKind kind) {
-        auto transport = std::make_unique<test::ScriptedTransport>(waiter_);
+        auto transport = std::make_unique<test::ScriptedTransport>(waiter_, kind);
         auto& ref = *transport;
         link_.Attach(std::move(transport), kind, kind == InterfaceKind::Usb ? "USB1" : "ttyS0");
         return ref;

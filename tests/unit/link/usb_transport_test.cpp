@@ -136,14 +136,26 @@ TEST_F(UsbTransportTest, ReadSomeTakesWhatHasComeOnceTheFirstByteIsThere) {
 
 TEST_F(UsbTransportTest, PinsGoThroughTheConverterWithTheirStatus) {
     std::uint8_t pins = 0;
-    EXPECT_EQ(link_.ReadPinByte(pins), kFtOk);
+    EXPECT_EQ(link_.ReadPinByte(pins), PinStatus::Ok);
     EXPECT_EQ(pins, 0x0B);
-    EXPECT_EQ(link_.SetPinByte(0x4F, kFtBitModeCbus), kFtOk);
+    EXPECT_EQ(link_.SetPinByte(0x4F, kFtBitModeCbus), PinStatus::Ok);
     EXPECT_EQ(api_.calls(), (std::vector<std::string>{"GetBitMode", "SetBitMode(0x4F,0x20)"}));
 
     api_.Fail("GetBitMode", kFtIoError);
-    EXPECT_EQ(link_.ReadPinByte(pins), kFtIoError);
+    EXPECT_EQ(link_.ReadPinByte(pins), PinStatus::Failed);
     EXPECT_EQ(link_.transport()->SerialNumber(), "A1");
+}
+
+TEST_F(UsbTransportTest, ConverterStatusesBecomeTheLinksPinStatuses) {
+    const std::pair<FtStatus, PinStatus> cases[] = {
+        {kFtNotSupported, PinStatus::NotSupported},
+        {kFtInvalidParameter, PinStatus::Failed},
+        {kFtInvalidHandle, PinStatus::Failed},
+    };
+    for (const auto& [converter, link] : cases) {
+        api_.Fail("SetBitMode", converter);
+        EXPECT_EQ(link_.SetPinByte(0x4F, kFtBitModeCbus), link) << converter;
+    }
 }
 
 } // namespace

@@ -32,8 +32,8 @@ public:
         count_ += static_cast<std::size_t>(r.count);
         return r;
     }
-    int ReadPinByte(std::uint8_t& pins) override { return inner_->ReadPinByte(pins); }
-    int SetPinByte(std::uint8_t mask, std::uint8_t mode) override {
+    PinStatus ReadPinByte(std::uint8_t& pins) override { return inner_->ReadPinByte(pins); }
+    PinStatus SetPinByte(std::uint8_t mask, std::uint8_t mode) override {
         return inner_->SetPinByte(mask, mode);
     }
 
@@ -71,13 +71,15 @@ public:
         at_ += n;
         return {static_cast<int>(n), false};
     }
-    IoResult Read(std::span<std::uint8_t> bytes) override { return ReadSome(bytes, 0); }
-    int Queued() override { return static_cast<int>(Arrived() - at_); }
-    int ReadPinByte(std::uint8_t& pins) override {
-        pins = 0;
-        return 0;
+    IoResult Read(std::span<std::uint8_t> bytes) override {
+        return ReadFirstThenRest(*this, bytes, waiter_);
     }
-    int SetPinByte(std::uint8_t, std::uint8_t) override { return 0; }
+    int Queued() override { return static_cast<int>(Arrived() - at_); }
+    PinStatus ReadPinByte(std::uint8_t& pins) override {
+        pins = 0;
+        return PinStatus::Ok;
+    }
+    PinStatus SetPinByte(std::uint8_t, std::uint8_t) override { return PinStatus::Ok; }
     // Reads that found nothing and waited.
     int waits() const { return waits_; }
 

@@ -1,6 +1,5 @@
 #include "service/sensor_power.h"
 
-#include "link/ft_status.h"
 #include "service_fixture.h"
 
 namespace flow::test {
@@ -17,19 +16,19 @@ public:
     }
     IoResult ReadSome(std::span<std::uint8_t>, int) override { return {}; }
     IoResult Read(std::span<std::uint8_t>) override { return {}; }
-    int ReadPinByte(std::uint8_t& value) override {
+    PinStatus ReadPinByte(std::uint8_t& value) override {
         value = pins;
         ++reads;
-        return failRead ? kFtIoError : kFtOk;
+        return failRead ? PinStatus::Failed : PinStatus::Ok;
     }
-    int SetPinByte(std::uint8_t mask, std::uint8_t mode) override {
+    PinStatus SetPinByte(std::uint8_t mask, std::uint8_t mode) override {
         sets.push_back({mask, mode});
         if (failingSets > 0) {
             --failingSets;
-            return kFtIoError;
+            return PinStatus::Failed;
         }
         pins = mask;
-        return kFtOk;
+        return PinStatus::Ok;
     }
     std::string SerialNumber() const override { return serial_; }
 

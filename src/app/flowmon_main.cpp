@@ -24,7 +24,8 @@ std::vector<Command> AllCommands() {
 void PrintHelp(const std::vector<Command>& commands) {
     std::cout
         << "Usage: flowmon [--port NAME|PATH | --usb N | --simulate] [--address N]\n"
-           "               [--retries N] [--lang de|en] [--home DIR] [--yes] COMMAND [ARGS]\n"
+           "               [--retries N] [--lang de|en] [--home DIR] [--yes]\n"
+           "               [--trace | --trace=FILE] COMMAND [ARGS]\n"
            "\n"
            "Monitor and configure the ultrasonic flow sensor from the command line.\n"
            "Status lines go to stderr, data to stdout. Exit status: 0 success,\n"
@@ -43,6 +44,10 @@ void PrintHelp(const std::vector<Command>& commands) {
            "                    (default: the executable's directory when it holds MONITOR.INI,\n"
            "                    else ~/.config/flowmonitor and the installed share/flowmonitor)\n"
            "  --yes             answer questions with the button that goes ahead\n"
+           "  --trace           write every byte exchanged with the sensor to stderr, a line\n"
+           "                    per transfer: milliseconds since the start, TX (to the sensor)\n"
+           "                    or RX (from it), the bytes in hex\n"
+           "  --trace=FILE      the same, appended to FILE\n"
            "\n"
            "Commands:\n";
     for (const Command& command : commands) {
@@ -73,6 +78,10 @@ int main(int argc, char** argv) {
     for (const Command& command : commands) {
         if (command.name == line->command) {
             flow::cli::Context context(line->options);
+            if (const flow::Outcome trace = context.StartTrace(); !trace) {
+                std::cerr << "flowmon: " << trace.reason() << '\n';
+                return flow::cli::kExitFailed;
+            }
             return command.run(context, line->args);
         }
     }

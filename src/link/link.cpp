@@ -6,8 +6,16 @@
 
 namespace flow {
 
+namespace {
+
+std::size_t Count(const IoResult& result) {
+    return static_cast<std::size_t>(std::max(result.count, 0));
+}
+
+} // namespace
+
 Link::Link(const Texts& texts, Reporter& reporter, Waiter& waiter)
-    : texts_(texts), reporter_(reporter), waiter_(waiter) {}
+    : trace(waiter), texts_(texts), reporter_(reporter), waiter_(waiter) {}
 
 void Link::Attach(std::unique_ptr<Transport> transport, InterfaceKind kind, std::string name) {
     transport_ = std::move(transport);
@@ -43,6 +51,7 @@ int Link::LinkWrite(int n) {
     }
     n = std::clamp(n, 0, static_cast<int>(TxBuf.size()));
     const IoResult result = transport_->Write({TxBuf.data(), static_cast<std::size_t>(n)});
+    trace.Record(WireTrace::Direction::ToSensor, {TxBuf.data(), Count(result)});
     if (result.fault) {
         LinkFault();
     }
@@ -59,6 +68,7 @@ int Link::LinkRead(int n) {
         return 0;
     }
     const IoResult result = transport_->Read({RxBuf.data(), static_cast<std::size_t>(n)});
+    trace.Record(WireTrace::Direction::FromSensor, {RxBuf.data(), Count(result)});
     if (result.fault) {
         LinkFault();
         return 0;

@@ -4,6 +4,7 @@
 #include "core/texts.h"
 #include "core/waiter.h"
 #include "link/transport.h"
+#include "link/wire_trace.h"
 
 #include <array>
 #include <cstdint>
@@ -65,6 +66,8 @@ public:
     // Asked by a memory walk before each block: true ends the walk there, with the block before
     // finished, so that the user can stop a long write without cutting a block in two.
     std::function<bool()> StopBetweenBlocks;
+    // Every byte written and read, when switched on.
+    WireTrace trace;
 
 private:
     // The interface is gone or was never opened: report it and stop the measurement.

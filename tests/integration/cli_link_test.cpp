@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
 namespace flow::test {
 namespace {
 
@@ -91,6 +98,69 @@ TEST(FlowmonLink, SimulatorOnAPseudoTerminalAnswers) {
                                              "--port", sim.path(), "--address", "2", "ping"});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Says(result, "Ping: okay, has been done successfully")) << result.err;
+}
+
+// The transfers of a wire trace without their times ("TX F1 00 05"), after checking that every
+// line starts with a time that never goes back.
+std::vector<std::string> Transfers(const std::string& trace) {
+    std::vector<std::string> transfers;
+    long long last = 0;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        long long ms = -1;
+        std::string rest;
+        fields >> ms >> std::ws;
+        std::getline(fields, rest);
+        if (ms < 0 || !(rest.starts_with("TX ") || rest.starts_with("RX "))) {
+            continue;
+        }
+        EXPECT_GE(ms, last) << line;
+        last = ms;
+        transfers.push_back(rest);
+    }
+    return transfers;
+}
+
+TEST(FlowmonLink, TraceFileGetsEveryTransferOfEachRunAppended) {
+    const std::string file =
+        testing::TempDir() + "flowmon_trace_" + std::to_string(::getpid()) + ".txt";
+    std::remove(file.c_str());
+    for (int run = 0; run < 2; ++run) {
+        PtyPeer peer({{5, Bytes{0x13}}});
+        const ProcessResult result = Flowmon(peer, {"--address", "3", "--trace=" + file, "ping"});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.err.find(" TX "), std::string::npos) << "the trace goes to the file";
+    }
+    std::ifstream in(file);
+    const std::string trace{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(Transfers(trace), (std::vector<std::string>{"TX F3 00 05 29 1E", "RX 13",
+                                                          "TX F3 00 05 29 1E", "RX 13"}))
+        << trace;
+    std::remove(file.c_str());
+
+    const ProcessResult unwritable =
+        RunProcess({FLOWMON_PATH, "--trace=/nonexistent/trace.txt", "--simulate", "ping"});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(Says(unwritable, "flowmon: /nonexistent/trace.txt: No such file or directory"))
+        << unwritable.err;
+}
+
+TEST(FlowmonLink, TraceOfIdentOnTheSimulatorHoldsRequestAndAnswer) {
+    SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
+    ASSERT_FALSE(sim.path().empty());
+    const ProcessResult result = RunProcess({FLOWMON_PATH, "--lang", "en", "--home", "/nonexistent",
+                                             "--port", sim.path(), "--trace", "ident"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    const std::vector<std::string> transfers = Transfers(result.err);
+    // The boot loader's identification, asked of address 1, and its answer: a frame of 0x15
+    // bytes that echoes the command.
+    const auto request = std::ranges::find(transfers, "TX F1 00 05 15 26");
+    ASSERT_NE(request, transfers.end()) << result.err;
+    ASSERT_NE(request + 1, transfers.end()) << result.err;
+    const std::string& answer = request[1];
+    EXPECT_TRUE(answer.starts_with("RX F1 00 15 15 ")) << result.err;
+    EXPECT_EQ(answer.size(), std::string("RX").size() + 0x15 * std::string(" 00").size());
 }
 
 TEST(FlowmonLink, PortsListsWithoutOpening) {

@@ -47,6 +47,22 @@ Context::Context(const GlobalOptions& globalOptions)
     reporter.setListener(&listener);
 }
 
+Outcome Context::StartTrace() {
+    if (!options.trace) {
+        return {};
+    }
+    if (options.trace->empty()) {
+        link.trace.Start([this](std::string_view line) { err << line << std::flush; });
+        return {};
+    }
+    if (const std::error_code error = traceFile_.Open(*options.trace)) {
+        return Outcome::Failed(*options.trace + ": " + error.message());
+    }
+    // A line that cannot be written is left out; the trace goes on with the next.
+    link.trace.Start([this](std::string_view line) { traceFile_.Append(line); });
+    return {};
+}
+
 bool Context::ReadConfig() {
     if (!configRead_) {
         configRead_ = ReadConfigFromFile(FindFileNoCase(home.config, kConfigFileName), settings,

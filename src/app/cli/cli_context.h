@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/cli_options.h"
+#include "core/append_file.h"
+#include "core/outcome.h"
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "core/reporter.h"
@@ -60,6 +62,8 @@ struct Context {
     Link link{texts, reporter, waiter};
     Interfaces interfaces{link, prompts, backends};
 
+    // Starts the trace --trace asks for; fails when its file cannot be opened.
+    Outcome StartTrace();
     // Reads MONITOR.INI from the home directory once; --lang overrides its language.
     bool ReadConfig();
     // The interfaces the options name, or with none named, those of the machine; the first
@@ -83,6 +87,7 @@ private:
     // Puts the interfaces the options name into the list, and says whether the machine's count.
     void NameInterfaces();
 
+    AppendFile traceFile_;
     std::optional<bool> configRead_;
     std::optional<SensorTypes> types_;
     bool addressReplacedSaid_ = false;

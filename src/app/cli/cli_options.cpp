@@ -91,6 +91,14 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& argv) {
                 return Outcome::Failed("--lang needs de or en");
             }
             o.language = *v == "de" ? Language::German : Language::English;
+        } else if (arg == "--trace") {
+            o.trace = "";
+        } else if (arg.starts_with("--trace=")) {
+            // The file only with '=': a word after a bare --trace is the command.
+            o.trace = arg.substr(std::string_view("--trace=").size());
+            if (o.trace->empty()) {
+                return Outcome::Failed("--trace= needs a file name");
+            }
         } else if (arg == "--home") {
             auto v = value(arg);
             if (!v) {

@@ -19,6 +19,9 @@ struct GlobalOptions {
     std::optional<int> retries;          // --retries N: over MONITOR.INI's RETRIES=
     std::optional<Language> language;
     std::optional<std::string> home;
+    // --trace: every byte on the line to stderr (an empty name), or with --trace=FILE appended
+    // to FILE.
+    std::optional<std::string> trace;
     bool yes = false;
     bool help = false;
 };

@@ -80,5 +80,30 @@ TEST_F(LinkTest, DeviceThatVanishesDuringAReadIsClosedAndReported) {
     EXPECT_EQ(link_.InterfaceName(), "ttyS0");
 }
 
+TEST_F(LinkTest, TraceHoldsEveryTransferWithItsTimeAndDirection) {
+    std::string trace;
+    waiter_.Wait(500);
+    link_.trace.Start([&](std::string_view line) { trace += line; });
+    auto& transport = Attach(InterfaceKind::Serial);
+    transport.ReplyAfterWrite({0x13, 0xAB}, 20);
+    link_.TxBuf[0] = 0xF3;
+    link_.TxBuf[1] = 0x00;
+    link_.TxBuf[2] = 0x05;
+    EXPECT_EQ(link_.LinkWrite(3), 3);
+    EXPECT_EQ(link_.LinkRead(2), 2);
+    // A read is written when it ends: this one waits out the time-out for its second byte.
+    transport.ReplyAfterWrite({0x11}, 5);
+    Send();
+    EXPECT_EQ(link_.LinkRead(2), 1);
+    // A read that got nothing leaves no line; a switched-off trace takes none.
+    EXPECT_EQ(link_.LinkRead(1), 0);
+    link_.trace.Start({});
+    Send();
+    EXPECT_EQ(trace, "       0 TX F3 00 05\n"
+                     "      20 RX 13 AB\n"
+                     "      20 TX F1\n"
+                     "    2725 RX 11\n");
+}
+
 } // namespace
 } // namespace flow

@@ -101,7 +101,7 @@ TEST(FlowmonLink, SimulatorOnAPseudoTerminalAnswers) {
 }
 
 // The transfers of a wire trace without their times ("TX F1 00 05"), after checking that every
-// line starts with a time that never goes back.
+// line starts with a time that never goes back within one run.
 std::vector<std::string> Transfers(const std::string& trace) {
     std::vector<std::string> transfers;
     long long last = 0;
@@ -115,7 +115,9 @@ std::vector<std::string> Transfers(const std::string& trace) {
         if (ms < 0 || !(rest.starts_with("TX ") || rest.starts_with("RX "))) {
             continue;
         }
-        EXPECT_GE(ms, last) << line;
+        // A second run appended to the same file starts its clock afresh.
+        const bool nextRun = rest.starts_with("TX ") && ms < last;
+        EXPECT_TRUE(ms >= last || nextRun) << line;
         last = ms;
         transfers.push_back(rest);
     }
@@ -142,8 +144,8 @@ TEST(FlowmonLink, TraceFileGetsEveryTransferOfEachRunAppended) {
     const ProcessResult unwritable =
         RunProcess({FLOWMON_PATH, "--trace=/nonexistent/trace.txt", "--simulate", "ping"});
     EXPECT_EQ(unwritable.exitCode, 1);
-    EXPECT_TRUE(Says(unwritable, "flowmon: /nonexistent/trace.txt: No such file or directory"))
-        << unwritable.err;
+    // The reason is the system's, in the user's language.
+    EXPECT_TRUE(unwritable.err.starts_with("flowmon: /nonexistent/trace.txt: ")) << unwritable.err;
 }
 
 TEST(FlowmonLink, TraceOfIdentOnTheSimulatorHoldsRequestAndAnswer) {

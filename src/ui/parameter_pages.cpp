@@ -4,21 +4,18 @@
 #include "core/format.h"
 #include "core/main_text_ids.h"
 #include "sensor/parameter_file_commands.h"
-#include "ui/field_width.h"
+#include "ui/parameter_binders.h"
 #include "ui/qt_text.h"
 #include "ui/title_rows.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -55,11 +52,6 @@ QString LabelName(std::string_view name) {
         }
     }
     return "L" + Name(name);
-}
-
-// Panels show whether they can be clicked by the colour of their caption.
-void ColourPanel(QPushButton* panel, bool enabled) {
-    panel->setStyleSheet(enabled ? "color: #000080" : "color: #808080");
 }
 
 QTableWidgetItem* Cell(QTableWidget* grid, int row, int column) {
@@ -138,48 +130,12 @@ void ParameterPages::BuildGroups(const PageLookup& page) {
 void ParameterPages::BuildControl(const ParameterControl& control) {
     QGroupBox* box = group(control.place.group);
     auto* layout = static_cast<QGridLayout*>(box->layout());
-    QWidget* field = nullptr;
+    const ControlBinder& binder = BinderFor(control.kind);
+    QWidget* field = binder.Create(box, this, [this](QObject* sender) { EditChange(sender); });
     QLabel* label = nullptr;
-    switch (control.kind) {
-    case ControlKind::IntegerEdit:
-    case ControlKind::RealEdit: {
-        auto* edit = new QLineEdit(box);
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit] { EditChange(edit); });
-        field = edit;
-        break;
-    }
-    case ControlKind::Selection: {
-        auto* combo = new QComboBox(box);
-        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] { EditChange(combo); });
-        field = combo;
-        break;
-    }
-    case ControlKind::CheckBox: {
-        auto* check = new QCheckBox(box);
-        connect(check, &QCheckBox::toggled, this, [this, check] { EditChange(check); });
-        field = check;
-        break;
-    }
-    case ControlKind::CheckList: {
-        auto* list = new QListWidget(box);
-        connect(list, &QListWidget::itemChanged, this, [this, list] { EditChange(list); });
-        field = list;
-        break;
-    }
-    case ControlKind::Panel:
-    case ControlKind::Button: {
-        auto* button = new QPushButton(box);
-        connect(button, &QPushButton::clicked, this, [this, button] { EditChange(button); });
-        field = button;
-        break;
-    }
-    }
     field->setObjectName(Name(control.name));
-    const bool ownText =
-        control.kind == ControlKind::CheckBox || control.kind == ControlKind::Button;
     const int column = 2 * control.place.column;
-    if (ownText) {
+    if (binder.Caption() == CaptionPlace::Inside) {
         layout->addWidget(field, control.place.row, column + 1);
     } else if (control.place.caption == 0) {
         // Without a caption the field takes the label's room too.
@@ -188,9 +144,7 @@ void ParameterPages::BuildControl(const ParameterControl& control) {
         label = new QLabel(box);
         label->setObjectName(LabelName(control.name));
         label->setBuddy(field);
-        if (control.kind == ControlKind::CheckList) {
-            // A check list is as wide as its longest item; its caption above it keeps the group
-            // from growing by the caption's width too.
+        if (binder.Caption() == CaptionPlace::Above) {
             auto* captioned = new QVBoxLayout;
             captioned->addWidget(label);
             captioned->addWidget(field);
@@ -202,7 +156,7 @@ void ParameterPages::BuildControl(const ParameterControl& control) {
         widgets_.emplace(label->objectName().toStdString(), label);
     }
     widgets_.emplace(std::string(control.name), field);
-    bound_.push_back({&control, field, label});
+    bound_.push_back({&control, &binder, field, label});
 }
 
 void ParameterPages::BuildCalibrationExtras() {
@@ -303,19 +257,7 @@ void ParameterPages::UpdateCaptions() {
         group(spec.name)->setTitle(QtText(texts.LangText(spec.caption)));
     }
     for (const Bound& bound : bound_) {
-        const ParameterControl& control = *bound.control;
-        if (auto* combo = qobject_cast<QComboBox*>(bound.widget)) {
-            combo->clear();
-            combo->addItems(CommaTextItems(texts.LangText(control.itemsText)));
-        } else if (auto* list = qobject_cast<QListWidget*>(bound.widget)) {
-            list->clear();
-            for (const QString& text : CommaTextItems(texts.LangText(control.itemsText))) {
-                auto* item = new QListWidgetItem(text, list);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(Qt::Unchecked);
-            }
-            FitCheckList(list);
-        }
+        bound.binder->ShowItems(bound.widget, *bound.control, texts);
     }
     warning_->setText(QtText(texts.LangText(MainTextId::PageWarning)));
     const std::array<std::pair<const char*, int>, 3> hints{{
@@ -416,46 +358,13 @@ bool ParameterPages::ShowControl(const Bound& bound, const DisplayContext& displ
         // A grey label tells which fields cannot be changed before the user tries.
         bound.label->setEnabled(enabled);
     }
-    switch (control.kind) {
-    case ControlKind::IntegerEdit:
-    case ControlKind::RealEdit: {
-        auto* edit = static_cast<QLineEdit*>(bound.widget);
-        edit->setText(text);
-        // Wide enough for every value it may show, in the unit and language of the moment.
-        QStringList shown;
-        for (const std::string& value : ShownTexts(control, record, display, texts)) {
-            shown << QString::fromStdString(value);
-        }
-        edit->setMinimumWidth(LineEditWidth(edit, shown));
-        break;
-    }
-    case ControlKind::Selection:
-        static_cast<QComboBox*>(bound.widget)
-            ->setCurrentIndex(SelectedItem(control, record, texts));
-        break;
-    case ControlKind::CheckBox: {
-        auto* check = static_cast<QCheckBox*>(bound.widget);
-        check->setText(caption);
-        check->setChecked(text == "1");
-        break;
-    }
-    case ControlKind::CheckList: {
-        auto* list = static_cast<QListWidget*>(bound.widget);
-        for (int i = 0; i < list->count() && i < text.size(); ++i) {
-            list->item(i)->setCheckState(text[i] == '1' ? Qt::Checked : Qt::Unchecked);
-        }
-        break;
-    }
-    case ControlKind::Panel: {
-        auto* panel = static_cast<QPushButton*>(bound.widget);
-        panel->setText(text);
-        ColourPanel(panel, enabled);
-        break;
-    }
-    case ControlKind::Button:
-        static_cast<QPushButton*>(bound.widget)->setText(caption);
-        break;
-    }
+    bound.binder->Show(bound.widget, {.control = control,
+                                      .record = record,
+                                      .display = display,
+                                      .texts = texts,
+                                      .text = text,
+                                      .caption = caption,
+                                      .enabled = enabled});
     return true;
 }
 
@@ -523,34 +432,7 @@ void ParameterPages::EditChange(QObject* sender) {
     }
     const DisplayContext display = Display();
     if (bound != bound_.end() && HandledFor(*bound->control, display.type)) {
-        const ParameterControl& control = *bound->control;
-        ParameterRecord& record = Dialog();
-        switch (control.kind) {
-        case ControlKind::IntegerEdit:
-        case ControlKind::RealEdit:
-            ApplyText(control, record, static_cast<QLineEdit*>(bound->widget)->text().toStdString(),
-                      display, context_.texts);
-            break;
-        case ControlKind::Selection:
-            ApplySelection(control, record, static_cast<QComboBox*>(bound->widget)->currentIndex());
-            break;
-        case ControlKind::CheckBox:
-            ApplyCheck(control, record, static_cast<QCheckBox*>(bound->widget)->isChecked());
-            break;
-        case ControlKind::CheckList: {
-            auto* list = static_cast<QListWidget*>(bound->widget);
-            std::vector<bool> checked;
-            for (int i = 0; i < list->count(); ++i) {
-                checked.push_back(list->item(i)->checkState() == Qt::Checked);
-            }
-            ApplyCheckList(control, record, checked);
-            break;
-        }
-        case ControlKind::Panel:
-        case ControlKind::Button:
-            ApplyClick(control, record, display.type);
-            break;
-        }
+        bound->binder->Take(bound->widget, *bound->control, Dialog(), display, context_.texts);
     } else if (lin != linGrids_.end()) {
         TakeLinGrid(*lin);
     }

@@ -25,6 +25,8 @@ class QWidget;
 
 namespace flow::ui {
 
+class ControlBinder;
+
 // The parameter pages, built from the control table: every control of a row stands in its
 // group box by its place; UpdateDialog shows DialogParameters in all of them and EditChange
 // takes an entry back. The linearisation grids and the protocol 11 list of the calibration and
@@ -70,6 +72,7 @@ protected:
 private:
     struct Bound {
         const ParameterControl* control;
+        const ControlBinder* binder;
         QWidget* widget;
         QLabel* label; // nullptr for check boxes and buttons
     };

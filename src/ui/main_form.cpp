@@ -203,15 +203,23 @@ void TMainForm::FormCreate() {
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(kTimer2IntervalMs);
     connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
-    monitor_ = new MonitorPage(page("TSMonitor"), page("TSTable"), store_, settings_, texts_,
-                               {action("ALStart"), action("ALStop"), action("ALClear")});
+    monitor_ = new MonitorPage(
+        page("TSMonitor"), page("TSTable"), store_, settings_, texts_,
+        {.start = action("ALStart"), .stop = action("ALStop"), .clear = action("ALClear")});
     store_.setListener(monitor_);
     cycle_.setVolAutoReset([this] { return monitor_->volAutoReset(); });
-    zeroPower_ =
-        new ZeroPowerPanel({link_, prompts_, settings_, types_, cycle_}, texts_,
-                           {action("ALGetZero"), action("ALSetZero"), action("ALSetZeroAbs"),
-                            action("ALSetZeroRel"), action("ALPowerOn")},
-                           page("TSMonitor"));
+    zeroPower_ = new ZeroPowerPanel({.link = link_,
+                                     .prompts = prompts_,
+                                     .settings = settings_,
+                                     .types = types_,
+                                     .cycle = cycle_},
+                                    texts_,
+                                    {.get = action("ALGetZero"),
+                                     .automatic = action("ALSetZero"),
+                                     .absolute = action("ALSetZeroAbs"),
+                                     .relative = action("ALSetZeroRel"),
+                                     .power = action("ALPowerOn")},
+                                    page("TSMonitor"));
     monitor_->AddRow(zeroPower_);
 
     for (const std::string& port : options_.ports) {
@@ -275,9 +283,14 @@ void TMainForm::FormCreate() {
         types_.ApplyCurrentType(settings_);
         UpdateVersion();
     });
-    ident_ = new IdentPage(
-        page("TSIdent"), {link_, memory_, types_, settings_, prompts_, [this] { ALStopExecute(); }},
-        texts_, action("ALIdent"));
+    ident_ = new IdentPage(page("TSIdent"),
+                           {.link = link_,
+                            .memory = memory_,
+                            .types = types_,
+                            .settings = settings_,
+                            .prompts = prompts_,
+                            .ALStop = [this] { ALStopExecute(); }},
+                           texts_, action("ALIdent"));
     monitor_->AddControl(ident_->CreateDeviceAddressBox(page("TSMonitor")));
     connect(action("ALDownload"), &QAction::triggered, this, [this] {
         BootStartClick();
@@ -333,15 +346,29 @@ void TMainForm::OpenAt(QSize size) {
 }
 
 void TMainForm::CreateParameterPages() {
-    parameterPages_ =
-        new ParameterPages([this](std::string_view name) { return page(name); },
-                           {parameters_, types_, settings_, texts_, reporter_, prompts_}, this);
-    parameterCommands_ =
-        new ParameterCommandsView(page("TSSet"), *parameterPages_,
-                                  {link_, memory_, parameters_, prompts_, files_, types_, settings_,
-                                   options_.home.data, [this] { ALStopExecute(); }, waiter_},
-                                  {action("ALReadParameter"), action("ALWriteParameter"),
-                                   action("ALVerifyParameter"), action("ALSetStandard")});
+    parameterPages_ = new ParameterPages([this](std::string_view name) { return page(name); },
+                                         {.state = parameters_,
+                                          .types = types_,
+                                          .settings = settings_,
+                                          .texts = texts_,
+                                          .reporter = reporter_,
+                                          .prompts = prompts_},
+                                         this);
+    parameterCommands_ = new ParameterCommandsView(page("TSSet"), *parameterPages_,
+                                                   {.link = link_,
+                                                    .memory = memory_,
+                                                    .state = parameters_,
+                                                    .prompts = prompts_,
+                                                    .files = files_,
+                                                    .types = types_,
+                                                    .settings = settings_,
+                                                    .home = options_.home.data,
+                                                    .ALStop = [this] { ALStopExecute(); },
+                                                    .waiter = waiter_},
+                                                   {.read = action("ALReadParameter"),
+                                                    .write = action("ALWriteParameter"),
+                                                    .verify = action("ALVerifyParameter"),
+                                                    .standard = action("ALSetStandard")});
     p11Selection_ =
         new P11SelectionView(page("TSMonSettings"), serialVarSlots_, parameters_, texts_);
     connect(parameterPages_, &ParameterPages::showPage, this,
@@ -356,29 +383,42 @@ void TMainForm::CreateParameterPages() {
 
 void TMainForm::CreateTestTabs() {
     calTest_ = new CalTestTab(
-        page("TSMeas"), texts_, {action("ALTestStart"), action("ALTestStop"), action("ALTestSave")},
-        {[this] { BTTestP11PrepareClick(); },
-         [this] { pageControl("PC1")->setCurrentWidget(page("TSMonitor")); }});
+        page("TSMeas"), texts_,
+        {.start = action("ALTestStart"),
+         .stop = action("ALTestStop"),
+         .save = action("ALTestSave")},
+        {.P11Prepare = [this] { BTTestP11PrepareClick(); },
+         .showMonitor = [this] { pageControl("PC1")->setCurrentWidget(page("TSMonitor")); }});
     store_.setNewMeasValue([this](const MeasRecord& record) { calTest_->NewMeasValue(record); });
-    debug_ =
-        new DebugTabs(page("TSDebug"), page("TSM0Tab"),
-                      {link_, memory_, settings_, types_,
-                       [this] {
-                           const ParameterRecord& r = parameters_.DialogParameters;
-                           return M0Gains{r.M0_max_gain, r.M0_gain_step};
-                       }},
-                      texts_, {action("ALSetBreak"), action("ALGetBreak"), action("ALReadM0Tab")});
+    debug_ = new DebugTabs(page("TSDebug"), page("TSM0Tab"),
+                           {.link = link_,
+                            .memory = memory_,
+                            .settings = settings_,
+                            .types = types_,
+                            .gains =
+                                [this] {
+                                    const ParameterRecord& r = parameters_.DialogParameters;
+                                    return M0Gains{r.M0_max_gain, r.M0_gain_step};
+                                }},
+                           texts_,
+                           {.setBreak = action("ALSetBreak"),
+                            .getBreak = action("ALGetBreak"),
+                            .readM0Tab = action("ALReadM0Tab")});
     // A new identification brings new M0 table addresses.
     connect(action("ALIdent"), &QAction::triggered, debug_, &DebugTabs::UpdateDialog);
     converterCal_ = new ConverterCalTabs(
         page("TSUSBConv"), page("TSTestCal"),
-        {link_, settings_, types_, [this]() -> SensorPower& { return zeroPower_->power(); },
-         [this](const std::array<TmpOutputCal, 2>& outputs) {
-             CopyTmpCalToRecord(outputs, parameters_.DialogParameters);
-             parameterPages_->UpdateDialog();
-             parameterCommands_->ALWriteParameterExecute(WriteSender::BTSetCalCurrT);
-         }},
-        texts_, {action("ALPowerOn"), action("ALTestInput")});
+        {.link = link_,
+         .settings = settings_,
+         .types = types_,
+         .power = [this]() -> SensorPower& { return zeroPower_->power(); },
+         .writeCalibration =
+             [this](const std::array<TmpOutputCal, 2>& outputs) {
+                 CopyTmpCalToRecord(outputs, parameters_.DialogParameters);
+                 parameterPages_->UpdateDialog();
+                 parameterCommands_->ALWriteParameterExecute(WriteSender::BTSetCalCurrT);
+             }},
+        texts_, {.power = action("ALPowerOn"), .testInput = action("ALTestInput")});
     typeImage_ = new TypeImageTabs(page("TSTypeOfSensor"), page("TSImage"), types_, files_, texts_,
                                    reporter_);
     connect(typeImage_, &TypeImageTabs::typesChanged, this, [this] {

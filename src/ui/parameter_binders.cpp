@@ -9,20 +9,27 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <map>
 #include <vector>
 
 namespace flow::ui {
 
 namespace {
 
+// A new widget of the pages whose `signal` reports a change by the user.
+template <typename Widget, typename Signal>
+Widget* Connected(QWidget* parent, QObject* receiver, Signal signal,
+                  const ControlBinder::Changed& changed) {
+    auto* widget = new Widget(parent);
+    QObject::connect(widget, signal, receiver, [changed, widget] { changed(widget); });
+    return widget;
+}
+
 // Integer and real edits: a typed entry is taken when the user leaves the field or presses Enter.
 class EditBinder final : public ControlBinder {
 public:
     QWidget* Create(QWidget* parent, QObject* receiver, const Changed& changed) const override {
-        auto* edit = new QLineEdit(parent);
-        QObject::connect(edit, &QLineEdit::editingFinished, receiver,
-                         [changed, edit] { changed(edit); });
-        return edit;
+        return Connected<QLineEdit>(parent, receiver, &QLineEdit::editingFinished, changed);
     }
     void Show(QWidget* widget, const ControlView& view) const override {
         auto* edit = static_cast<QLineEdit*>(widget);
@@ -35,20 +42,19 @@ public:
         }
         edit->setMinimumWidth(LineEditWidth(edit, shown));
     }
-    void Take(const QWidget* widget, const ParameterControl& control, ParameterRecord& record,
-              const DisplayContext& display, const Texts& texts) const override {
-        ApplyText(control, record, static_cast<const QLineEdit*>(widget)->text().toStdString(),
-                  display, texts);
+    void Take(const QWidget* widget, const ControlEntry& entry) const override {
+        ApplyText(entry.control, entry.record,
+                  static_cast<const QLineEdit*>(widget)->text().toStdString(), entry.display,
+                  entry.texts);
     }
 };
 
 class SelectionBinder final : public ControlBinder {
 public:
     QWidget* Create(QWidget* parent, QObject* receiver, const Changed& changed) const override {
-        auto* combo = new QComboBox(parent);
+        auto* combo =
+            Connected<QComboBox>(parent, receiver, &QComboBox::currentIndexChanged, changed);
         combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-        QObject::connect(combo, &QComboBox::currentIndexChanged, receiver,
-                         [changed, combo] { changed(combo); });
         return combo;
     }
     void ShowItems(QWidget* widget, const ParameterControl& control,
@@ -61,19 +67,16 @@ public:
         static_cast<QComboBox*>(widget)->setCurrentIndex(
             SelectedItem(view.control, view.record, view.texts));
     }
-    void Take(const QWidget* widget, const ParameterControl& control, ParameterRecord& record,
-              const DisplayContext& /*display*/, const Texts& /*texts*/) const override {
-        ApplySelection(control, record, static_cast<const QComboBox*>(widget)->currentIndex());
+    void Take(const QWidget* widget, const ControlEntry& entry) const override {
+        ApplySelection(entry.control, entry.record,
+                       static_cast<const QComboBox*>(widget)->currentIndex());
     }
 };
 
 class CheckBoxBinder final : public ControlBinder {
 public:
     QWidget* Create(QWidget* parent, QObject* receiver, const Changed& changed) const override {
-        auto* check = new QCheckBox(parent);
-        QObject::connect(check, &QCheckBox::toggled, receiver,
-                         [changed, check] { changed(check); });
-        return check;
+        return Connected<QCheckBox>(parent, receiver, &QCheckBox::toggled, changed);
     }
     CaptionPlace Caption() const override { return CaptionPlace::Inside; }
     void Show(QWidget* widget, const ControlView& view) const override {
@@ -81,19 +84,15 @@ public:
         check->setText(view.caption);
         check->setChecked(view.text == "1");
     }
-    void Take(const QWidget* widget, const ParameterControl& control, ParameterRecord& record,
-              const DisplayContext& /*display*/, const Texts& /*texts*/) const override {
-        ApplyCheck(control, record, static_cast<const QCheckBox*>(widget)->isChecked());
+    void Take(const QWidget* widget, const ControlEntry& entry) const override {
+        ApplyCheck(entry.control, entry.record, static_cast<const QCheckBox*>(widget)->isChecked());
     }
 };
 
 class CheckListBinder final : public ControlBinder {
 public:
     QWidget* Create(QWidget* parent, QObject* receiver, const Changed& changed) const override {
-        auto* list = new QListWidget(parent);
-        QObject::connect(list, &QListWidget::itemChanged, receiver,
-                         [changed, list] { changed(list); });
-        return list;
+        return Connected<QListWidget>(parent, receiver, &QListWidget::itemChanged, changed);
     }
     // A check list is as wide as its longest item; its caption above it keeps the group from
     // growing by the caption's width too.
@@ -115,14 +114,13 @@ public:
             list->item(i)->setCheckState(view.text[i] == '1' ? Qt::Checked : Qt::Unchecked);
         }
     }
-    void Take(const QWidget* widget, const ParameterControl& control, ParameterRecord& record,
-              const DisplayContext& /*display*/, const Texts& /*texts*/) const override {
+    void Take(const QWidget* widget, const ControlEntry& entry) const override {
         const auto* list = static_cast<const QListWidget*>(widget);
         std::vector<bool> checked;
         for (int i = 0; i < list->count(); ++i) {
             checked.push_back(list->item(i)->checkState() == Qt::Checked);
         }
-        ApplyCheckList(control, record, checked);
+        ApplyCheckList(entry.control, entry.record, checked);
     }
 };
 
@@ -130,14 +128,10 @@ public:
 class ClickBinder : public ControlBinder {
 public:
     QWidget* Create(QWidget* parent, QObject* receiver, const Changed& changed) const override {
-        auto* button = new QPushButton(parent);
-        QObject::connect(button, &QPushButton::clicked, receiver,
-                         [changed, button] { changed(button); });
-        return button;
+        return Connected<QPushButton>(parent, receiver, &QPushButton::clicked, changed);
     }
-    void Take(const QWidget* /*widget*/, const ParameterControl& control, ParameterRecord& record,
-              const DisplayContext& display, const Texts& /*texts*/) const override {
-        ApplyClick(control, record, display.type);
+    void Take(const QWidget* /*widget*/, const ControlEntry& entry) const override {
+        ApplyClick(entry.control, entry.record, entry.display.type);
     }
 };
 
@@ -168,22 +162,13 @@ const ControlBinder& BinderFor(ControlKind kind) {
     static const CheckListBinder checkList;
     static const PanelBinder panel;
     static const ButtonBinder button;
-    switch (kind) {
-    case ControlKind::IntegerEdit:
-    case ControlKind::RealEdit:
-        return edit;
-    case ControlKind::Selection:
-        return selection;
-    case ControlKind::CheckBox:
-        return checkBox;
-    case ControlKind::CheckList:
-        return checkList;
-    case ControlKind::Panel:
-        return panel;
-    case ControlKind::Button:
-        return button;
-    }
-    return edit;
+    static const std::map<ControlKind, const ControlBinder*> binders{
+        {ControlKind::IntegerEdit, &edit},    {ControlKind::RealEdit, &edit},
+        {ControlKind::Selection, &selection}, {ControlKind::CheckBox, &checkBox},
+        {ControlKind::CheckList, &checkList}, {ControlKind::Panel, &panel},
+        {ControlKind::Button, &button},
+    };
+    return *binders.at(kind);
 }
 
 } // namespace flow::ui

@@ -30,6 +30,14 @@ struct ControlView {
     bool enabled;
 };
 
+// Where a control's change goes.
+struct ControlEntry {
+    const ParameterControl& control;
+    ParameterRecord& record;
+    const DisplayContext& display;
+    const Texts& texts;
+};
+
 // Ties one kind of control of the table to its widget: makes the widget, shows the dialog record
 // in it and takes the user's change back into the record. A new kind of control is one binder.
 class ControlBinder {
@@ -45,9 +53,7 @@ public:
     virtual void ShowItems(QWidget* /*widget*/, const ParameterControl& /*control*/,
                            const Texts& /*texts*/) const {}
     virtual void Show(QWidget* widget, const ControlView& view) const = 0;
-    virtual void Take(const QWidget* widget, const ParameterControl& control,
-                      ParameterRecord& record, const DisplayContext& display,
-                      const Texts& texts) const = 0;
+    virtual void Take(const QWidget* widget, const ControlEntry& entry) const = 0;
 };
 
 const ControlBinder& BinderFor(ControlKind kind);

@@ -432,7 +432,10 @@ void ParameterPages::EditChange(QObject* sender) {
     }
     const DisplayContext display = Display();
     if (bound != bound_.end() && HandledFor(*bound->control, display.type)) {
-        bound->binder->Take(bound->widget, *bound->control, Dialog(), display, context_.texts);
+        bound->binder->Take(bound->widget, {.control = *bound->control,
+                                            .record = Dialog(),
+                                            .display = display,
+                                            .texts = context_.texts});
     } else if (lin != linGrids_.end()) {
         TakeLinGrid(*lin);
     }

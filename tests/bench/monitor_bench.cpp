@@ -141,7 +141,7 @@ void BM_PerTickPath(benchmark::State& state) {
     QAction stop;
     QAction clear;
     MonitorPage monitor(&monitorPage, &tablePage, s.store, s.settings, s.texts,
-                        {&start, &stop, &clear});
+                        {.start = &start, .stop = &stop, .clear = &clear});
     s.store.setListener(&monitor);
     monitorPage.resize(monitorPage.sizeHint());
     monitorPage.show();

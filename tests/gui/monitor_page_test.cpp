@@ -47,8 +47,9 @@ protected:
     QAction start_;
     QAction stop_;
     QAction clear_;
-    MonitorPage monitor_{&monitorPage_, &tablePage_, store_,
-                         settings_,     texts_,      {&start_, &stop_, &clear_}};
+    MonitorPage monitor_{&monitorPage_, &tablePage_,
+                         store_,        settings_,
+                         texts_,        {.start = &start_, .stop = &stop_, .clear = &clear_}};
 };
 
 TEST_F(MonitorPageTest, RefreshesWithinAFrameShowTogetherAsTheNewest) {

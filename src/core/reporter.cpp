@@ -4,7 +4,7 @@
 
 namespace flow {
 
-void Reporter::ShowStatus(int panel, std::string_view text) {
+void Reporter::ShowStatus(int panel, std::string_view text, ReportKind kind) {
     if (panel < 0 || panel >= static_cast<int>(panels_.size())) {
         return;
     }
@@ -13,11 +13,11 @@ void Reporter::ShowStatus(int panel, std::string_view text) {
         listener_->PanelChanged(panel, panels_[static_cast<std::size_t>(panel)]);
     }
     if (panel == kResultPanel) {
-        AddMessage(text);
+        AddMessage(text, kind);
     }
 }
 
-void Reporter::AddMessage(std::string_view text) {
+void Reporter::AddMessage(std::string_view text, ReportKind kind) {
     const std::size_t before = messages_.lines().size();
     const bool cleared =
         messages_.Add(std::string(text), texts_.LangText(MainTextId::TooManyMessages),
@@ -31,8 +31,11 @@ void Reporter::AddMessage(std::string_view text) {
         listener_->MessagesCleared();
         first = 0;
     }
+    // Beside the text the lines hold only the notices of a full window: the one that it was
+    // cleared stands first after clearing, the one that it fills up right after the text.
+    const std::size_t added = cleared ? 1 : before;
     for (std::size_t i = first; i < lines.size(); ++i) {
-        listener_->MessageAdded(lines[i]);
+        listener_->MessageAdded(lines[i], i == added ? kind : ReportKind::Warning);
     }
 }
 

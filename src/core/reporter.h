@@ -10,6 +10,16 @@
 
 namespace flow {
 
+// What a report is, so that a front end can choose what to show: a command line that is asked to
+// be quiet keeps the errors, a progress line can overwrite the one before.
+enum class ReportKind {
+    Error,    // an operation failed
+    Warning,  // it went on, but something needs attention
+    Status,   // what an operation did
+    Progress, // a step of a long operation, outdated by the next
+    Detail,   // background for whoever looks closely
+};
+
 // Where operations report their progress: the three status panels (0 = interface in use,
 // 1 = results and errors, 2 = program version) and the message window. A panel-1 status is also
 // a message-window line. Front ends watch the changes through a Listener.
@@ -23,7 +33,7 @@ public:
     public:
         virtual ~Listener() = default;
         virtual void PanelChanged(int panel, const std::string& text) = 0;
-        virtual void MessageAdded(const std::string& line) = 0;
+        virtual void MessageAdded(const std::string& line, ReportKind kind) = 0;
         // The message window was emptied; the lines that stand now follow as MessageAdded.
         virtual void MessagesCleared() = 0;
         // A long operation has done `done` of `total` steps; total 0: it has ended.
@@ -34,8 +44,8 @@ public:
 
     void setListener(Listener* listener) { listener_ = listener; }
 
-    void ShowStatus(int panel, std::string_view text);
-    void AddMessage(std::string_view text);
+    void ShowStatus(int panel, std::string_view text, ReportKind kind = ReportKind::Status);
+    void AddMessage(std::string_view text, ReportKind kind = ReportKind::Status);
     void ClearMessages();
     void ShowProgress(std::int64_t done, std::int64_t total);
 

@@ -48,8 +48,8 @@ public:
     Session(Link& link, std::uint8_t address, std::string_view label)
         : link_(link), address_(address), label_(label) {}
 
-    void Report(const std::string& text) {
-        link_.reporter().ShowStatus(Reporter::kResultPanel, std::string(label_) + text);
+    void Report(const std::string& text, ReportKind kind = ReportKind::Status) {
+        link_.reporter().ShowStatus(Reporter::kResultPanel, std::string(label_) + text, kind);
     }
     void ReportText(int id, const std::string& suffix = {}) {
         Report(link_.texts().LangText(id) + suffix);
@@ -155,7 +155,8 @@ public:
             if (outcome != Outcome::Done) {
                 return false;
             }
-            Report(RangeText(b, erase ? b + kEraseProgressSpan : b + n - 1) + "...");
+            Report(RangeText(b, erase ? b + kEraseProgressSpan : b + n - 1) + "...",
+                   ReportKind::Progress);
             progress.Step(end - std::max(b, start) + 1);
             link_.waiter().Pump();
             if (erase) {

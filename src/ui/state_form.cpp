@@ -43,7 +43,7 @@ TStateForm::TStateForm(Reporter& reporter, const Texts& texts, QWidget* parent)
     setMinimumSize(kLeastSize);
     resize(kWindowSize);
     for (const std::string& line : reporter_.messages().lines()) {
-        MessageAdded(line);
+        AppendLine(line);
     }
     UpdateCaptions();
 }
@@ -87,7 +87,12 @@ void TStateForm::SavePlace() const {
     settings.sync();
 }
 
-void TStateForm::MessageAdded(const std::string& line) {
+// The window shows every kind of report.
+void TStateForm::MessageAdded(const std::string& line, ReportKind /*kind*/) {
+    AppendLine(line);
+}
+
+void TStateForm::AppendLine(const std::string& line) {
     if (repeats_ > 0 && line == lastLine_) {
         ++repeats_;
         CountRepeat();

@@ -19,7 +19,7 @@ public:
 
     // Reporter::Listener: the message lines only; the main window shows the panels.
     void PanelChanged(int panel, const std::string& text) override;
-    void MessageAdded(const std::string& line) override;
+    void MessageAdded(const std::string& line, ReportKind kind) override;
     void MessagesCleared() override;
     void ProgressChanged(std::int64_t done, std::int64_t total) override;
 
@@ -54,6 +54,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void AppendLine(const std::string& line);
     // Shows the last line again with how often it came in a row.
     void CountRepeat();
 

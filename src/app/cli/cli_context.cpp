@@ -15,7 +15,7 @@ void StderrListener::PanelChanged(int panel, const std::string& text) {
     }
 }
 
-void StderrListener::MessageAdded(const std::string& line) {
+void StderrListener::MessageAdded(const std::string& line, ReportKind /*kind*/) {
     std::string shown = line;
     for (char& c : shown) {
         if (c == '\r') {

@@ -26,7 +26,7 @@ namespace flow::cli {
 class StderrListener final : public Reporter::Listener {
 public:
     void PanelChanged(int panel, const std::string& text) override;
-    void MessageAdded(const std::string& line) override;
+    void MessageAdded(const std::string& line, ReportKind kind) override;
     void MessagesCleared() override {}
 };
 

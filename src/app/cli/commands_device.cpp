@@ -25,10 +25,9 @@ public:
     void PanelChanged(int panel, const std::string& text) override {
         inner_.PanelChanged(panel, text);
     }
-    void MessageAdded(const std::string& line) override {
-        // Progress lines end in "from AAAA to BBBB, ...".
-        if (!line.ends_with(", ...")) {
-            inner_.MessageAdded(line);
+    void MessageAdded(const std::string& line, ReportKind kind) override {
+        if (kind != ReportKind::Progress) {
+            inner_.MessageAdded(line, kind);
         }
     }
     void MessagesCleared() override { inner_.MessagesCleared(); }

@@ -13,7 +13,10 @@ public:
     void PanelChanged(int panel, const std::string& text) override {
         panels.push_back(std::to_string(panel) + ":" + text);
     }
-    void MessageAdded(const std::string& line) override { lines.push_back(line); }
+    void MessageAdded(const std::string& line, ReportKind kind) override {
+        lines.push_back(line);
+        kinds.push_back(kind);
+    }
     void MessagesCleared() override {
         lines.clear();
         ++clears;
@@ -21,6 +24,7 @@ public:
 
     std::vector<std::string> panels;
     std::vector<std::string> lines;
+    std::vector<ReportKind> kinds;
     int clears = 0;
 };
 
@@ -74,6 +78,37 @@ TEST(Reporter, WarnsOnceAtTenThousandAndClearsAfterTwentyThousandAndOne) {
         warnings += reporter.messages().lines().back() == warning ? 1 : 0;
     }
     EXPECT_EQ(warnings, 1);
+}
+
+TEST(Reporter, EachLineCarriesItsKindAndTheNoticesOfAFullWindowAreWarnings) {
+    Texts texts(Language::English);
+    Reporter reporter(texts);
+    RecordingListener listener;
+    reporter.setListener(&listener);
+    using enum ReportKind;
+
+    reporter.ShowStatus(Reporter::kResultPanel, "done");
+    reporter.ShowStatus(Reporter::kResultPanel, "failed", Error);
+    reporter.ShowStatus(Reporter::kInterfacePanel, "COM3", Error);
+    reporter.AddMessage("block 1 ...", Progress);
+    reporter.AddMessage("why", Detail);
+    EXPECT_EQ(listener.lines, (std::vector<std::string>{"done", "failed", "block 1 ...", "why"}));
+    EXPECT_EQ(listener.kinds, (std::vector<ReportKind>{Status, Error, Progress, Detail}));
+
+    while (reporter.messages().lines().size() < MessageLines::kWarnAt - 1) {
+        reporter.AddMessage("more", Detail);
+    }
+    listener.kinds.clear();
+    reporter.AddMessage("full", Progress);
+    EXPECT_EQ(listener.kinds, (std::vector<ReportKind>{Progress, Warning}));
+
+    while (reporter.messages().lines().size() <= MessageLines::kClearAbove) {
+        reporter.AddMessage("more", Detail);
+    }
+    listener.kinds.clear();
+    reporter.AddMessage("next", Error);
+    EXPECT_EQ(listener.lines, (std::vector<std::string>{texts.LangText(343), "next"}));
+    EXPECT_EQ(listener.kinds, (std::vector<ReportKind>{Warning, Error}));
 }
 
 } // namespace

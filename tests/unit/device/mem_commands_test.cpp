@@ -33,6 +33,13 @@ Bytes Pattern(int count, int first) {
 
 class MemCommandsTest : public test::ScriptedLinkTest {
 protected:
+    // Reads SRAM 0030..0041 in two blocks that both answer well.
+    bool ReadTwoBlocks() {
+        transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadSram, 0x40, {0xA0, 0xA1}));
+        transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadSram, 0x30, Pattern(16, 0x30)));
+        return ReadMem(link_, memory_, 1, 0x30, 0x41, "Read SRAM: ", MemSpace::Sram);
+    }
+
     DeviceMemory memory_;
 };
 
@@ -60,7 +67,7 @@ TEST_F(MemCommandsTest, ReadWalksFromTheTopBlockDownAndReportsEachBlock) {
 // Records the progress a walk shows.
 struct ProgressLog : Reporter::Listener {
     void PanelChanged(int, const std::string&) override {}
-    void MessageAdded(const std::string&) override {}
+    void MessageAdded(const std::string&, ReportKind) override {}
     void MessagesCleared() override {}
     void ProgressChanged(std::int64_t done, std::int64_t total) override {
         steps.emplace_back(done, total);
@@ -71,9 +78,7 @@ struct ProgressLog : Reporter::Listener {
 TEST_F(MemCommandsTest, WalkShowsItsProgressAndEndsTheDisplayOnEveryOutcome) {
     ProgressLog log;
     reporter_.setListener(&log);
-    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadSram, 0x40, {0xA0, 0xA1}));
-    transport_->ReplyAfterWrite(ReadReply(1, Cmd::ReadSram, 0x30, Pattern(16, 0x30)));
-    EXPECT_TRUE(ReadMem(link_, memory_, 1, 0x30, 0x41, "Read SRAM: ", MemSpace::Sram));
+    EXPECT_TRUE(ReadTwoBlocks());
     using Steps = std::vector<std::pair<std::int64_t, std::int64_t>>;
     EXPECT_EQ(log.steps, (Steps{{0, 18}, {2, 18}, {18, 18}, {0, 0}}));
 
@@ -82,6 +87,31 @@ TEST_F(MemCommandsTest, WalkShowsItsProgressAndEndsTheDisplayOnEveryOutcome) {
     EXPECT_FALSE(ReadMem(link_, memory_, 1, 0x00, 0x7F, "Read SRAM: ", MemSpace::Sram));
     EXPECT_EQ(log.steps, (Steps{{0, 128}, {64, 128}, {0, 0}})) << "no answer for the 2nd block";
     reporter_.setListener(nullptr);
+}
+
+// Records the kinds of the lines a walk reports.
+struct KindLog : Reporter::Listener {
+    void PanelChanged(int, const std::string&) override {}
+    void MessageAdded(const std::string& line, ReportKind kind) override {
+        lines.emplace_back(line, kind);
+    }
+    void MessagesCleared() override {}
+    std::vector<std::pair<std::string, ReportKind>> lines;
+};
+
+TEST_F(MemCommandsTest, EachBlockOfAWalkIsProgressAndItsClosingLineAStatus) {
+    KindLog log;
+    reporter_.setListener(&log);
+    EXPECT_TRUE(ReadTwoBlocks());
+    reporter_.setListener(nullptr);
+
+    using Lines = std::vector<std::pair<std::string, ReportKind>>;
+    EXPECT_EQ(log.lines, (Lines{
+                             {"Read SRAM: from 0040 to 0041, ...", ReportKind::Progress},
+                             {"Read SRAM: from 0030 to 003F, ...", ReportKind::Progress},
+                             {"Read SRAM: from 0030 to 0041, okay, has been done successfully",
+                              ReportKind::Status},
+                         }));
 }
 
 TEST_F(MemCommandsTest, BlocksOfARange) {

@@ -23,7 +23,7 @@ public:
             panel0.push_back(text);
         }
     }
-    void MessageAdded(const std::string&) override {}
+    void MessageAdded(const std::string&, ReportKind) override {}
     void MessagesCleared() override {}
 
     std::vector<std::string> panel0;

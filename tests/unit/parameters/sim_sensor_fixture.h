@@ -72,7 +72,7 @@ protected:
 
     struct Silencer final : Reporter::Listener {
         void PanelChanged(int, const std::string&) override {}
-        void MessageAdded(const std::string& line) override {
+        void MessageAdded(const std::string& line, ReportKind) override {
             if (!prefix.empty() && line.starts_with(prefix)) {
                 bus->faults().SetSilent(true);
             }

@@ -3,6 +3,7 @@
 #include "core/main_text_ids.h"
 #include "device/boot_loader.h"
 #include "device/download.h"
+#include "ui/lookup.h"
 #include "ui/qt_text.h"
 
 #include <QAction>
@@ -115,7 +116,7 @@ BootPageView::BootPageView(QWidget* page, Link& link, DeviceMemory& memory, Prom
         captions_.emplace_back(button, spec.caption);
         column->addWidget(button);
     }
-    download_ = page->findChild<QPushButton*>("BTDownload");
+    download_ = Child<QPushButton>(*page, "BTDownload");
     column->addWidget(fast_);
     column->addStretch();
     captions_.emplace_back(fast_, MainTextId::FastProgramming);

@@ -20,6 +20,7 @@
 #include "ui/help_window.h"
 #include "ui/ident_page.h"
 #include "ui/import_runner.h"
+#include "ui/lookup.h"
 #include "ui/main_menu.h"
 #include "ui/mnemonics.h"
 #include "ui/monitor_page.h"
@@ -68,10 +69,11 @@ constexpr QSize kClientSize{1015, 585};
 constexpr std::string_view kPlaceFileName = "flowmonitor.ini";
 constexpr int kProgressWidth = 160;
 constexpr int kProgressSteps = 1000;
-constexpr std::string_view kGermanTag = "MILDt";
-constexpr std::string_view kEnglishTag = "MILEn";
-constexpr std::array<std::string_view, 7> kFlowUnitNames{"uls",  "mls", "ls",  "mlmin",
-                                                         "lmin", "lhr", "m3hr"};
+constexpr ActionName kGermanTag = "MILDt";
+constexpr ActionName kEnglishTag = "MILEn";
+// The flow unit's menu entries by the unit's tag.
+constexpr std::array<ActionName, 7> kFlowUnitItems{
+    "MIFU_uls", "MIFU_mls", "MIFU_ls", "MIFU_mlmin", "MIFU_lmin", "MIFU_lhr", "MIFU_m3hr"};
 
 QString Name(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -106,7 +108,7 @@ QString AltLetters() {
 // Pages that are not always there, and what brings them.
 enum class PageNeed { ServiceMode, ManufacturerMode, SensorType };
 struct PageRule {
-    std::string_view page;
+    PageName page;
     PageNeed need;
     bool VersionEffects::*shown;
 };
@@ -119,7 +121,7 @@ constexpr std::array<PageRule, 7> kPageRules{{
     {"TTSpecial", PageNeed::ServiceMode, &VersionEffects::TTSpecial},
     {"TSCal", PageNeed::ServiceMode, &VersionEffects::TTSpecial},
 }};
-constexpr std::string_view kStartPage = "TSMonitor";
+constexpr PageName kStartPage = "TSMonitor";
 
 // The rule that hides the page, or the page that holds its page control, from the user now.
 const PageRule* HidingRule(const PageSpec& spec, const VersionEffects& effects) {
@@ -131,7 +133,7 @@ const PageRule* HidingRule(const PageSpec& spec, const VersionEffects& effects) 
     }
     for (std::string_view name : chain) {
         for (const PageRule& rule : kPageRules) {
-            if (rule.page == name && !(effects.*rule.shown)) {
+            if (rule.page.text() == name && !(effects.*rule.shown)) {
                 return &rule;
             }
         }
@@ -169,19 +171,20 @@ TMainForm::~TMainForm() {
     delete stateForm_;
 }
 
-QAction* TMainForm::action(std::string_view name) const {
-    const auto found = actions_.find(name);
-    return found == actions_.end() ? nullptr : found->second;
+QAction* TMainForm::action(ActionName name) const {
+    return LookUp(actions_, name.text(), "command");
 }
 
-QTabWidget* TMainForm::pageControl(std::string_view name) const {
-    const auto found = pageControls_.find(name);
-    return found == pageControls_.end() ? nullptr : found->second;
+QMenu* TMainForm::menu(MenuName name) const {
+    return LookUp(menus_, name.text(), "menu");
 }
 
-QWidget* TMainForm::page(std::string_view name) const {
-    const auto found = pages_.find(name);
-    return found == pages_.end() ? nullptr : found->second;
+QTabWidget* TMainForm::pageControl(PageControlName name) const {
+    return LookUp(pageControls_, name.text(), "page control");
+}
+
+QWidget* TMainForm::page(PageName name) const {
+    return LookUp(pages_, name.text(), "page");
 }
 
 void TMainForm::FormCreate() {
@@ -248,11 +251,12 @@ void TMainForm::FormCreate() {
     action("MILEn")->setChecked(settings_.language == Language::English);
     for (const MenuEntrySpec& entry : kMenu) {
         if (entry.parent == "MIFlowUnit") {
-            action(entry.name)->setChecked(entry.tag == settings_.flowUnitTag);
+            action(ActionName::Of(entry.name))->setChecked(entry.tag == settings_.flowUnitTag);
         } else if (entry.parent == "MIDrawDiagram") {
-            action(entry.name)->setChecked(entry.tag == settings_.valuesPerRefresh);
+            action(ActionName::Of(entry.name))->setChecked(entry.tag == settings_.valuesPerRefresh);
         } else if (entry.parent == "MIDataOverflow") {
-            action(entry.name)->setChecked(entry.tag == static_cast<int>(settings_.overflow));
+            action(ActionName::Of(entry.name))
+                ->setChecked(entry.tag == static_cast<int>(settings_.overflow));
         }
     }
     action("MIShowDiaFlow1")->setChecked(settings_.showDiaFlow1);
@@ -346,14 +350,15 @@ void TMainForm::OpenAt(QSize size) {
 }
 
 void TMainForm::CreateParameterPages() {
-    parameterPages_ = new ParameterPages([this](std::string_view name) { return page(name); },
-                                         {.state = parameters_,
-                                          .types = types_,
-                                          .settings = settings_,
-                                          .texts = texts_,
-                                          .reporter = reporter_,
-                                          .prompts = prompts_},
-                                         this);
+    parameterPages_ =
+        new ParameterPages([this](std::string_view name) { return page(PageName::Of(name)); },
+                           {.state = parameters_,
+                            .types = types_,
+                            .settings = settings_,
+                            .texts = texts_,
+                            .reporter = reporter_,
+                            .prompts = prompts_},
+                           this);
     parameterCommands_ = new ParameterCommandsView(page("TSSet"), *parameterPages_,
                                                    {.link = link_,
                                                     .memory = memory_,
@@ -433,7 +438,7 @@ void TMainForm::CreateTestTabs() {
 
 void TMainForm::BTTestP11PrepareClick() {
     BTTestP11Prepare(serialVarSlots_, settings_);
-    findChild<QComboBox*>("CBMeasTime")->setCurrentIndex(settings_.measIntervalIndex);
+    Child<QComboBox>(*this, "CBMeasTime")->setCurrentIndex(settings_.measIntervalIndex);
     action("ALStart")->trigger();
 }
 
@@ -472,7 +477,7 @@ void TMainForm::ShowPanel(int panel, const std::string& text) {
 
 void TMainForm::CreatePages() {
     auto* pc1 = new QTabWidget;
-    pc1->setObjectName("PC1");
+    pc1->setObjectName(Name(kMainPageControl));
     pc1->setMinimumSize(kClientSize);
     // A window smaller than the pages' least size (a small screen, a large scale factor) scrolls
     // them, so that it never has to grow past the screen.
@@ -482,13 +487,15 @@ void TMainForm::CreatePages() {
     scroll->setWidgetResizable(true);
     scroll->setWidget(pc1);
     setCentralWidget(scroll);
-    pageControls_.emplace("PC1", pc1);
+    pageControls_.emplace(kMainPageControl, pc1);
     for (const PageSpec& spec : kPages) {
         auto* widget = new QWidget(this);
         widget->setObjectName(Name(spec.name));
         pages_.emplace(std::string(spec.name), widget);
-        pageControl(spec.parent)->addTab(widget, Name(spec.name));
-        KeepReadingOrder(widget, spec.parent == "PC1" ? widget : page(OuterPage(spec.parent)));
+        pageControl(PageControlName::Of(spec.parent))->addTab(widget, Name(spec.name));
+        KeepReadingOrder(widget, spec.parent == kMainPageControl
+                                     ? widget
+                                     : page(PageName::Of(OuterPage(spec.parent))));
         // The parameter and service pages hold page controls of their own.
         for (const InnerPageControl& inner : kInnerPageControls) {
             if (spec.name == inner.page) {
@@ -529,7 +536,7 @@ void TMainForm::CreateMenu() {
     menuBar()->setObjectName("MainMenu");
     std::map<std::string, QActionGroup*, std::less<>> groups;
     for (const MenuEntrySpec& entry : kMenu) {
-        QMenu* parent = entry.parent.empty() ? nullptr : menus_.at(std::string(entry.parent));
+        QMenu* parent = entry.parent.empty() ? nullptr : menu(MenuName::Of(entry.parent));
         if (entry.kind == EntryKind::Menu) {
             QMenu* menu =
                 parent ? parent->addMenu(Name(entry.name)) : menuBar()->addMenu(Name(entry.name));
@@ -551,7 +558,7 @@ void TMainForm::CreateMenu() {
             group->addAction(item);
         }
         if (!entry.command.empty()) {
-            QAction* command = action(entry.command);
+            QAction* command = action(ActionName::Of(entry.command));
             connect(item, &QAction::triggered, command, &QAction::trigger);
             connect(command, &QAction::changed, item, [item, command] {
                 item->setEnabled(command->isEnabled());
@@ -562,10 +569,10 @@ void TMainForm::CreateMenu() {
         actions_.emplace(std::string(entry.name), item);
     }
     for (const MenuShortcut& shortcut : kMenuShortcuts) {
-        action(shortcut.name)->setShortcut(QKeySequence(Name(shortcut.shortcut)));
+        action(ActionName::Of(shortcut.name))->setShortcut(QKeySequence(Name(shortcut.shortcut)));
     }
     for (const MenuFixedCaption& fixed : kMenuFixedCaptions) {
-        action(fixed.name)->setText(Name(fixed.caption));
+        action(ActionName::Of(fixed.name))->setText(Name(fixed.caption));
     }
     connect(action("MILDt"), &QAction::triggered, this, [this] { MILClick(0); });
     connect(action("MILEn"), &QAction::triggered, this, [this] { MILClick(1); });
@@ -585,7 +592,7 @@ void TMainForm::CreateMenu() {
     connect(action("MITest"), &QAction::triggered, this, &TMainForm::MITestClick);
     connect(action("MIBoot"), &QAction::triggered, this, &TMainForm::BootStartClick);
     for (const MenuEntrySpec& entry : kMenu) {
-        QAction* item = action(entry.name);
+        QAction* item = action(ActionName::Of(entry.name));
         if (entry.parent == "MIFlowUnit") {
             connect(item, &QAction::triggered, this, [this, tag = entry.tag] { MIFUClick(tag); });
         } else if (entry.parent == "MIShowDiagram" || entry.parent == "MIShowMeas") {
@@ -617,7 +624,7 @@ void TMainForm::UpdateCaptions() {
     QApplication::setApplicationDisplayName(caption(TextTable::Main, MainTextId::ApplicationTitle));
     setWindowTitle(QString::fromStdString(types_.effects.caption));
     for (const ActionSpec& spec : kActions) {
-        QAction* command = action(spec.name);
+        QAction* command = action(ActionName::Of(spec.name));
         command->setText(spec.captionId >= 0 ? caption(TextTable::Main, spec.captionId)
                                              : Name(spec.name));
         if (spec.hintId >= 0) {
@@ -626,11 +633,11 @@ void TMainForm::UpdateCaptions() {
         }
     }
     for (const MenuEntrySpec& entry : kMenu) {
-        QAction* item = action(entry.name);
+        QAction* item = action(ActionName::Of(entry.name));
         if (entry.captionId >= 0) {
             item->setText(caption(TextTable::Main, entry.captionId));
         } else if (!entry.command.empty()) {
-            item->setText(action(entry.command)->text());
+            item->setText(action(ActionName::Of(entry.command))->text());
         } else if (entry.parent == "MIFlowUnit") {
             item->setText(QString::fromUtf8(FlowUnitByTag(entry.tag).caption.data()));
         } else if (entry.parent == "MIDrawDiagram") {
@@ -644,7 +651,7 @@ void TMainForm::UpdateCaptions() {
     QStringList titles;
     for (const MenuEntrySpec& entry : kMenu) {
         if (entry.kind == EntryKind::Menu && entry.parent.empty()) {
-            menus.push_back(action(entry.name));
+            menus.push_back(action(ActionName::Of(entry.name)));
             titles << menus.back()->text();
         }
     }
@@ -655,8 +662,8 @@ void TMainForm::UpdateCaptions() {
     // The banner always offers the other language.
     action("MIBanner")->setText(settings_.language == Language::German ? "English" : "Deutsch");
     for (const PageSpec& spec : kPages) {
-        QWidget* widget = page(spec.name);
-        QTabWidget* control = pageControl(spec.parent);
+        QWidget* widget = page(PageName::Of(spec.name));
+        QTabWidget* control = pageControl(PageControlName::Of(spec.parent));
         const QString text =
             spec.captionId >= 0 ? caption(spec.table, spec.captionId) : Name(spec.name);
         control->setTabText(control->indexOf(widget), text);
@@ -746,10 +753,11 @@ TMainForm::PageShown TMainForm::ShowPage(std::string_view name) {
         pageControl("PC1")->setCurrentWidget(page(kStartPage));
         return PageShown::Hidden;
     }
-    pageControl(spec->parent)->setCurrentWidget(page(name));
+    pageControl(PageControlName::Of(spec->parent))
+        ->setCurrentWidget(page(PageName::Of(spec->name)));
     for (const InnerPageControl& inner : kInnerPageControls) {
         if (inner.control == spec->parent) {
-            pageControl("PC1")->setCurrentWidget(page(inner.page));
+            pageControl("PC1")->setCurrentWidget(page(PageName::Of(inner.page)));
         }
     }
     return PageShown::Shown;
@@ -788,8 +796,7 @@ void TMainForm::MIHelpDocClick() {
 
 void TMainForm::MIFUClick(int tag) {
     settings_.flowUnitTag = FlowUnitByTag(tag).tag;
-    action("MIFU_" + std::string(kFlowUnitNames[static_cast<std::size_t>(settings_.flowUnitTag)]))
-        ->setChecked(true);
+    action(kFlowUnitItems[static_cast<std::size_t>(settings_.flowUnitTag)])->setChecked(true);
     DiagramView view = monitor_->view();
     view.unit = &FlowUnitByTag(settings_.flowUnitTag);
     monitor_->UpdateView(view);
@@ -890,7 +897,7 @@ void TMainForm::MISaveDiagramClick() {
 }
 
 void TMainForm::RebuildVersionMenu() {
-    QMenu* menu = menus_.at("MIVersion");
+    QMenu* menu = this->menu("MIVersion");
     menu->clear();
     AddVersionItems(menu, types_.menu.items, {});
     menu->menuAction()->setVisible(types_.menu.Visible());
@@ -938,7 +945,7 @@ void TMainForm::UpdateVersion() {
     action("MITest")->setVisible(effects.manufacturer);
     // Its shortcut would start a download from a page the mode hides.
     action("ALDownload")->setVisible(effects.manufacturer);
-    menus_.at("MIBootMenu")->menuAction()->setVisible(effects.manufacturer);
+    menu("MIBootMenu")->menuAction()->setVisible(effects.manufacturer);
     store_.log().setHeaderInfo({types_.CurrentType.TextTy, types_.CurrentType.TextV});
     monitor_->setFloatValues(HasTypeFlag(types_.CurrentType, TypeFlag::FloatGeneration));
     cycle_.setSensorInfo(SensorInfo());
@@ -970,7 +977,8 @@ void TMainForm::UpdateMeasActions() {
     action("MIImportExcel")->setEnabled(allowed.start && !importing && spreadsheetAvailable_);
     // A failing log switches itself off.
     action("MILogReport")->setChecked(store_.log().logging());
-    for (const char* name : {"ALReadParameter", "ALWriteParameter", "ALVerifyParameter"}) {
+    for (const ActionName name :
+         std::array<ActionName, 3>{"ALReadParameter", "ALWriteParameter", "ALVerifyParameter"}) {
         action(name)->setEnabled(allowed.parameters);
     }
 }
@@ -1021,7 +1029,7 @@ void TMainForm::ALResetUSBExecute() {
 }
 
 void TMainForm::RebuildInterfaceMenu() {
-    QMenu* menu = menus_.at("MIInterfaceSelect");
+    QMenu* menu = this->menu("MIInterfaceSelect");
     menu->clear();
     auto* group = new QActionGroup(menu);
     for (std::size_t i = 0; i < interfaces_.items().size(); ++i) {

@@ -16,6 +16,7 @@
 #include "sensor/sensor_types.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop_waiter.h"
+#include "ui/ui_names.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -80,7 +81,7 @@ public:
     ~TMainForm() override;
 
     // The command or menu entry of that name.
-    QAction* action(std::string_view name) const;
+    QAction* action(ActionName name) const;
 
     void UpdateCaptions();
     // Builds the pages that the start leaves for after the window's first paint, so that the
@@ -156,8 +157,9 @@ private:
     // Reads an import's file on the worker; `finish` puts the table into the store afterwards.
     void StartImport(std::function<ImportedTable(const ReadProgress&)> read,
                      std::function<void(ImportedTable&&)> finish);
-    QTabWidget* pageControl(std::string_view name) const;
-    QWidget* page(std::string_view name) const;
+    QMenu* menu(MenuName name) const;
+    QTabWidget* pageControl(PageControlName name) const;
+    QWidget* page(PageName name) const;
     // A close that came while an exchange waits: it stops the exchange and closes once it has
     // returned. An exchange that writes the sensor asks first.
     void CloseAfterExchange();

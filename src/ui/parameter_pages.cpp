@@ -4,6 +4,7 @@
 #include "core/format.h"
 #include "core/main_text_ids.h"
 #include "sensor/parameter_file_commands.h"
+#include "ui/lookup.h"
 #include "ui/parameter_binders.h"
 #include "ui/qt_text.h"
 #include "ui/title_rows.h"
@@ -76,13 +77,11 @@ ParameterPages::ParameterPages(const PageLookup& page, Context context, QObject*
 }
 
 QWidget* ParameterPages::widget(std::string_view name) const {
-    const auto found = widgets_.find(name);
-    return found == widgets_.end() ? nullptr : found->second;
+    return LookUp(widgets_, name, "parameter control");
 }
 
 QGroupBox* ParameterPages::group(std::string_view name) const {
-    const auto found = groups_.find(name);
-    return found == groups_.end() ? nullptr : found->second;
+    return LookUp(groups_, name, "group box");
 }
 
 void ParameterPages::BuildGroups(const PageLookup& page) {

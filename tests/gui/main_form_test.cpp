@@ -276,8 +276,8 @@ TEST_F(MainFormTest, MenusOpenWithAltAndALetterInBothLanguages) {
     form_->show();
     form_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
-    for (const auto& [language, lang] :
-         {std::pair{"MILEn", Language::English}, std::pair{"MILDt", Language::German}}) {
+    for (const auto& [language, lang] : {std::pair{ActionName("MILEn"), Language::English},
+                                         std::pair{ActionName("MILDt"), Language::German}}) {
         form_->action(language)->trigger();
         const Texts texts(lang);
         QString letters;
@@ -293,7 +293,7 @@ TEST_F(MainFormTest, MenusOpenWithAltAndALetterInBothLanguages) {
             letters += letter;
             QTest::keyClick(form_.get(), letter.toLatin1(), Qt::AltModifier);
             EXPECT_TRUE(QTest::qWaitFor([menu = menu] { return menu->isVisible(); }, 1000))
-                << language << " Alt+" << QString(letter).toStdString() << " opens "
+                << language.text() << " Alt+" << QString(letter).toStdString() << " opens "
                 << title.toStdString();
             menu->hide();
         }
@@ -547,15 +547,15 @@ TEST_F(MainFormTest, F1WithoutABrowserShowsTheHelpInAWindowOfItsOwn) {
         << "<html><head><title>Overview</title></head><body>English help</body></html>";
     std::ofstream(home_ / "Doc" / "HelpOverviewD.htm")
         << "<html><head><title>Überblick</title></head><body>Deutsche Hilfe</body></html>";
-    const std::pair<const char*, const char*> languages[] = {{"MILEn", "English help"},
-                                                             {"MILDt", "Deutsche Hilfe"}};
+    const std::pair<ActionName, const char*> languages[] = {
+        {ActionName("MILEn"), "English help"}, {ActionName("MILDt"), "Deutsche Hilfe"}};
     for (const auto& [language, text] : languages) {
         form_->action(language)->trigger();
         form_->action("MIHelpDoc")->trigger();
         auto* window = form_->findChild<QTextBrowser*>("HelpWindow");
-        ASSERT_NE(window, nullptr) << language;
+        ASSERT_NE(window, nullptr) << language.text();
         EXPECT_TRUE(window->isWindow());
-        EXPECT_TRUE(window->isVisible()) << language;
+        EXPECT_TRUE(window->isVisible()) << language.text();
         EXPECT_TRUE(window->toPlainText().contains(text)) << window->toPlainText().toStdString();
     }
     EXPECT_EQ(asked.size(), 2u) << "the system's viewer was tried first";

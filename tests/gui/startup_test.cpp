@@ -76,12 +76,12 @@ TEST_F(StartupTest, MessagesComeInTheOrderOfAStartThatBuiltEverythingAtOnce) {
 // more than the page control's least size, in either language.
 TEST_F(StartupTest, PagesBuiltAfterTheStartFitTheRoomTheWindowOpenedWith) {
     form_->BuildPages();
-    for (const char* language : {"MILEn", "MILDt"}) {
+    for (const ActionName language : {ActionName("MILEn"), ActionName("MILDt")}) {
         form_->action(language)->trigger();
         const QSize least = pc1()->minimumSize();
         const QSize needed = pc1()->minimumSizeHint();
         EXPECT_TRUE(needed.width() <= least.width() && needed.height() <= least.height())
-            << language << ": " << needed.width() << "x" << needed.height() << " in "
+            << language.text() << ": " << needed.width() << "x" << needed.height() << " in "
             << least.width() << "x" << least.height();
     }
 }

@@ -48,6 +48,8 @@ struct MeasRecord {
     // is set; times already in picoseconds) and the variable number of each slot (0 = empty).
     std::array<std::uint32_t, kVarSlots> varValue{};
     std::array<std::uint8_t, kVarSlots> varNumber{};
+
+    friend bool operator==(const MeasRecord&, const MeasRecord&) = default;
 };
 
 inline constexpr std::int16_t kNoTemperature = 511;

@@ -3,6 +3,7 @@
 #include "core/reporter.h"
 #include "core/settings.h"
 #include "core/texts.h"
+#include "core/zeroed_allocator.h"
 #include "measurement/live_values.h"
 #include "measurement/meas_log.h"
 #include "measurement/meas_record.h"
@@ -102,7 +103,8 @@ private:
     Listener* listener_ = nullptr;
     std::function<void(const MeasRecord&)> NewMeasValue_;
     MeasLog log_;
-    std::vector<MeasRecord> records_;
+    // Cleared records are zero bytes: a fresh store costs the window no time at start.
+    std::vector<MeasRecord, ZeroedAllocator<MeasRecord>> records_;
     std::vector<TableRow> rows_;
     int index_ = 0;
     int recordCount_ = 0;

@@ -26,6 +26,15 @@ void Fill(StoreBench& b, int records) {
     }
 }
 
+// A fresh store's slots are zero bytes, not constructed records: every field's default must be
+// zero for them to be empty records.
+TEST(MeasStore, AFreshStoreHoldsEmptyRecordsInEverySlot) {
+    StoreBench b;
+    for (int i = 0; i < MeasStore::kSlots; ++i) {
+        ASSERT_EQ(b.store.record(i), MeasRecord{}) << i;
+    }
+}
+
 TEST(MeasStore, RollOverWritesTheLastSlotThenSlotZero) {
     StoreBench b;
     b.settings.overflow = OverflowPolicy::RollOver;

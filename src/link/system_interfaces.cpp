@@ -5,14 +5,51 @@
 #include "link/serial_transport.h"
 #include "link/sim_transport.h"
 
-#include <future>
+#include <QThread>
+
+#include <memory>
+#include <optional>
 
 namespace flow {
 
+namespace {
+
+// The ports a worker looks up ahead, handed out once. The worker is a QThread: the scan opens
+// each port with QSerialPort, whose socket notifiers work only in threads Qt started.
+class PortsAhead {
+public:
+    explicit PortsAhead(const SerialPortScan& scan)
+        : worker_(QThread::create([this, scan] { ports_ = scan(); })) {
+        worker_->start();
+    }
+    PortsAhead(const PortsAhead&) = delete;
+    PortsAhead& operator=(const PortsAhead&) = delete;
+    ~PortsAhead() { worker_->wait(); }
+
+    // The ports looked up ahead on the first call; nothing after.
+    std::optional<std::vector<SerialPortName>> Take() {
+        if (taken_) {
+            return std::nullopt;
+        }
+        taken_ = true;
+        worker_->wait();
+        return std::move(ports_);
+    }
+
+private:
+    std::vector<SerialPortName> ports_;
+    std::unique_ptr<QThread> worker_;
+    bool taken_ = false;
+};
+
+} // namespace
+
 SerialPortScan ScanAheadOnce(SerialPortScan scan) {
-    auto ahead = std::make_shared<std::future<std::vector<SerialPortName>>>(
-        std::async(std::launch::async, scan));
-    return [scan = std::move(scan), ahead] { return ahead->valid() ? ahead->get() : scan(); };
+    auto ahead = std::make_shared<PortsAhead>(scan);
+    return [scan = std::move(scan), ahead] {
+        std::optional<std::vector<SerialPortName>> ports = ahead->Take();
+        return ports ? std::move(*ports) : scan();
+    };
 }
 
 SystemInterfaces::SystemInterfaces(const Texts& texts, Reporter& reporter, Prompts& prompts,

@@ -3,7 +3,9 @@
 #include "fake_ftdi_api.h"
 #include "scripted_prompts.h"
 
+#include <QSocketNotifier>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <string>
@@ -73,6 +75,16 @@ TEST_F(SystemInterfacesTest, WithoutConvertersTheSerialPortsAreListed) {
     EXPECT_TRUE(prompts_.asked().empty());
 }
 
+std::vector<std::string>& Warnings() {
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+void CollectWarning(QtMsgType /*type*/, const QMessageLogContext& /*context*/,
+                    const QString& message) {
+    Warnings().push_back(message.toStdString());
+}
+
 TEST(ScanAheadOnceTest, TheFirstCallGetsTheScanBegunAheadOnAWorkerAndLaterCallsScanAnew) {
     std::atomic<int> scans = 0;
     std::thread::id scannedOn;
@@ -80,11 +92,22 @@ TEST(ScanAheadOnceTest, TheFirstCallGetsTheScanBegunAheadOnAWorkerAndLaterCallsS
         const int number = ++scans;
         if (number == 1) {
             scannedOn = std::this_thread::get_id();
+            // What opening a serial port does: watch its descriptor for input.
+            int ends[2];
+            EXPECT_EQ(pipe(ends), 0);
+            const QSocketNotifier watch(ends[0], QSocketNotifier::Read);
+            close(ends[0]);
+            close(ends[1]);
         }
         return std::vector<SerialPortName>{{"ttyS" + std::to_string(number), ""}};
     };
+    Warnings().clear();
+    const QtMessageHandler before = qInstallMessageHandler(CollectWarning);
     const SerialPortScan scan = ScanAheadOnce(counting);
     EXPECT_EQ(scan().front().name, "ttyS1");
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(Warnings().empty())
+        << "the worker opens ports, which watch them through Qt: " << Warnings().front();
     EXPECT_NE(scannedOn, std::this_thread::get_id());
     EXPECT_EQ(scan().front().name, "ttyS2") << "a later scan finds the ports of its own time";
     EXPECT_EQ(scan().front().name, "ttyS3");

@@ -66,7 +66,6 @@ int main(int argc, char** argv) {
     app.setApplicationName("flowmonitor");
     // Desktops (Wayland in particular) match the window to its desktop entry by this name.
     app.setDesktopFileName("org.flowmonitor.FlowMonitor");
-    app.setWindowIcon(QIcon::fromTheme("flowmonitor", QIcon(":/flowmonitor.svg")));
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Monitor and configuration tool for the flow sensor");
@@ -129,6 +128,11 @@ int main(int argc, char** argv) {
         }
         form.OpenAt({width, height});
     }
+    // The icon is looked up in the desktop's theme and drawn in its sizes for the window manager
+    // once the window has painted: before, that would hold up its first picture.
+    QObject::connect(&form, &flow::ui::TMainForm::firstPainted, &app, [&app] {
+        app.setWindowIcon(QIcon::fromTheme("flowmonitor", QIcon(":/flowmonitor.svg")));
+    });
     form.show();
     if (parser.isSet(start)) {
         QTimer::singleShot(0, &form, [&form] { form.action("ALStart")->trigger(); });

@@ -332,9 +332,13 @@ void TMainForm::BuildPages() {
 
 void TMainForm::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
-    if (built_ == Pages::StartOnly) {
+    if (!painted_) {
+        painted_ = true;
         // Once this paint has reached the screen.
-        QTimer::singleShot(0, this, &TMainForm::BuildPages);
+        QTimer::singleShot(0, this, [this] {
+            emit firstPainted();
+            BuildPages();
+        });
     }
 }
 

@@ -124,6 +124,10 @@ public slots:
     // Applies the selected sensor type and the access mode to pages, menus and commands.
     void UpdateVersion();
 
+signals:
+    // The window has painted for the first time; what the start leaves for later comes next.
+    void firstPainted();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -217,6 +221,7 @@ private:
     std::filesystem::path lastPictureDir_;
     // Which pages hold their controls; the views of the others are null.
     enum class Pages { StartOnly, Building, All } built_ = Pages::StartOnly;
+    bool painted_ = false;
     // The start-up probe found the spreadsheet component: the workbook items may be enabled.
     bool spreadsheetAvailable_ = false;
     // The user wants the window closed once the running exchange has returned.

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -57,6 +59,21 @@ TEST_F(StartupTest, PagesNotShownAtStartAreBuiltByEveryWayThatShowsOrUsesThem) {
         EXPECT_EQ(dump->count(), 0x10000 / 16 + 1) << way;
         EXPECT_EQ(dump->item(0)->text().left(6), "0000: ") << way;
     }
+}
+
+// The program sets its icon on this signal: once, however often the window paints.
+TEST_F(StartupTest, TheFirstPaintIsAnnouncedOnceBeforeTheLatePagesAreBuilt) {
+    QSignalSpy painted(form_.get(), &TMainForm::firstPainted);
+    bool builtBefore = true;
+    QObject::connect(form_.get(), &TMainForm::firstPainted, form_.get(),
+                     [&] { builtBefore = PagesBuilt(); });
+    form_->show();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return PagesBuilt(); }));
+    form_->repaint();
+    form_->findChild<QTabWidget*>("PC1")->setCurrentWidget(form_->findChild<QWidget*>("TSSet"));
+    QTest::qWait(20);
+    EXPECT_EQ(painted.count(), 1);
+    EXPECT_FALSE(builtBefore);
 }
 
 TEST_F(StartupTest, MessagesComeInTheOrderOfAStartThatBuiltEverythingAtOnce) {

@@ -63,6 +63,7 @@ struct StartOptions {
     std::vector<std::string> ports;     // device paths to list besides the scanned ports
     bool scanSystem = true;             // look for the machine's serial ports and USB converters
     FileChooser* fileChooser = nullptr; // instead of the file dialogs (scripted runs)
+    Prompts* prompts = nullptr;         // instead of the message boxes (scripted runs)
     FtdiApi* ftdi = nullptr;            // instead of the machine's USB converters (tests)
     SerialPortScan serialPorts = AvailableSerialPorts; // the serial ports a scan finds
     // Logging on from the start, into this file instead of the log's save dialog.
@@ -177,7 +178,8 @@ private:
     Reporter reporter_{texts_};
     Settings settings_;
     EventLoopWaiter waiter_;
-    MessageBoxPrompts prompts_{this};
+    MessageBoxPrompts messageBoxes_{this};
+    Prompts& prompts_{options_.prompts != nullptr ? *options_.prompts : messageBoxes_};
     DialogFileChooser fileDialogs_{this};
     FileChooser& files_{options_.fileChooser != nullptr ? *options_.fileChooser : fileDialogs_};
     NamedFileChooser logFileName_{options_.logFile};

@@ -85,6 +85,8 @@ TEST_F(ExchangeWaitTest, StopActsAtOnceInTheMiddleOfAWait) {
         {"silent sensor, STOP clicked", false, StopBy::Button},
         {"silent sensor, Esc", false, StopBy::Escape},
     };
+    // The transfers' own questions go ahead; the close's question is the real box.
+    prompts_.GoAheadWhenUnscripted();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(kEnglishConfig);
@@ -241,6 +243,8 @@ TEST_F(ExchangeWaitTest, ClosingDuringATransferAsksAndClosesOnlyAfterItHasEnded)
          },
          "Download: Everything has been done succesfully. Congratulations!", QMessageBox::Cancel},
     };
+    // The transfers' own questions go ahead; the close's question is the real box.
+    prompts_.GoAheadWhenUnscripted();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Start(kEnglishConfig);
@@ -257,10 +261,6 @@ TEST_F(ExchangeWaitTest, ClosingDuringATransferAsksAndClosesOnlyAfterItHasEnded)
                 question = box->text();
                 EXPECT_TRUE(form_->exchanging()) << "the transfer goes on while it asks";
                 QTest::mouseClick(box->button(c.answer), Qt::LeftButton);
-            } else if (auto* prompt = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                       prompt != nullptr && prompt->objectName() != "CloseAfterTransfer") {
-                prompt->button(QMessageBox::Yes) ? prompt->button(QMessageBox::Yes)->click()
-                                                 : prompt->accept();
             }
         });
         answerer.start();

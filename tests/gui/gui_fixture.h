@@ -1,6 +1,7 @@
 #pragma once
 
 #include "scripted_file_chooser.h"
+#include "scripted_prompts.h"
 #include "ui/main_form.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ protected:
         options.ports = std::move(ports);
         options.scanSystem = false;
         options.fileChooser = &files_;
+        options.prompts = &prompts_;
         if (adjust) {
             adjust(options);
         }
@@ -82,6 +84,7 @@ protected:
     bool buildPages_ = true;
     std::filesystem::path home_;
     test::ScriptedFileChooser files_;
+    test::ScriptedPrompts prompts_;
     std::unique_ptr<TMainForm> form_;
 };
 

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QLabel>
-#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 
@@ -123,16 +122,10 @@ TEST_F(MainFormTest, SensorThatGoesAwayStopsTheRunAndF4AndStartMeasureAgainOnceI
 }
 
 TEST_F(MainFormTest, WithoutAnInterfaceWarnsAndLeavesStartDisabled) {
-    QString warning;
-    QTimer::singleShot(0, [&warning] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            warning = box->text();
-            box->accept();
-        }
-    });
     Start(kEnglishConfig, false);
     // The scan runs before MONITOR.INI is read, so it speaks the start-up language.
-    EXPECT_EQ(warning, "Keine freie Schnittstelle COMx/ USB");
+    const auto& asked = prompts_.asked();
+    EXPECT_EQ(asked.empty() ? "" : asked.back().text, "Keine freie Schnittstelle COMx/ USB");
     EXPECT_FALSE(form_->action("ALStart")->isEnabled());
     EXPECT_FALSE(form_->action("ALStop")->isEnabled());
 }

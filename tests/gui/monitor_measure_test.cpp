@@ -8,13 +8,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
@@ -127,24 +125,16 @@ TEST_F(MainFormTest, RefreshWarningTakesTheOutputIntervalOfTheBlockReadFromTheSe
     constexpr std::size_t kSerialConfig = 0xF000 + 0x82;
     sensor.CodeFlash()[kSerialConfig] = 11;
     sensor.SealParameterBlock();
-    QStringList warnings;
-    QTimer answerer;
-    answerer.setInterval(20);
-    QObject::connect(&answerer, &QTimer::timeout, [&warnings] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            warnings << box->text();
-            box->accept();
-        }
-    });
-    answerer.start();
+    const auto& warnings = prompts_.asked();
     form_->action("ALReadParameter")->trigger();
-    ASSERT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+    ASSERT_TRUE(warnings.empty()) << warnings.front().text;
 
     form_->action("MIDrawDia10")->trigger();
     form_->action("ALStart")->trigger();
     ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].startsWith("The Value in Menu: View -> Diagram -> Refresh -> Cycles"))
-        << warnings[0].toStdString();
+    EXPECT_TRUE(
+        warnings[0].text.starts_with("The Value in Menu: View -> Diagram -> Refresh -> Cycles"))
+        << warnings[0].text;
     EXPECT_TRUE(form_->action("ALStop")->isEnabled()) << "the measurement runs all the same";
     form_->action("ALStop")->trigger();
 

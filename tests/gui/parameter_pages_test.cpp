@@ -18,13 +18,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -51,41 +49,6 @@ const TestType kIntegerType{"IDENTCODE=19\nTYPE=0\nSUBTYPE=0\nFIRMWARE=242\nMODE
 // PN.51 V1.20 with flag bit 5 cleared in the test's own TYPE.INI: no output 1.
 const TestType kNoOutput1Type{"IDENTCODE=19\nTYPE=2\nSUBTYPE=51\nFIRMWARE=120\nMODEL=1\n",
                               {19, 2, 51, 120, BlockType{0x00001FDF, 0x3A00, 512}, 0x3C00}};
-
-// Answers every message box that opens with the button that goes ahead (OK, Yes) and keeps its
-// text and its buttons.
-class BoxAnswerer {
-public:
-    BoxAnswerer() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                texts_ << box->text();
-                QList<QMessageBox::StandardButton> offered;
-                for (QAbstractButton* button : box->buttons()) {
-                    offered << box->standardButton(button);
-                }
-                buttons_ << offered;
-                for (QAbstractButton* button : box->buttons()) {
-                    const auto role = box->buttonRole(button);
-                    if (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole) {
-                        button->click();
-                        return;
-                    }
-                }
-                box->accept();
-            }
-        });
-        timer_.start();
-    }
-    const QStringList& texts() const { return texts_; }
-    const QList<QList<QMessageBox::StandardButton>>& buttons() const { return buttons_; }
-
-private:
-    QTimer timer_;
-    QStringList texts_;
-    QList<QList<QMessageBox::StandardButton>> buttons_;
-};
 
 class ParameterPagesTest : public MainFormTest {
 protected:
@@ -435,7 +398,7 @@ TEST_F(ParameterPagesTest, ReadWriteAndVerifyTheSimulatedSensorFromTheWindow) {
     StartType(kFloatType, "MODE=SERVICE\n");
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    BoxAnswerer answers;
+    prompts_.GoAheadWhenUnscripted();
     auto* memo = Find<QPlainTextEdit>("MemoStatus");
     auto lastLine = [memo] { return memo->toPlainText().split('\n').last(); };
     Enter("EM_Burst", "42");
@@ -447,8 +410,9 @@ TEST_F(ParameterPagesTest, ReadWriteAndVerifyTheSimulatedSensorFromTheWindow) {
     Enter("EF_Factor", "1.5");
     Press(Qt::Key_W);
     EXPECT_EQ(lastLine(), "Write Parameters: okay, has been done successfully");
-    ASSERT_FALSE(answers.texts().isEmpty());
-    EXPECT_TRUE(answers.texts().last().startsWith("Settings in sensor will be overwitten now."));
+    ASSERT_FALSE(prompts_.asked().empty());
+    EXPECT_TRUE(
+        prompts_.asked().back().text.starts_with("Settings in sensor will be overwitten now."));
     Press(Qt::Key_E);
     EXPECT_EQ(lastLine(), "Verify Parameters: okay, has been done successfully");
 
@@ -501,7 +465,7 @@ TEST_F(ParameterPagesTest, LeavingFieldsWithoutTypingKeepsEveryValueThatWasRead)
     }
     form_->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-    BoxAnswerer answers;
+    prompts_.GoAheadWhenUnscripted();
     auto* memo = Find<QPlainTextEdit>("MemoStatus");
     auto lastLine = [memo] { return memo->toPlainText().split('\n').last(); };
     Press(Qt::Key_R);
@@ -611,11 +575,10 @@ TEST_F(ParameterPagesTest, ARecordThatCannotBeShownAsksForOtherDataAndTheProgram
     StartType(kFloatType);
     ParameterRecord record = Saved();
     record.F_Factor = std::numeric_limits<float>::quiet_NaN();
-    BoxAnswerer answers;
     Load(record);
-    QTRY_VERIFY_WITH_TIMEOUT(!answers.texts().isEmpty(), 10000);
-    EXPECT_TRUE(answers.texts().last().startsWith("ERROR: Data not valid!"));
-    EXPECT_EQ(answers.buttons().last(), QList{QMessageBox::Cancel});
+    QTRY_VERIFY_WITH_TIMEOUT(!prompts_.asked().empty(), 10000);
+    EXPECT_TRUE(prompts_.asked().back().text.starts_with("ERROR: Data not valid!"));
+    EXPECT_EQ(prompts_.asked().back().buttons, PromptButtons::Cancel);
     Click("BTSetStandard");
     EXPECT_EQ(Text("EF_Factor"), "1.00000");
     Enter("EM_Burst", "12");

@@ -5,7 +5,7 @@ namespace flow::test {
 PromptAnswer ScriptedPrompts::Ask(PromptKind kind, std::string_view text, PromptButtons buttons) {
     asked_.push_back({kind, std::string(text), buttons});
     if (answers_.empty()) {
-        return CancellingAnswer(buttons);
+        return goAhead_ ? AffirmativeAnswer(buttons) : CancellingAnswer(buttons);
     }
     PromptAnswer answer = answers_.front();
     answers_.pop_front();

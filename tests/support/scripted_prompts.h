@@ -9,7 +9,7 @@
 namespace flow::test {
 
 // Answers questions from a script and records what was asked. With the script used up it
-// answers with the cancelling button.
+// answers with the cancelling button, or with the one that goes ahead once told so.
 class ScriptedPrompts final : public Prompts {
 public:
     struct Question {
@@ -19,6 +19,7 @@ public:
     };
 
     void Script(PromptAnswer answer) { answers_.push_back(answer); }
+    void GoAheadWhenUnscripted() { goAhead_ = true; }
     PromptAnswer Ask(PromptKind kind, std::string_view text, PromptButtons buttons) override;
 
     const std::vector<Question>& asked() const { return asked_; }
@@ -26,6 +27,7 @@ public:
 private:
     std::deque<PromptAnswer> answers_;
     std::vector<Question> asked_;
+    bool goAhead_ = false;
 };
 
 } // namespace flow::test

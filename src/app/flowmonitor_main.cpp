@@ -103,15 +103,12 @@ int main(int argc, char** argv) {
     flow::ui::TMainForm form(options);
     if (parser.isSet(page)) {
         const std::string name = parser.value(page).toStdString();
-        switch (form.ShowPage(name)) {
-        case flow::ui::TMainForm::PageShown::Unknown:
-            std::fprintf(stderr, "no page named %s\n", name.c_str());
-            return 2;
-        case flow::ui::TMainForm::PageShown::Hidden:
-            std::fprintf(stderr, "%s\n", form.PageRefusal(name).c_str());
-            break;
-        case flow::ui::TMainForm::PageShown::Shown:
-            break;
+        if (const flow::Outcome shown = form.ShowPage(name); !shown) {
+            std::fprintf(stderr, "%s\n", shown.reason().c_str());
+            // A page that the mode or the sensor type hides leaves the window on its start page.
+            if (!flow::ui::IsPageName(name)) {
+                return 2;
+            }
         }
     }
     if (parser.isSet(startupTime)) {

@@ -141,6 +141,16 @@ const PageRule* HidingRule(const PageSpec& spec, const VersionEffects& effects) 
     return nullptr;
 }
 
+// The page of that name in the tables.
+Result<PageSpec> PageNamed(std::string_view name) {
+    const auto spec = std::find_if(kPages.begin(), kPages.end(),
+                                   [name](const PageSpec& p) { return p.name == name; });
+    if (spec == kPages.end()) {
+        return Result<PageSpec>::Failed("no page named " + std::string(name));
+    }
+    return *spec;
+}
+
 // The options with the system's serial ports already being looked up, while the window is built.
 StartOptions ScanningAhead(StartOptions options) {
     if (options.scanSystem) {
@@ -381,9 +391,9 @@ void TMainForm::CreateParameterPages() {
     p11Selection_ =
         new P11SelectionView(page("TSMonSettings"), serialVarSlots_, parameters_, texts_);
     connect(parameterPages_, &ParameterPages::showPage, this,
-            [this](const QString& name) { ShowPage(name.toStdString()); });
+            [this](const QString& name) { OpenPage(PageName::Of(name.toStdString())); });
     connect(p11Selection_, &P11SelectionView::listChanged, this, [this] {
-        ShowPage("TSOut2");
+        OpenPage("TSOut2");
         parameterPages_->UpdateDialog();
     });
     // The pages never show an empty block.
@@ -719,43 +729,45 @@ void TMainForm::ALShowMonitorExecute() {
                                                                     : page("TSMonitor"));
 }
 
-std::string TMainForm::PageRefusal(std::string_view name) const {
-    const auto spec = std::find_if(kPages.begin(), kPages.end(),
-                                   [name](const PageSpec& p) { return p.name == name; });
-    const PageRule* hidden = spec == kPages.end() ? nullptr : HidingRule(*spec, types_.effects);
+Outcome TMainForm::MayShowPage(std::string_view name) const {
+    const Result<PageSpec> spec = PageNamed(name);
+    if (!spec) {
+        return Outcome::Failed(spec.reason());
+    }
+    const PageRule* hidden = HidingRule(*spec, types_.effects);
     if (hidden == nullptr) {
         return {};
     }
-    std::string text = std::string(name) + ": ";
+    const std::string text = std::string(name) + ": ";
     const auto mode = [this](int index) {
         return std::string(ModeText(settings_.language, index));
     };
     switch (hidden->need) {
     case PageNeed::ServiceMode:
-        return text + texts_.LangText(MainTextId::PageOnlyInMode) + mode(ModeTextId::ServiceMode) +
-               texts_.LangText(MainTextId::Or) + mode(ModeTextId::ManufacturerMode);
+        return Outcome::Failed(text + texts_.LangText(MainTextId::PageOnlyInMode) +
+                               mode(ModeTextId::ServiceMode) + texts_.LangText(MainTextId::Or) +
+                               mode(ModeTextId::ManufacturerMode));
     case PageNeed::ManufacturerMode:
-        return text + texts_.LangText(MainTextId::PageOnlyInMode) +
-               mode(ModeTextId::ManufacturerMode);
+        return Outcome::Failed(text + texts_.LangText(MainTextId::PageOnlyInMode) +
+                               mode(ModeTextId::ManufacturerMode));
     case PageNeed::SensorType:
-        return text + texts_.LangText(MainTextId::PageNotForType);
+        return Outcome::Failed(text + texts_.LangText(MainTextId::PageNotForType));
     }
-    return text;
+    return Outcome::Failed(text);
 }
 
-TMainForm::PageShown TMainForm::ShowPage(std::string_view name) {
-    const auto spec = std::find_if(kPages.begin(), kPages.end(),
-                                   [name](const PageSpec& p) { return p.name == name; });
-    if (spec == kPages.end()) {
-        return PageShown::Unknown;
+Outcome TMainForm::ShowPage(std::string_view name) {
+    const Result<PageSpec> spec = PageNamed(name);
+    if (!spec) {
+        return Outcome::Failed(spec.reason());
     }
     BuildPages();
     // A hidden tab can still be made current: every way to a page comes through here, so that
     // what the access mode or the sensor type hides stays closed.
-    if (const std::string refusal = PageRefusal(name); !refusal.empty()) {
-        reporter_.ShowStatus(Reporter::kResultPanel, refusal);
+    if (Outcome allowed = MayShowPage(name); !allowed) {
+        reporter_.ShowStatus(Reporter::kResultPanel, allowed.reason());
         pageControl("PC1")->setCurrentWidget(page(kStartPage));
-        return PageShown::Hidden;
+        return allowed;
     }
     pageControl(PageControlName::Of(spec->parent))
         ->setCurrentWidget(page(PageName::Of(spec->name)));
@@ -764,15 +776,20 @@ TMainForm::PageShown TMainForm::ShowPage(std::string_view name) {
             pageControl("PC1")->setCurrentWidget(page(PageName::Of(inner.page)));
         }
     }
-    return PageShown::Shown;
+    return {};
+}
+
+void TMainForm::OpenPage(PageName name) {
+    // A refusal is in the message window already, and the start page in front.
+    static_cast<void>(ShowPage(name.text()));
 }
 
 void TMainForm::MITestClick() {
-    ShowPage("TSTest1");
+    OpenPage("TSTest1");
 }
 
 void TMainForm::BootStartClick() {
-    ShowPage("TSBoot");
+    OpenPage("TSBoot");
 }
 
 void TMainForm::MIHelpDocClick() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/outcome.h"
 #include "core/paths.h"
 #include "core/reporter.h"
 #include "core/settings.h"
@@ -93,12 +94,12 @@ public:
     // Opens the window at this client size, or smaller where the screen's free area is smaller,
     // inside that area; the message window beside it.
     void OpenAt(QSize size);
-    enum class PageShown { Shown, Unknown, Hidden };
-    // Brings the page of that name to the front. A page that the access mode or the sensor type
-    // hides is not opened: the message window says what it needs, and the start page is shown.
-    PageShown ShowPage(std::string_view name);
-    // What the page needs and the user does not have; empty when it may be shown.
-    std::string PageRefusal(std::string_view name) const;
+    // Brings the page of that name to the front, or says why not. A page that the access mode or
+    // the sensor type hides is not opened: the message window says what it needs, and the start
+    // page is shown.
+    Outcome ShowPage(std::string_view name);
+    // Whether the page may be shown, or what it needs and the user does not have.
+    Outcome MayShowPage(std::string_view name) const;
     // An operation waits for the sensor: input is held and a close waits until it has returned.
     bool exchanging() const { return waiter_.exchanging(); }
     // The built-in simulated sensor behind the interface "SIM".
@@ -163,6 +164,8 @@ private:
     void StartImport(std::function<ImportedTable(const ReadProgress&)> read,
                      std::function<void(ImportedTable&&)> finish);
     QMenu* menu(MenuName name) const;
+    // Shows the page for a command of the window; ShowPage reports a refusal itself.
+    void OpenPage(PageName name);
     QTabWidget* pageControl(PageControlName name) const;
     QWidget* page(PageName name) const;
     // A close that came while an exchange waits: it stops the exchange and closes once it has

@@ -176,7 +176,7 @@ TEST_F(LayoutTest, IdentificationPageShowsTheWholeRecordAndItsBriefing) {
     for (const char* language : {"ENGLISH", "GERMAN"}) {
         SCOPED_TRACE(language);
         StartIn(language);
-        ASSERT_EQ(form_->ShowPage("TSIdent"), TMainForm::PageShown::Shown);
+        ASSERT_TRUE(form_->ShowPage("TSIdent").done());
         QApplication::processEvents();
         auto* grid = form_->findChild<QTableWidget*>("StGIdent");
         EXPECT_EQ(grid->rowCount(), 18);
@@ -232,7 +232,7 @@ TEST_F(LayoutTest, M0DiagramIsWholeAndItsLabelsStandApart) {
         if (size == std::string("large")) {
             form_->resize(1920, 1080);
         }
-        ASSERT_EQ(form_->ShowPage("TSTest1"), TMainForm::PageShown::Shown);
+        ASSERT_TRUE(form_->ShowPage("TSTest1").done());
         form_->findChild<QTabWidget*>("PCTest")->setCurrentWidget(
             form_->findChild<QWidget*>("TSM0Tab"));
         QApplication::processEvents();

@@ -336,10 +336,10 @@ TEST_F(MainFormTest, TabFollowsReadingOrderOnEveryPageAndSkipsReadOnlyFields) {
     for (const PageSpec& spec : kPages) {
         const QString name = QString::fromLatin1(spec.name.data(), spec.name.size());
         // The sensor type hides one of the output pages.
-        if (!form_->PageRefusal(spec.name).empty()) {
+        if (!form_->MayShowPage(spec.name).done()) {
             continue;
         }
-        ASSERT_EQ(form_->ShowPage(spec.name), TMainForm::PageShown::Shown) << spec.name;
+        ASSERT_TRUE(form_->ShowPage(spec.name).done()) << spec.name;
         QApplication::processEvents();
         auto* page = form_->findChild<QWidget*>(name);
         // The controls of the page in the order the Tab key visits them.
@@ -456,16 +456,14 @@ TEST_F(MainFormTest, PagesHiddenInTheAccessModeCannotBeOpenedByName) {
         Start(std::string(kEnglishConfig) + c.mode + floatType);
         pc1()->setCurrentWidget(form_->findChild<QWidget*>("TSIdent"));
         const bool hidden = *c.said != '\0';
-        EXPECT_EQ(form_->ShowPage(c.page),
-                  hidden ? TMainForm::PageShown::Hidden : TMainForm::PageShown::Shown)
-            << c.mode << c.page;
+        EXPECT_EQ(form_->ShowPage(c.page).done(), !hidden) << c.mode << c.page;
         EXPECT_EQ(currentPage(), c.opened) << c.mode << c.page;
-        EXPECT_EQ(form_->PageRefusal(c.page), c.said) << c.mode << c.page;
+        EXPECT_EQ(form_->MayShowPage(c.page).reason(), c.said) << c.mode << c.page;
         const QString memo = form_->findChild<QPlainTextEdit*>("MemoStatus")->toPlainText();
         EXPECT_EQ(memo.contains(QString::fromUtf8(c.page) + ": "), hidden) << c.mode << c.page;
         EXPECT_TRUE(memo.endsWith(QString::fromUtf8(c.said))) << c.mode << c.page;
     }
-    EXPECT_EQ(form_->ShowPage("TSNowhere"), TMainForm::PageShown::Unknown);
+    EXPECT_EQ(form_->ShowPage("TSNowhere").reason(), "no page named TSNowhere");
 }
 
 TEST_F(MainFormTest, ShortcutsDoNotOpenPagesHiddenInTheAccessMode) {

@@ -314,7 +314,7 @@ TEST_F(ParameterPagesTest, SelectionsChecksAndPanelsSetTheirBits) {
 
 TEST_F(ParameterPagesTest, LinearisationGridsPasteSortCopyAndMirror) {
     StartType(kFloatType, "MODE=SERVICE\n");
-    form_->ShowPage("TSCal");
+    static_cast<void>(form_->ShowPage("TSCal"));
     auto* pos = Find<QTableWidget>("StF_linTabPos");
     auto* neg = Find<QTableWidget>("StF_linTabNeg");
     EXPECT_EQ(pos->rowCount(), type_.block.LinTabLastRow() + 3);
@@ -483,7 +483,7 @@ TEST_F(ParameterPagesTest, LeavingFieldsWithoutTypingKeepsEveryValueThatWasRead)
     }
     // The cursor in a grid or an edit while a command takes it over: Verify, and the SETs of
     // the calibration page.
-    form_->ShowPage("TSCal");
+    static_cast<void>(form_->ShowPage("TSCal"));
     struct Focused {
         const char* control;
         const char* command; // a button, or "" for Verify

@@ -100,7 +100,7 @@ TEST_F(ServicePagesTest, GridTitlesStayInTheHeader) {
     };
     form_->action("ALReadM0Tab")->trigger();
     for (const Case& c : cases) {
-        ASSERT_EQ(form_->ShowPage(c.page), TMainForm::PageShown::Shown) << c.page;
+        ASSERT_TRUE(form_->ShowPage(c.page).done()) << c.page;
         auto* grid = Find<QTableWidget>(c.grid);
         ASSERT_NE(grid, nullptr);
         EXPECT_FALSE(grid->horizontalHeader()->isHidden()) << c.grid;

@@ -38,7 +38,8 @@ TEST_F(StartupTest, PagesNotShownAtStartAreBuiltByEveryWayThatShowsOrUsesThem) {
              EXPECT_TRUE(QTest::qWaitFor(
                  [&form] { return form.findChild<QListWidget*>("ListBoxBoot") != nullptr; }));
          }},
-        {"showing a page by name", [](TMainForm& form) { form.ShowPage("TSOut1"); }},
+        {"showing a page by name",
+         [](TMainForm& form) { static_cast<void>(form.ShowPage("TSOut1")); }},
         {"a click on a tab",
          [](TMainForm& form) {
              auto* pc1 = form.findChild<QTabWidget*>("PC1");

@@ -1,5 +1,6 @@
 #include "ui/control_texts.h"
 
+#include "ui/lookup.h"
 #include "ui/qt_text.h"
 
 #include <QAbstractButton>
@@ -61,11 +62,7 @@ QToolButton* CommandButton(QAction* command, const char* name, QWidget* parent) 
 
 void ApplyControlTexts(const QObject* root, std::span<const ControlText> rows, const Texts& texts) {
     for (const ControlText& row : rows) {
-        auto* control = root->findChild<QObject*>(
-            QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size())));
-        if (control == nullptr) {
-            continue;
-        }
+        QObject* control = Child<QObject>(*root, row.name);
         const QString caption =
             row.caption >= 0
                 ? Text(texts, row.table, row.caption)

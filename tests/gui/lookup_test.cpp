@@ -1,4 +1,5 @@
 #include "gui_fixture.h"
+#include "ui/control_texts.h"
 #include "ui/lookup.h"
 #include "ui/parameter_pages.h"
 
@@ -32,6 +33,12 @@ TEST_F(LookupDeathTest, AMissingNameStopsTheProgramNamingIt) {
         {"group box",
          [](TMainForm& form) { form.findChild<ParameterPages*>()->group("GBLni")->show(); },
          "no group box named \"GBLni\""},
+        {"control of a text row",
+         [](TMainForm& form) {
+             const ControlText rows[] = {{"LMeasTme", TextTable::Main, 1}};
+             ApplyControlTexts(&form, rows, Texts());
+         },
+         "no control named \"LMeasTme\""},
         {"child control",
          [](TMainForm& form) { Child<QComboBox>(form, "CBMeasTme")->setCurrentIndex(0); },
          "no control named \"CBMeasTme\""},

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace flow {
@@ -48,9 +49,13 @@ std::optional<std::int32_t> ParseDecimal(std::string_view text) {
     return value;
 }
 
-std::optional<double> ParseReal(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
+std::optional<double> ParseReal(std::string_view text, RealForm form) {
+    const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && blank(text.front())) {
         text.remove_prefix(1);
+    }
+    while (form.trailingBlanks && !text.empty() && blank(text.back())) {
+        text.remove_suffix(1);
     }
     // from_chars reads the C locale's form whatever locale the process runs under; it takes a
     // minus but no plus, and the decimal comma is turned into its point first.
@@ -65,7 +70,17 @@ std::optional<double> ParseReal(std::string_view text) {
     }
     double value = 0;
     const char* end = digits.data() + digits.size();
-    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (ec == std::errc::result_out_of_range && form.clampBeyondRange) {
+        // Read wide: what is too large becomes the largest double, what is too small its
+        // nearest double.
+        long double wide = 0;
+        const auto read = std::from_chars(digits.data(), end, wide);
+        ptr = read.ptr;
+        ec = read.ec;
+        constexpr long double kMax = std::numeric_limits<double>::max();
+        value = static_cast<double>(std::clamp(wide, -kMax, kMax));
+    }
     if (ec != std::errc{} || ptr != end || !std::isfinite(value)) {
         return std::nullopt;
     }

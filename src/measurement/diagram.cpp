@@ -98,7 +98,7 @@ std::string MouseText(int x, int y, int windowStart, double flowFullScale,
 }
 
 std::optional<double> ParseFlowScale(std::string_view text, const FlowUnit& unit) {
-    const auto value = ParseReal(text);
+    const auto value = ParseReal(text, kTypedReal);
     if (!value) {
         return std::nullopt;
     }
@@ -108,7 +108,7 @@ std::optional<double> ParseFlowScale(std::string_view text, const FlowUnit& unit
 }
 
 std::optional<int> ParseDeviationScale(std::string_view text) {
-    const auto value = ParseReal(text);
+    const auto value = ParseReal(text, kTypedReal);
     if (!value || *value != std::floor(*value)) {
         return std::nullopt;
     }

@@ -1,5 +1,7 @@
 #include "parameters/input_checks.h"
 
+#include "core/numbers.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -56,33 +58,6 @@ std::optional<std::int64_t> ParseEntryInteger(std::string_view text) {
     return value;
 }
 
-std::optional<double> ParseEntryReal(std::string_view text) {
-    std::string s(Trim(text));
-    if (auto comma = s.find(','); comma != std::string::npos) {
-        s[comma] = '.';
-    }
-    std::string_view digits(s);
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-        if (!digits.empty() && digits.front() == '-') {
-            return std::nullopt;
-        }
-    }
-    if (digits.empty()) {
-        return std::nullopt;
-    }
-    // Parsed wide, so an entry beyond the range of a double is clamped below like any other.
-    long double wide = 0;
-    const char* end = digits.data() + digits.size();
-    auto [ptr, ec] = std::from_chars(digits.data(), end, wide, std::chars_format::general);
-    if (ec != std::errc{} || ptr != end || !std::isfinite(wide)) {
-        return std::nullopt;
-    }
-    constexpr long double kMax = std::numeric_limits<double>::max();
-    const double value = static_cast<double>(std::clamp(wide, -kMax, kMax));
-    return value;
-}
-
 std::int32_t TestLimitsInteger(std::string_view text, std::int32_t min, std::int32_t max,
                                std::int32_t old) {
     const auto value = ParseEntryInteger(text);
@@ -101,7 +76,7 @@ std::int32_t TestLimitsInteger(std::string_view text, std::int32_t min, std::int
 
 double TestLimitsReal(std::string_view text, double min, double max, double offset, double scale,
                       double old) {
-    const auto value = ParseEntryReal(text);
+    const auto value = ParseReal(text, kTypedReal);
     if (!value) {
         return old;
     }

@@ -10,16 +10,13 @@ namespace flow {
 // ignored; nothing when the text is no 32-bit integer.
 std::optional<std::int64_t> ParseEntryInteger(std::string_view text);
 
-// A real number as the pages take it: the first "," counts as the decimal point; blanks around
-// ignored; nothing when the text is no finite number.
-std::optional<double> ParseEntryReal(std::string_view text);
-
 // The entered integer held to min..max; `old` when the text is no integer.
 std::int32_t TestLimitsInteger(std::string_view text, std::int32_t min, std::int32_t max,
                                std::int32_t old);
 
 // (entered value - offset) held to min..max, times scale; `old` unchanged (it is in stored units
-// already) when the text is no number. The caller rounds for integer fields.
+// already) when the text is no number (ParseReal with kTypedReal). The caller rounds for integer
+// fields.
 double TestLimitsReal(std::string_view text, double min, double max, double offset, double scale,
                       double old);
 

@@ -1,6 +1,7 @@
 #include "parameters/lin_tables.h"
 
 #include "core/format.h"
+#include "core/numbers.h"
 #include "parameters/input_checks.h"
 
 #include <algorithm>
@@ -99,7 +100,7 @@ void StoreLinGrid(ParameterRecord& record, LinTableId id, const LinGridRows& row
     for (std::size_t row = 0; row < count; ++row) {
         float* cells[2] = {&table.meas[row], &table.real[row]};
         for (std::size_t col = 0; col < 2; ++col) {
-            if (!ParseEntryReal(rows[row][col])) {
+            if (!ParseReal(rows[row][col], kTypedReal)) {
                 continue;
             }
             const double v = TestLimitsReal(rows[row][col], 0, kLinFlowLimit * ff, 0, 1 / ff,

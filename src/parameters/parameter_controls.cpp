@@ -3,6 +3,7 @@
 #include "core/bits.h"
 #include "core/format.h"
 #include "core/main_text_ids.h"
+#include "core/numbers.h"
 #include "parameters/input_checks.h"
 #include "parameters/standard_values.h"
 
@@ -127,7 +128,7 @@ std::string FormatReal(const ParameterControl& control, const ParameterRecord& r
 
 bool ApplyRealText(const ParameterControl& control, ParameterRecord& record, std::string_view text,
                    const DisplayContext& ctx) {
-    if (!ParseEntryReal(text)) {
+    if (!ParseReal(text, kTypedReal)) {
         return false;
     }
     const double unit = UnitFactor(control.unit, record, ctx);

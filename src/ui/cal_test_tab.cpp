@@ -1,7 +1,7 @@
 #include "ui/cal_test_tab.h"
 
 #include "core/format.h"
-#include "parameters/input_checks.h"
+#include "core/numbers.h"
 #include "ui/control_texts.h"
 #include "ui/qt_text.h"
 
@@ -94,7 +94,7 @@ CalTestTab::CalTestTab(QWidget* page, const Texts& texts, Commands commands, Hoo
     connect(commands_.save, &QAction::triggered, this, &CalTestTab::ALTestSaveExecute);
     connect(automatic_, &QCheckBox::toggled, this, [this](bool on) { test_.automatic = on; });
     connect(threshold_, &QLineEdit::editingFinished, this, [this] {
-        if (const auto entered = ParseEntryReal(threshold_->text().toStdString())) {
+        if (const auto entered = ParseReal(threshold_->text().toStdString(), kTypedReal)) {
             test_.SetThresholdMlps(*entered);
         }
         ShowThreshold();

@@ -2,7 +2,7 @@
 
 #include "core/flow_units.h"
 #include "core/main_text_ids.h"
-#include "parameters/input_checks.h"
+#include "core/numbers.h"
 #include "ui/qt_text.h"
 
 #include <QAction>
@@ -93,7 +93,7 @@ void ZeroPowerPanel::EditChange() {
         return;
     }
     const FlowUnit& unit = FlowUnitByTag(context_.settings.flowUnitTag);
-    if (const auto entered = ParseEntryReal(offset_->text().toStdString())) {
+    if (const auto entered = ParseReal(offset_->text().toStdString(), kTypedReal)) {
         const double shown = std::clamp(*entered, -kOffsetLimit, kOffsetLimit);
         zero_.SetZeroValue(static_cast<float>(shown / unit.flowFactor));
     }

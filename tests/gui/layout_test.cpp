@@ -2,7 +2,7 @@
 #include "main_form_support.h"
 
 #include "core/format.h"
-#include "parameters/input_checks.h"
+#include "core/numbers.h"
 #include "parameters/parameter_controls.h"
 #include "service/m0_table.h"
 #include "ui/m0_diagram_widget.h"
@@ -89,7 +89,7 @@ protected:
         for (const char* beyond : {"1e15", "-1e15"}) {
             Type(edit, beyond);
             cut << Cut(edit);
-            if (const auto bound = ParseEntryReal(edit->text().toStdString())) {
+            if (const auto bound = ParseReal(edit->text().toStdString(), kTypedReal)) {
                 Type(edit, QString::fromStdString(Format("%.9g", *bound * 0.987654321)));
                 cut << Cut(edit);
             }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -40,6 +41,36 @@ TEST(FlowmonService, ZeroPointOfTheCombinedCommand) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, c.out) << c.args[1];
         EXPECT_TRUE(Says(result, c.line)) << result.err;
+    }
+}
+
+// The same forms a field of the window takes (see the parameter controls' entry test), also
+// when flowmon runs under a German locale.
+TEST(FlowmonService, ZeroOffsetTakesADecimalCommaOrPointWithBlanksAround) {
+    struct Case {
+        const char* text;
+        const char* out; // nothing: a usage error
+    };
+    const Case cases[] = {
+        {"2,5", "2.5\n"},   {"2.5", "2.5\n"}, {" 2,5 ", "2.5\n"}, {"-0,5", "-0.5\n"},
+        {"2,5,1", nullptr}, {"2 5", nullptr}, {"abc", nullptr},
+    };
+    for (const char* locale : {"C.UTF-8", "de_DE.UTF-8"}) {
+        const std::string previous = std::getenv("LC_ALL") != nullptr ? std::getenv("LC_ALL") : "";
+        setenv("LC_ALL", locale, 1);
+        for (const Case& c : cases) {
+            const ProcessResult result = Simulated({"zero", "set", c.text, "--float"});
+            EXPECT_EQ(result.exitCode, c.out != nullptr ? 0 : 2)
+                << locale << " \"" << c.text << "\": " << result.err;
+            if (c.out != nullptr) {
+                EXPECT_EQ(result.out, c.out) << locale << " \"" << c.text << '"';
+            }
+        }
+        if (previous.empty()) {
+            unsetenv("LC_ALL");
+        } else {
+            setenv("LC_ALL", previous.c_str(), 1);
+        }
     }
 }
 

@@ -118,7 +118,7 @@ bool ExportTable(Context& context, const MeasStore& store, const std::filesystem
 }
 
 std::optional<double> ParseSeconds(const std::string& text) {
-    const std::optional<double> value = ParseReal(text);
+    const std::optional<double> value = ParseReal(text, kTypedReal);
     if (!value || !(*value > 0.0) || *value > 1e7) {
         return std::nullopt;
     }
@@ -341,7 +341,7 @@ int RunCalTest(Context& context, const std::vector<std::string>& args) {
             continue;
         }
         const std::optional<double> threshold =
-            i + 1 < args.size() ? ParseReal(args[++i]) : std::nullopt;
+            i + 1 < args.size() ? ParseReal(args[++i], kTypedReal) : std::nullopt;
         if (!threshold || *threshold == 0.0 || std::abs(*threshold) > kThresholdLimit / 1000.0) {
             return context.Usage("--threshold needs -200..200 ml/s, not 0");
         }

@@ -49,7 +49,7 @@ int RunZero(Context& context, const std::vector<std::string>& args) {
             mode = arg == "get" ? ZeroMode::Read : ZeroMode::Automatic;
         } else if (!mode && (arg == "set" || arg == "rel") && i + 1 < args.size()) {
             mode = arg == "set" ? ZeroMode::Absolute : ZeroMode::Relative;
-            const auto real = ParseReal(args[++i]);
+            const auto real = ParseReal(args[++i], kTypedReal);
             if (!real || std::fabs(*real) > 1e9) {
                 return context.Usage("zero set|rel needs a value in µl/s within ±1e9");
             }
@@ -190,7 +190,7 @@ int RunCalPoint(Context& context, const std::vector<std::string>& args) {
     }
     std::optional<double> measured;
     if (calc) {
-        measured = ParseReal(args[3]);
+        measured = ParseReal(args[3], kTypedReal);
         if (!measured || *measured < 0.0 || *measured > 25.0) {
             return context.Usage("MEASURED needs 0..25 (mA or kHz)");
         }
@@ -257,7 +257,7 @@ int RunCal(Context& context, const std::vector<std::string>& args) {
             }
             cal20 = static_cast<std::int16_t>(*v);
         } else if (option == "--setpoint" && !isSwitch) {
-            const auto v = ParseReal(text);
+            const auto v = ParseReal(text, kTypedReal);
             if (!v || *v < 0.0 || *v > 22.0) {
                 return context.Usage("--setpoint needs 0..22 (mA or kHz)");
             }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace flow {
 namespace {
 
@@ -54,6 +56,32 @@ TEST(ParseDecimal, AcceptsSignedWholeNumbersOnly) {
     EXPECT_FALSE(ParseDecimal("+-1"));
     EXPECT_FALSE(ParseDecimal("1.5"));
     EXPECT_FALSE(ParseDecimal(""));
+}
+
+TEST(ParseReal, TypedNumbersMayHaveBlanksAroundAndHugeOnesAreHeldToTheDoubleRange) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    struct Case {
+        const char* text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"2,5", 2.5},          {" 2,5 ", 2.5},
+        {"2.5\t", 2.5},        {"+2,5", 2.5},
+        {"1e999", kMax},       {"-1e999", -kMax},
+        {"1e-999", 0.0},       {"", std::nullopt},
+        {" ", std::nullopt},   {"2,5,1", std::nullopt},
+        {"2 5", std::nullopt}, {"inf", std::nullopt},
+        {"nan", std::nullopt}, {"abc", std::nullopt},
+    };
+    const auto check = [&] {
+        for (const Case& c : cases) {
+            EXPECT_EQ(ParseReal(c.text, kTypedReal), c.value) << '"' << c.text << '"';
+        }
+    };
+    check();
+    const test::GermanLocale german;
+    FLOW_REQUIRE_GERMAN_LOCALE(german);
+    check();
 }
 
 TEST(ParseReal, ReadsADecimalPointOrCommaWhateverTheLocale) {

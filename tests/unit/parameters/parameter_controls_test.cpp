@@ -3,10 +3,13 @@
 #include "parameters/parameter_controls.h"
 #include "parameters/standard_values.h"
 
+#include "german_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <set>
 
 namespace flow {
@@ -95,6 +98,32 @@ TEST_F(Controls, CurrentEntries) {
     EXPECT_EQ(record.C1_Test, 2200);
     EXPECT_TRUE(Enter("EC2_Test2", "25", floating));
     EXPECT_EQ(record.C2_Test, 2000);
+}
+
+// The forms of a typed number that flowmon takes the same way (see the zero offset test of
+// flowmon's service commands).
+TEST_F(Controls, AFieldTakesADecimalCommaOrPointWithBlanksAroundWhateverTheLocale) {
+    struct Case {
+        const char* text;
+        std::optional<int> stored; // hundredths of mA; nothing: the entry is not taken
+    };
+    const Case cases[] = {
+        {"2,5", 250},          {"2.5", 250},          {" 2,5 ", 250},
+        {"+2,5", 250},         {"1e999", 2200},       {"2,5,1", std::nullopt},
+        {"2 5", std::nullopt}, {"abc", std::nullopt},
+    };
+    const auto check = [&] {
+        for (const Case& c : cases) {
+            record.C1_Test = 77;
+            EXPECT_EQ(Enter("EC1_Test", c.text, DisplayContext{kIntegerType}), c.stored.has_value())
+                << '"' << c.text << '"';
+            EXPECT_EQ(record.C1_Test, c.stored.value_or(77)) << '"' << c.text << '"';
+        }
+    };
+    check();
+    const test::GermanLocale german;
+    FLOW_REQUIRE_GERMAN_LOCALE(german);
+    check();
 }
 
 TEST_F(Controls, FlowEntriesUseTheFlowUnit) {

@@ -2,13 +2,53 @@
 
 // Names of the ids of the main text table (Texts::LangText): one for every id the code uses, named
 // after the English text. A button's caption ends in Button, a tool tip in Hint, a file dialog's
-// title in Title; a text that opens a status line is named after its operation.
+// title in Title, a page's caption in Page, a group box's in Group, a menu's in Menu, a menu
+// entry's in Entry and a list of items in Items; a text that opens a status line is named after
+// its operation.
 namespace flow::MainTextId {
 
 inline constexpr int ApplicationTitle = 0;
 inline constexpr int MonitorForSensorType = 1;
+inline constexpr int StartButton = 10;
+inline constexpr int StartHint = 11;
+inline constexpr int StopButton = 12;
+inline constexpr int StopHint = 13;
+inline constexpr int ResetUsbButton = 14;
+inline constexpr int ResetUsbHint = 15;
+inline constexpr int ResetSensorButton = 16;
+inline constexpr int ResetSensorHint = 17;
+inline constexpr int SensorIdentButton = 20;
+inline constexpr int SensorIdentHint = 21;
+inline constexpr int ClearButton = 22;
+inline constexpr int ClearHint = 23;
+inline constexpr int MonitorButton = 24;
+inline constexpr int MonitorHint = 25;
+inline constexpr int CloseButton = 26;
+inline constexpr int CloseHint = 27;
+inline constexpr int AutoZeroButton = 28;
+inline constexpr int AutoZeroHint = 29;
+inline constexpr int ReadParametersButton = 32;
+inline constexpr int ReadParametersHint = 33;
+inline constexpr int WriteParametersButton = 34;
+inline constexpr int WriteParametersHint = 35;
+inline constexpr int StandardValuesButton = 36;
+inline constexpr int StandardValuesHint = 37;
+inline constexpr int ResetVolButton = 38;
+inline constexpr int ResetVolHint = 39;
+inline constexpr int SetZeroButton = 40;
+inline constexpr int SetZeroHint = 41;
+inline constexpr int VerifyParametersButton = 42;
+inline constexpr int VerifyParametersHint = 43;
+inline constexpr int GetZeroButton = 44;
+inline constexpr int GetZeroHint = 45;
+inline constexpr int PowerButton = 46;
+inline constexpr int PowerHint = 47;
+inline constexpr int RelZeroButton = 48;
+inline constexpr int RelZeroHint = 49;
 inline constexpr int ExportTextTitle = 52;
 inline constexpr int ImportTextTitle = 54;
+inline constexpr int DownloadHint = 75;
+inline constexpr int DownloadButton = 76;
 inline constexpr int Cycle = 77;
 inline constexpr int Cycles = 78;
 inline constexpr int Flow1 = 85;
@@ -29,10 +69,18 @@ inline constexpr int ExportExcelFileTitle = 111;
 inline constexpr int VerifyKey = 117;
 inline constexpr int IncludedCal = 118;
 inline constexpr int IncludedCalHint = 119;
+inline constexpr int IdentificationPage = 120;
+inline constexpr int MonitorPage = 121;
+inline constexpr int TablePage = 122;
+inline constexpr int SettingsPage = 123;
 inline constexpr int OpenButton = 124;
 inline constexpr int OpenHint = 125;
 inline constexpr int SaveButton = 126;
 inline constexpr int SaveHint = 127;
+inline constexpr int OutputsPage = 128;
+inline constexpr int TemperatureFlowPage = 129;
+inline constexpr int SpecialPage = 130;
+inline constexpr int CalibrationPage = 131;
 inline constexpr int Positive = 132;
 inline constexpr int LinHeaders = 134;
 inline constexpr int SamePosHint = 135;
@@ -67,6 +115,7 @@ inline constexpr int SetDeviceAddress = 175;
 inline constexpr int ImageNotAvailable = 176;
 inline constexpr int ScratchPad = 177;
 inline constexpr int ScratchPadHint = 178;
+inline constexpr int BootModePage = 190;
 inline constexpr int IdentButton = 192;
 inline constexpr int PingButton = 193;
 inline constexpr int RestartButton = 194;
@@ -210,6 +259,8 @@ inline constexpr int MeasuredKhz = 617;
 inline constexpr int UnitMa = 618;
 inline constexpr int UnitKhz = 619;
 inline constexpr int NoDefaultFile = 620;
+inline constexpr int TestCalPage = 626;
+inline constexpr int MonitorSettingsPage = 627;
 inline constexpr int SlotHint = 628;
 inline constexpr int StandardButton = 629;
 inline constexpr int StandardHint = 630;
@@ -231,6 +282,9 @@ inline constexpr int InterruptStopsBetweenBlocks = 665;
 inline constexpr int LegacyXlsWritten = 676;
 inline constexpr int RowsCut = 677;
 inline constexpr int UnwritableCharacters = 678;
+inline constexpr int TypeListPage = 680;
+inline constexpr int ImagePage = 681;
+inline constexpr int UsbConvPage = 695;
 inline constexpr int SaveDiagramTitle = 700;
 inline constexpr int PictureFilter = 701;
 inline constexpr int DiagramPicture = 702;

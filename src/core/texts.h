@@ -16,6 +16,9 @@ struct TextPair {
     std::string_view en;
 };
 
+// The text id of a table row that has no text of its own; every real id is 0 or more.
+inline constexpr int kNoText = -1;
+
 inline constexpr int kMainTextCount = 735;
 inline constexpr int kTestTextCount = 51;
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/main_text_ids.h"
+#include "core/service_text_ids.h"
+#include "core/texts.h"
+
 #include <array>
 #include <string_view>
 
 namespace flow::ui {
 
-// An action of the main window: its name, caption and hint text ids (-1: none) and its
+// An action of the main window: its name, caption and hint text ids (kNoText: none) and its
 // keyboard shortcut in Qt's portable form.
 struct ActionSpec {
     std::string_view name;
@@ -15,37 +19,39 @@ struct ActionSpec {
 };
 
 inline constexpr std::array<ActionSpec, 26> kActions{{
-    {"ALStart", 10, 11, "F3"},
-    {"ALStop", 12, 13, "Esc"},
-    {"ALResetUSB", 14, 15, "F4"},
-    {"ALResetSensor", 16, 17, "Alt+R"},
-    {"ALIdent", 20, 21, "Alt+I"},
-    {"ALClear", 22, 23, "Alt+Del"},
-    {"ALShowMonitor", 24, 25, "F8"},
-    {"ALEnd", 26, 27, "F10"},
-    {"ALSetZero", 28, 29, "Alt+Z"},
-    {"ALReadParameter", 32, 33, "Ctrl+R"},
-    {"ALWriteParameter", 34, 35, "Ctrl+W"},
-    {"ALSetStandard", 36, 37, ""},
-    {"ALResetVol", 38, 39, "Alt+V"},
-    {"ALSetZeroAbs", 40, 41, "Alt+A"},
-    {"ALVerifyParameter", 42, 43, "Ctrl+E"},
-    {"ALGetZero", 44, 45, ""},
-    {"ALPowerOn", 46, 47, "Alt+Q"},
-    {"ALSetZeroRel", 48, 49, ""},
-    {"ALDownload", 76, 75, "Alt+D"},
-    {"ALTestInput", -1, -1, ""},
-    {"ALTestStart", -1, -1, ""},
-    {"ALTestStop", -1, -1, ""},
-    {"ALTestSave", -1, -1, ""},
-    {"ALSetBreak", -1, -1, ""},
-    {"ALGetBreak", -1, -1, ""},
-    {"ALReadM0Tab", -1, -1, ""},
+    {"ALStart", MainTextId::StartButton, MainTextId::StartHint, "F3"},
+    {"ALStop", MainTextId::StopButton, MainTextId::StopHint, "Esc"},
+    {"ALResetUSB", MainTextId::ResetUsbButton, MainTextId::ResetUsbHint, "F4"},
+    {"ALResetSensor", MainTextId::ResetSensorButton, MainTextId::ResetSensorHint, "Alt+R"},
+    {"ALIdent", MainTextId::SensorIdentButton, MainTextId::SensorIdentHint, "Alt+I"},
+    {"ALClear", MainTextId::ClearButton, MainTextId::ClearHint, "Alt+Del"},
+    {"ALShowMonitor", MainTextId::MonitorButton, MainTextId::MonitorHint, "F8"},
+    {"ALEnd", MainTextId::CloseButton, MainTextId::CloseHint, "F10"},
+    {"ALSetZero", MainTextId::AutoZeroButton, MainTextId::AutoZeroHint, "Alt+Z"},
+    {"ALReadParameter", MainTextId::ReadParametersButton, MainTextId::ReadParametersHint, "Ctrl+R"},
+    {"ALWriteParameter", MainTextId::WriteParametersButton, MainTextId::WriteParametersHint,
+     "Ctrl+W"},
+    {"ALSetStandard", MainTextId::StandardValuesButton, MainTextId::StandardValuesHint, ""},
+    {"ALResetVol", MainTextId::ResetVolButton, MainTextId::ResetVolHint, "Alt+V"},
+    {"ALSetZeroAbs", MainTextId::SetZeroButton, MainTextId::SetZeroHint, "Alt+A"},
+    {"ALVerifyParameter", MainTextId::VerifyParametersButton, MainTextId::VerifyParametersHint,
+     "Ctrl+E"},
+    {"ALGetZero", MainTextId::GetZeroButton, MainTextId::GetZeroHint, ""},
+    {"ALPowerOn", MainTextId::PowerButton, MainTextId::PowerHint, "Alt+Q"},
+    {"ALSetZeroRel", MainTextId::RelZeroButton, MainTextId::RelZeroHint, ""},
+    {"ALDownload", MainTextId::DownloadButton, MainTextId::DownloadHint, "Alt+D"},
+    {"ALTestInput", kNoText, kNoText, ""},
+    {"ALTestStart", kNoText, kNoText, ""},
+    {"ALTestStop", kNoText, kNoText, ""},
+    {"ALTestSave", kNoText, kNoText, ""},
+    {"ALSetBreak", kNoText, kNoText, ""},
+    {"ALGetBreak", kNoText, kNoText, ""},
+    {"ALReadM0Tab", kNoText, kNoText, ""},
 }};
 
 enum class TextTable { Main, Test };
 
-// The pages of the main window's page controls and their captions (id -1: the page's name).
+// The pages of the main window's page controls and their captions (kNoText: the page's name).
 struct PageSpec {
     std::string_view name;
     std::string_view parent; // page control that holds the page
@@ -65,25 +71,25 @@ inline constexpr std::array<InnerPageControl, 2> kInnerPageControls{{
 }};
 
 inline constexpr std::array<PageSpec, 19> kPages{{
-    {"TSIdent", "PC1", TextTable::Main, 120},
-    {"TSMonitor", "PC1", TextTable::Main, 121},
-    {"TSTable", "PC1", TextTable::Main, 122},
-    {"TSSet", "PC1", TextTable::Main, 123},
-    {"TSMonSettings", "PC1", TextTable::Main, 627},
-    {"TSBoot", "PC1", TextTable::Main, 190},
-    {"TSTest1", "PC1", TextTable::Test, 0},
-    {"TSOut1", "PC2", TextTable::Main, 128},
-    {"TSOut2", "PC2", TextTable::Main, 128},
-    {"TTFlow", "PC2", TextTable::Main, 129},
-    {"TTSpecial", "PC2", TextTable::Main, 130},
-    {"TSCal", "PC2", TextTable::Main, 131},
-    {"TSMeas", "PCTest", TextTable::Test, 17},
-    {"TSDebug", "PCTest", TextTable::Test, 25},
-    {"TSM0Tab", "PCTest", TextTable::Test, 26},
-    {"TSUSBConv", "PCTest", TextTable::Main, 695},
-    {"TSTypeOfSensor", "PCTest", TextTable::Main, 680},
-    {"TSImage", "PCTest", TextTable::Main, 681},
-    {"TSTestCal", "PCTest", TextTable::Main, 626},
+    {"TSIdent", "PC1", TextTable::Main, MainTextId::IdentificationPage},
+    {"TSMonitor", "PC1", TextTable::Main, MainTextId::MonitorPage},
+    {"TSTable", "PC1", TextTable::Main, MainTextId::TablePage},
+    {"TSSet", "PC1", TextTable::Main, MainTextId::SettingsPage},
+    {"TSMonSettings", "PC1", TextTable::Main, MainTextId::MonitorSettingsPage},
+    {"TSBoot", "PC1", TextTable::Main, MainTextId::BootModePage},
+    {"TSTest1", "PC1", TextTable::Test, ServiceTextId::TestsPage},
+    {"TSOut1", "PC2", TextTable::Main, MainTextId::OutputsPage},
+    {"TSOut2", "PC2", TextTable::Main, MainTextId::OutputsPage},
+    {"TTFlow", "PC2", TextTable::Main, MainTextId::TemperatureFlowPage},
+    {"TTSpecial", "PC2", TextTable::Main, MainTextId::SpecialPage},
+    {"TSCal", "PC2", TextTable::Main, MainTextId::CalibrationPage},
+    {"TSMeas", "PCTest", TextTable::Test, ServiceTextId::MeasuringPage},
+    {"TSDebug", "PCTest", TextTable::Test, ServiceTextId::DebugPage},
+    {"TSM0Tab", "PCTest", TextTable::Test, ServiceTextId::M0TabPage},
+    {"TSUSBConv", "PCTest", TextTable::Main, MainTextId::UsbConvPage},
+    {"TSTypeOfSensor", "PCTest", TextTable::Main, MainTextId::TypeListPage},
+    {"TSImage", "PCTest", TextTable::Main, MainTextId::ImagePage},
+    {"TSTestCal", "PCTest", TextTable::Main, MainTextId::TestCalPage},
 }};
 
 } // namespace flow::ui

@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/numbers.h"
+#include "core/service_text_ids.h"
 #include "ui/control_texts.h"
 #include "ui/qt_text.h"
 
@@ -23,17 +24,20 @@ namespace flow::ui {
 namespace {
 
 constexpr ControlText kTexts[] = {
-    {"LTestFlow", TextTable::Test, 1},
-    {"LTestVol", TextTable::Test, 2},
-    {"LTestMTime", TextTable::Test, 3},
-    {"ALTestStart", TextTable::Test, 11, 12},
-    {"ALTestStop", TextTable::Test, 13, 14},
-    {"ALTestSave", TextTable::Test, 15, 16},
-    {"BTTestShowMonitor", TextTable::Test, 18, 19},
-    {"CBTestStartautom", TextTable::Test, 20, 22},
-    {"LTestThreshold", TextTable::Test, 21},
-    {"ETestThreshold", TextTable::Test, -1, 22},
-    {"BTTestP11Prepare", TextTable::Test, 47, 48},
+    {"LTestFlow", TextTable::Test, ServiceTextId::Flow},
+    {"LTestVol", TextTable::Test, ServiceTextId::Volume},
+    {"LTestMTime", TextTable::Test, ServiceTextId::Time},
+    {"ALTestStart", TextTable::Test, ServiceTextId::StartButton, ServiceTextId::StartHint},
+    {"ALTestStop", TextTable::Test, ServiceTextId::StopButton, ServiceTextId::StopHint},
+    {"ALTestSave", TextTable::Test, ServiceTextId::SaveButton, ServiceTextId::SaveHint},
+    {"BTTestShowMonitor", TextTable::Test, ServiceTextId::MonitorButton,
+     ServiceTextId::MonitorHint},
+    {"CBTestStartautom", TextTable::Test, ServiceTextId::Automatically,
+     ServiceTextId::AutomaticallyHint},
+    {"LTestThreshold", TextTable::Test, ServiceTextId::Threshold},
+    {"ETestThreshold", TextTable::Test, kNoText, ServiceTextId::AutomaticallyHint},
+    {"BTTestP11Prepare", TextTable::Test, ServiceTextId::P11PreparationButton,
+     ServiceTextId::P11PreparationHint},
 };
 
 constexpr int kGridWidth = 320;

@@ -64,10 +64,10 @@ void ApplyControlTexts(const QObject* root, std::span<const ControlText> rows, c
     for (const ControlText& row : rows) {
         QObject* control = Child<QObject>(*root, row.name);
         const QString caption =
-            row.caption >= 0
+            row.caption != kNoText
                 ? Text(texts, row.table, row.caption)
                 : QString::fromUtf8(row.fixed.data(), static_cast<qsizetype>(row.fixed.size()));
-        const QString hint = row.hint >= 0 ? Text(texts, row.table, row.hint) : QString();
+        const QString hint = row.hint != kNoText ? Text(texts, row.table, row.hint) : QString();
         if (auto* action = qobject_cast<QAction*>(control)) {
             action->setText(caption);
             action->setToolTip(hint);

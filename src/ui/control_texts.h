@@ -16,14 +16,14 @@ class QToolButton;
 
 namespace flow::ui {
 
-// The caption, hint and item texts of one control, found by its objectName. A caption id of -1
-// keeps `fixed` in both languages; a hint id of -1 leaves the hint empty. Combo boxes and check
-// lists take their items from the caption's comma text.
+// The caption, hint and item texts of one control, found by its objectName. A caption id of
+// kNoText keeps `fixed` in both languages; a hint id of kNoText leaves the hint empty. Combo boxes
+// and check lists take their items from the caption's comma text.
 struct ControlText {
     std::string_view name;
     TextTable table;
     int caption;
-    int hint = -1;
+    int hint = kNoText;
     std::string_view fixed = {};
 };
 

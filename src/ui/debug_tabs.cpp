@@ -2,6 +2,7 @@
 
 #include "core/format.h"
 #include "core/main_text_ids.h"
+#include "core/service_text_ids.h"
 #include "parameters/input_checks.h"
 #include "ui/accessibility.h"
 #include "ui/control_texts.h"
@@ -31,14 +32,22 @@ namespace flow::ui {
 namespace {
 
 constexpr ControlText kTexts[] = {
-    {"GBBreakPoint", TextTable::Test, 27},    {"CLBG_BreakPoint", TextTable::Test, 24, 23},
-    {"ALSetBreak", TextTable::Test, 28, 29},  {"ALGetBreak", TextTable::Test, 30, 31},
-    {"ALReadM0Tab", TextTable::Test, 35, 36}, {"ChBT1ShowCH1b", TextTable::Test, 37},
-    {"ChBT1ShowCH1f", TextTable::Test, 38},   {"ChBT1ShowCH2b", TextTable::Test, 39},
-    {"ChBT1ShowCH2f", TextTable::Test, 40},   {"LT1DiaYmin", TextTable::Test, 41},
-    {"LT1DiaYmax", TextTable::Test, 42},      {"LTestAddr1", TextTable::Test, 43},
-    {"LTestAddr2", TextTable::Test, 44},      {"ETestAddr1", TextTable::Test, -1, 45},
-    {"ETestAddr2", TextTable::Test, -1, 46},
+    {"GBBreakPoint", TextTable::Test, ServiceTextId::BreakpointsGroup},
+    {"CLBG_BreakPoint", TextTable::Test, ServiceTextId::BreakpointsItems,
+     ServiceTextId::BreakpointsHint},
+    {"ALSetBreak", TextTable::Test, ServiceTextId::SetResetButton, ServiceTextId::SetResetHint},
+    {"ALGetBreak", TextTable::Test, ServiceTextId::GetButton, ServiceTextId::GetHint},
+    {"ALReadM0Tab", TextTable::Test, ServiceTextId::ReadTableButton, ServiceTextId::ReadTableHint},
+    {"ChBT1ShowCH1b", TextTable::Test, ServiceTextId::M0SeriesCh1b},
+    {"ChBT1ShowCH1f", TextTable::Test, ServiceTextId::M0SeriesCh1f},
+    {"ChBT1ShowCH2b", TextTable::Test, ServiceTextId::M0SeriesCh2b},
+    {"ChBT1ShowCH2f", TextTable::Test, ServiceTextId::M0SeriesCh2f},
+    {"LT1DiaYmin", TextTable::Test, ServiceTextId::ScaleMin},
+    {"LT1DiaYmax", TextTable::Test, ServiceTextId::ScaleMax},
+    {"LTestAddr1", TextTable::Test, ServiceTextId::TableCh1},
+    {"LTestAddr2", TextTable::Test, ServiceTextId::TableCh2},
+    {"ETestAddr1", TextTable::Test, kNoText, ServiceTextId::TableCh1Hint},
+    {"ETestAddr2", TextTable::Test, kNoText, ServiceTextId::TableCh2Hint},
 };
 
 constexpr std::array<const char*, 4> kSeriesNames{"ChBT1ShowCH1b", "ChBT1ShowCH1f", "ChBT1ShowCH2b",

@@ -30,21 +30,23 @@ constexpr int kTypeGridRows = 201;
 constexpr std::size_t kTypeFileMarkers = 2;
 
 constexpr ControlText kTexts[] = {
-    {"BTTReadToSFile", TextTable::Main, 682, 683},
-    {"BTTWriteToSFile", TextTable::Main, 684, 685},
-    {"BTIdReadHWText", TextTable::Main, 686, 687},
-    {"BTIdReadText", TextTable::Main, 688, 689},
-    {"BTIdExport", TextTable::Main, -1, 690, "Export Text"},
-    {"BTSetBriefImgDir", TextTable::Main, -1, 691, "Brief/ Img Standard"},
-    {"BTSetParDefDir", TextTable::Main, -1, 692, "ParDef Standard"},
-    {"BTDelBriefImgDir", TextTable::Main, -1, 693, "X"},
-    {"BTDelDefParDir", TextTable::Main, -1, 694, "X"},
-    {"BTTReadToSExcel", TextTable::Main, -1, -1, "Lesen Excel"},
-    {"BTIdReadExcel", TextTable::Main, -1, -1, "Lesen Excel"},
-    {"BTIdConvAll", TextTable::Main, -1, -1, "alles Konvertieren"},
-    {"RBImgGermanRadioButton1", TextTable::Main, -1, -1, "Deutsch"},
-    {"RBImgEnglish", TextTable::Main, -1, -1, "English"},
-    {"EIdItem", TextTable::Main, -1, 710},
+    {"BTTReadToSFile", TextTable::Main, MainTextId::ReadFileButton, MainTextId::ReadFileHint},
+    {"BTTWriteToSFile", TextTable::Main, MainTextId::WriteFileButton, MainTextId::WriteFileHint},
+    {"BTIdReadHWText", TextTable::Main, MainTextId::ReadHwTextButton, MainTextId::ReadHwTextHint},
+    {"BTIdReadText", TextTable::Main, MainTextId::ReadTextButton, MainTextId::ReadTextHint},
+    {"BTIdExport", TextTable::Main, kNoText, MainTextId::ExportBriefingHint, "Export Text"},
+    {"BTSetBriefImgDir", TextTable::Main, kNoText, MainTextId::CopyBriefingsHint,
+     "Brief/ Img Standard"},
+    {"BTSetParDefDir", TextTable::Main, kNoText, MainTextId::CopyDefaultValuesHint,
+     "ParDef Standard"},
+    {"BTDelBriefImgDir", TextTable::Main, kNoText, MainTextId::DeleteImgHint, "X"},
+    {"BTDelDefParDir", TextTable::Main, kNoText, MainTextId::DeletePardefHint, "X"},
+    {"BTTReadToSExcel", TextTable::Main, kNoText, kNoText, "Lesen Excel"},
+    {"BTIdReadExcel", TextTable::Main, kNoText, kNoText, "Lesen Excel"},
+    {"BTIdConvAll", TextTable::Main, kNoText, kNoText, "alles Konvertieren"},
+    {"RBImgGermanRadioButton1", TextTable::Main, kNoText, kNoText, "Deutsch"},
+    {"RBImgEnglish", TextTable::Main, kNoText, kNoText, "English"},
+    {"EIdItem", TextTable::Main, kNoText, MainTextId::BriefingNumberHint},
 };
 
 } // namespace

@@ -548,21 +548,22 @@ void Normalise(ParameterRecord& r, const BlockType& type, const Texts& texts) {
         r.C2_Config &= 0x70;
     }
     if (!type.FloatValues()) {
-        r.C1_Config =
-            static_cast<std::uint8_t>((r.C1_Config & 0x70) | limited(r.C1_Config & 0x0F, 412));
-        r.C2_Config =
-            static_cast<std::uint8_t>((r.C2_Config & 0x70) | limited(r.C2_Config & 0x0F, 412));
-        if (items(513) < 6) {
+        r.C1_Config = static_cast<std::uint8_t>(
+            (r.C1_Config & 0x70) | limited(r.C1_Config & 0x0F, MainTextId::OutputAssignmentItems));
+        r.C2_Config = static_cast<std::uint8_t>(
+            (r.C2_Config & 0x70) | limited(r.C2_Config & 0x0F, MainTextId::OutputAssignmentItems));
+        if (items(MainTextId::SerialProtocolItems) < 6) {
             r.G_SerialConfig = 0;
         }
     } else {
-        r.C1_Config =
-            static_cast<std::uint8_t>((r.C1_Config & 0x30) | limited(r.C1_Config & 0x0F, 511));
-        r.C2_Config = static_cast<std::uint8_t>(limited(r.C2_Config & 0x0F, 538) | 0x20);
-        r.Sw_Config =
-            static_cast<std::uint8_t>((r.Sw_Config & 0xE0) | limited(r.Sw_Config & 0x07, 555) |
-                                      (limited((r.Sw_Config >> 3) & 0x03, 599) << 3));
-        r.In_Config = limited(r.In_Config, 578);
+        r.C1_Config = static_cast<std::uint8_t>(
+            (r.C1_Config & 0x30) | limited(r.C1_Config & 0x0F, MainTextId::CurrentAssignmentItems));
+        r.C2_Config = static_cast<std::uint8_t>(
+            limited(r.C2_Config & 0x0F, MainTextId::FrequencyAssignmentItems) | 0x20);
+        r.Sw_Config = static_cast<std::uint8_t>(
+            (r.Sw_Config & 0xE0) | limited(r.Sw_Config & 0x07, MainTextId::SwitchFunctionItems) |
+            (limited((r.Sw_Config >> 3) & 0x03, MainTextId::OutputTypeItems) << 3));
+        r.In_Config = limited(r.In_Config, MainTextId::ControlInputFunctionItems);
         if (r.F_flowtest.bits == kFlowTestOffInteger) {
             r.F_flowtest.bits = kFlowTestOffSingle;
         }

@@ -70,7 +70,7 @@ constexpr ControlText kTexts[] = {
     {"BTtmpSetCalOut20_2", TextTable::Main, kNoText, MainTextId::OutputTestValue20Hint},
     {"GBSwTest", TextTable::Main, MainTextId::SwitchingOutputGroup},
     {"PanSw_Test", TextTable::Main, kNoText, MainTextId::TestSwitchLevelHint},
-    {"CBSwTypeTest", TextTable::Main, MainTextId::TestOutputTypeItems,
+    {"CBSwTypeTest", TextTable::Main, MainTextId::OutputTypeItems,
      MainTextId::TestOutputTypeHint},
     // The permanent write stands apart from the temporary SETs of the groups.
     {"BTSetCalCurrT", TextTable::Main, MainTextId::StoreCalPermanentlyButton,

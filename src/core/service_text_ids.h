@@ -1,9 +1,7 @@
 #pragma once
 
-// Names of the ids of the service pages' text table (Texts::LangTestText): one for every id the
-// code uses, named after the English text. A button's caption ends in Button, a tool tip in Hint, a
-// file dialog's title in Title, a page's caption in Page, a group box's in Group and a list of
-// items in Items; a text that opens a status line is named after its operation.
+// Names of the ids of the service pages' text table (Texts::LangTestText), one for every id the
+// code uses, by the naming rule of core/main_text_ids.h.
 namespace flow::ServiceTextId {
 
 inline constexpr int TestsPage = 0;

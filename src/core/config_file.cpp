@@ -106,6 +106,10 @@ void ApplySettingsLine(std::string_view line, Settings& settings) {
         ReadKeyValue("RETRIES=", line, value) && value >= 0 && value <= kMaxRetries) {
         settings.retries = value;
     }
+    if (constexpr std::string_view kTrace = "TRACE="; line.starts_with(kTrace)) {
+        const std::string_view name = line.substr(kTrace.size());
+        settings.traceFile = std::string(name.substr(0, name.find_last_not_of(" \t") + 1));
+    }
     if (line.starts_with("DATAOVERFLOW=")) {
         for (const OverflowValue& v : kOverflowValues) {
             if (Contains(line, v.value)) {

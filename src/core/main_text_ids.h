@@ -586,5 +586,10 @@ inline constexpr int PageOnlyInMode = 731;
 inline constexpr int Or = 732;
 inline constexpr int PageNotForType = 733;
 inline constexpr int AdjustedByPage = 734;
+inline constexpr int TraceTheLineEntry = 735;
+inline constexpr int TraceTheLineTitle = 736;
+inline constexpr int LineTrace = 737;
+inline constexpr int LineTraceEnded = 738;
+inline constexpr int LineTraceCannotBeWritten = 739;
 
 } // namespace flow::MainTextId

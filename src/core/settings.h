@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace flow {
 
@@ -49,6 +50,9 @@ struct Settings {
     bool showDiaDeviation = false;
     bool includedCal = false;
     int retries = kDefaultRetries;
+    // The file the window traces the line into from its start ("": no trace); a relative name
+    // lies beside MONITOR.INI.
+    std::string traceFile;
 
     std::uint8_t deviceAddress = 1;
     std::uint8_t newDeviceAddress = 1;

@@ -707,6 +707,13 @@ constexpr TextEntry kEntries[] = {
     {732, " oder ", " or "},
     {733, "diese Seite gehört nicht zum gewählten Sensortyp", "this page does not belong to the selected sensor type"},
     {734, "Von der Seite angepasst: ", "Adjusted by the page: "},
+
+    // The line trace: every byte exchanged with the sensor, written to a file.
+    {735, "Leitung mitschreiben", "Trace the Line"}, // MITrace
+    {736, "Leitung mitschreiben in Datei", "Trace the Line into File"},
+    {737, "Mitschrift der Leitung: ", "Line trace: "},
+    {738, "Mitschrift der Leitung beendet: ", "Line trace ended: "},
+    {739, "Mitschrift der Leitung nicht möglich: ", "Line trace cannot be written: "},
 };
 // clang-format on
 

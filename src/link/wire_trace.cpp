@@ -23,4 +23,20 @@ void WireTrace::Record(Direction direction, std::span<const std::uint8_t> bytes)
     sink_(line);
 }
 
+std::error_code WireTraceFile::Start(const std::filesystem::path& file) {
+    Stop();
+    if (std::error_code error = file_.Open(file)) {
+        return error;
+    }
+    trace_.Start([this](std::string_view line) { file_.Append(line); });
+    return {};
+}
+
+void WireTraceFile::Stop() {
+    if (file_.IsOpen()) {
+        trace_.Start({});
+        file_.Close();
+    }
+}
+
 } // namespace flow

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/append_file.h"
+
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <span>
 #include <string_view>
+#include <system_error>
 
 namespace flow {
 
@@ -32,6 +36,28 @@ private:
     const Waiter& clock_;
     Sink sink_;
     std::int64_t startMs_ = 0;
+};
+
+// A trace written to the end of a file, from Start until Stop or until this goes; a second trace
+// into the same file follows the first with its clock starting afresh. It must not outlive the
+// trace it writes.
+class WireTraceFile {
+public:
+    explicit WireTraceFile(WireTrace& trace) : trace_(trace) {}
+    ~WireTraceFile() { Stop(); }
+    WireTraceFile(const WireTraceFile&) = delete;
+    WireTraceFile& operator=(const WireTraceFile&) = delete;
+
+    // Appends every following transfer to `file`, created when missing, in place of any file
+    // written so far. A line that cannot be written is left out; the trace goes on with the next.
+    std::error_code Start(const std::filesystem::path& file);
+    // Ends the trace and closes its file.
+    void Stop();
+    bool on() const { return file_.IsOpen(); }
+
+private:
+    WireTrace& trace_;
+    AppendFile file_;
 };
 
 } // namespace flow

@@ -256,6 +256,9 @@ void TMainForm::FormCreate() {
     // The converter supplies the sensor from the start; it says so once MONITOR.INI has chosen
     // the language.
     zeroPower_->SwitchSensorPower(true);
+    if (!settings_.traceFile.empty()) {
+        StartLineTrace(options_.home.config / settings_.traceFile);
+    }
     link_.retry.retries = settings_.retries;
     action("MILDt")->setChecked(settings_.language == Language::German);
     action("MILEn")->setChecked(settings_.language == Language::English);
@@ -601,6 +604,7 @@ void TMainForm::CreateMenu() {
     connect(action("MIExportExcel"), &QAction::triggered, this, &TMainForm::MIExportExcelClick);
     connect(action("MIImportExcel"), &QAction::triggered, this, &TMainForm::MIImportExcelClick);
     connect(action("MISaveDiagram"), &QAction::triggered, this, &TMainForm::MISaveDiagramClick);
+    connect(action("MITrace"), &QAction::triggered, this, &TMainForm::MITraceClick);
     connect(action("MILogReport"), &QAction::toggled, this,
             [this](bool on) { store_.log().setLogging(on); });
     connect(action("MITest"), &QAction::triggered, this, &TMainForm::MITestClick);
@@ -717,6 +721,34 @@ void TMainForm::MILClick(int tag) {
     texts_.setLanguage(settings_.language);
     types_.ApplyCurrentType(settings_);
     UpdateVersion();
+}
+
+void TMainForm::MITraceClick(bool on) {
+    if (!on) {
+        lineTrace_.Stop();
+        reporter_.AddMessage(texts_.LangText(MainTextId::LineTraceEnded) + lineTraceFile_.string());
+        return;
+    }
+    const auto chosen =
+        files_.SaveFileName(texts_.LangText(MainTextId::TraceTheLineTitle), kTextFileFilter,
+                            options_.home.config, "trace.txt", "txt");
+    if (!chosen) {
+        action("MITrace")->setChecked(false);
+        return;
+    }
+    StartLineTrace(*chosen);
+}
+
+void TMainForm::StartLineTrace(const std::filesystem::path& file) {
+    if (const std::error_code error = lineTrace_.Start(file)) {
+        reporter_.AddMessage(texts_.LangText(MainTextId::LineTraceCannotBeWritten) + file.string() +
+                             ": " + error.message());
+        action("MITrace")->setChecked(false);
+        return;
+    }
+    lineTraceFile_ = file;
+    reporter_.AddMessage(texts_.LangText(MainTextId::LineTrace) + file.string());
+    action("MITrace")->setChecked(true);
 }
 
 void TMainForm::MIOptMessageWindowClick() {

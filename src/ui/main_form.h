@@ -9,6 +9,7 @@
 #include "link/interfaces.h"
 #include "link/link.h"
 #include "link/system_interfaces.h"
+#include "link/wire_trace.h"
 #include "measurement/imported_table.h"
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
@@ -110,6 +111,8 @@ public slots:
     void ALResetUSBExecute();
     void MILClick(int tag);
     void MIOptMessageWindowClick();
+    // Checked: asks for a file and traces the line into it; unchecked: ends the trace.
+    void MITraceClick(bool on);
     void MIHelpDocClick();
     void MITestClick();
     void BootStartClick();
@@ -137,6 +140,8 @@ protected:
 
 private:
     void FormCreate();
+    // Traces the line into `file`, appended; says so, or why not, in the message window.
+    void StartLineTrace(const std::filesystem::path& file);
     void CreatePages();
     void CreateParameterPages();
     void CreateActions();
@@ -197,6 +202,9 @@ private:
     MeasCycle cycle_{link_, settings_, store_, prompts_,
                      options_.logFile ? static_cast<FileChooser&>(logFileName_) : files_};
     ParameterState parameters_;
+    // Goes before the link whose transfers it writes.
+    WireTraceFile lineTrace_{link_.trace};
+    std::filesystem::path lineTraceFile_;
 
     TStateForm* stateForm_ = nullptr;
     MonitorPage* monitor_ = nullptr;

@@ -22,7 +22,7 @@ struct MenuEntrySpec {
     int tag;
 };
 
-inline constexpr std::array<MenuEntrySpec, 63> kMenu{{
+inline constexpr std::array<MenuEntrySpec, 64> kMenu{{
     {"MIFile", "", MainTextId::FileMenu, "", EntryKind::Menu, 0},
     {"MIExportExcel", "MIFile", MainTextId::ExportExcelEntry, "", EntryKind::Item, 0},
     {"MIExportText", "MIFile", MainTextId::ExportTextTitle, "", EntryKind::Item, 0},
@@ -75,6 +75,7 @@ inline constexpr std::array<MenuEntrySpec, 63> kMenu{{
     {"MIInterface", "", MainTextId::InterfaceMenu, "", EntryKind::Menu, 0},
     {"MIInterfaceSelect", "MIInterface", MainTextId::SelectInterfaceMenu, "", EntryKind::Menu, 0},
     {"MIResetUSB", "MIInterface", MainTextId::ResetUsbEntry, "ALResetUSB", EntryKind::Item, 0},
+    {"MITrace", "MIInterface", MainTextId::TraceTheLineEntry, "", EntryKind::Check, 0},
     {"MIVersion", "", MainTextId::VersionMenu, "", EntryKind::Menu, 0},
     {"MIExtra", "", MainTextId::OptionsMenu, "", EntryKind::Menu, 0},
     {"MILanguage", "MIExtra", MainTextId::LanguageMenu, "", EntryKind::Menu, 0},

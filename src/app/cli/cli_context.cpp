@@ -55,11 +55,9 @@ Outcome Context::StartTrace() {
         link.trace.Start([this](std::string_view line) { err << line << std::flush; });
         return {};
     }
-    if (const std::error_code error = traceFile_.Open(*options.trace)) {
+    if (const std::error_code error = traceFile_.Start(*options.trace)) {
         return Outcome::Failed(*options.trace + ": " + error.message());
     }
-    // A line that cannot be written is left out; the trace goes on with the next.
-    link.trace.Start([this](std::string_view line) { traceFile_.Append(line); });
     return {};
 }
 

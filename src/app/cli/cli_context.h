@@ -1,7 +1,6 @@
 #pragma once
 
 #include "cli/cli_options.h"
-#include "core/append_file.h"
 #include "core/outcome.h"
 #include "core/paths.h"
 #include "core/prompts.h"
@@ -11,6 +10,7 @@
 #include "link/interfaces.h"
 #include "link/link.h"
 #include "link/system_interfaces.h"
+#include "link/wire_trace.h"
 #include "sensor/sensor_types.h"
 
 #include <filesystem>
@@ -87,7 +87,7 @@ private:
     // Puts the interfaces the options name into the list, and says whether the machine's count.
     void NameInterfaces();
 
-    AppendFile traceFile_;
+    WireTraceFile traceFile_{link.trace};
     std::optional<bool> configRead_;
     std::optional<SensorTypes> types_;
     bool addressReplacedSaid_ = false;

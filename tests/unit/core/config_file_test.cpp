@@ -63,6 +63,20 @@ TEST(ConfigFile, LanguageAndMode) {
     EXPECT_FALSE(reset.ManufacturerMode);
 }
 
+TEST(ConfigFile, TraceNamesTheFileAsWrittenWithoutTrailingBlanks) {
+    const std::pair<std::string_view, std::string> cases[] = {
+        {"TRACE=line trace.txt", "line trace.txt"},
+        {"TRACE=/var/log/flow/trace.txt \t ", "/var/log/flow/trace.txt"},
+        {"TRACE=", ""},
+        {"TRACE=  ", ""},
+        {" TRACE=x.txt", ""},
+    };
+    for (const auto& [line, file] : cases) {
+        EXPECT_EQ(Apply({"[SETTINGS]", line}).traceFile, file) << line;
+    }
+    EXPECT_EQ(Apply({"[DEVICE]", "TRACE=x.txt"}).traceFile, "") << "a key of its own section";
+}
+
 TEST(ConfigFile, SectionsDecideWhichKeysCount) {
     EXPECT_FALSE(Apply({"MODE=SERVICE"}).ServiceMode) << "before the first section";
     EXPECT_FALSE(Apply({"[COMMENTS]", "MODE=SERVICE"}).ServiceMode);

@@ -269,7 +269,7 @@ TEST_F(MainFormTest, MessageWindowOpensOnTheScreenAndKeepsItsPlace) {
 }
 
 TEST_F(MainFormTest, MenusOpenWithAltAndALetterInBothLanguages) {
-    // The menus of the menu bar and the Part's caption of each.
+    // The menus of the menu bar and the text id of each one's caption.
     const std::pair<const char*, int> menus[] = {{"MIFile", 50},  {"MIMeas", 56},
                                                  {"MIView", 62},  {"MIInterface", 65},
                                                  {"MIExtra", 68}, {"MIHelp", 108}};

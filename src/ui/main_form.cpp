@@ -280,7 +280,6 @@ void TMainForm::FormCreate() {
     action("MIShowMeasTemp")->setChecked(settings_.showMeasTemperature);
     action("MIOptMessageWindow")->setChecked(settings_.messageWindow);
     action("MILogReport")->setChecked(options_.logFile.has_value());
-    stateForm_->setVisible(settings_.messageWindow);
     MIFUClick(settings_.flowUnitTag);
     MIShowDiagramClick();
 
@@ -333,6 +332,8 @@ void TMainForm::BuildPages() {
         return;
     }
     built_ = Pages::Building;
+    // The message window opens with them: a second window would hold up the first paint too.
+    stateForm_->setVisible(action("MIOptMessageWindow")->isChecked());
     boot_ = new BootPageView(
         page("TSBoot"), link_, memory_, prompts_, files_, types_, settings_,
         [this] { ALStopExecute(); }, waiter_, action("ALDownload"));

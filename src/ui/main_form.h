@@ -88,8 +88,9 @@ public:
 
     void UpdateCaptions();
     // Builds the pages that the start leaves for after the window's first paint, so that the
-    // window shows sooner; showing a page builds them first. Code that reaches into those pages
-    // before a paint (scripts, tests) calls this itself.
+    // window shows sooner, and opens the message window where the settings ask for it; showing a
+    // page builds them first. Code that reaches into those pages before a paint (scripts, tests)
+    // calls this itself.
     void BuildPages();
     void Reset_COM_USB();
     // Opens the window at this client size, or smaller where the screen's free area is smaller,

@@ -62,12 +62,16 @@ TEST_F(StartupTest, PagesNotShownAtStartAreBuiltByEveryWayThatShowsOrUsesThem) {
     }
 }
 
-// The program sets its icon on this signal: once, however often the window paints.
+// The program sets its icon on this signal: once, however often the window paints. The message
+// window that MONITOR.INI asks for opens after that paint too.
 TEST_F(StartupTest, TheFirstPaintIsAnnouncedOnceBeforeTheLatePagesAreBuilt) {
     QSignalSpy painted(form_.get(), &TMainForm::firstPainted);
     bool builtBefore = true;
-    QObject::connect(form_.get(), &TMainForm::firstPainted, form_.get(),
-                     [&] { builtBefore = PagesBuilt(); });
+    bool messagesShownBefore = true;
+    QObject::connect(form_.get(), &TMainForm::firstPainted, form_.get(), [&] {
+        builtBefore = PagesBuilt();
+        messagesShownBefore = form_->findChild<QWidget*>("TStateForm")->isVisible();
+    });
     form_->show();
     ASSERT_TRUE(QTest::qWaitFor([this] { return PagesBuilt(); }));
     form_->repaint();
@@ -75,6 +79,8 @@ TEST_F(StartupTest, TheFirstPaintIsAnnouncedOnceBeforeTheLatePagesAreBuilt) {
     QTest::qWait(20);
     EXPECT_EQ(painted.count(), 1);
     EXPECT_FALSE(builtBefore);
+    EXPECT_FALSE(messagesShownBefore);
+    EXPECT_TRUE(form_->findChild<QWidget*>("TStateForm")->isVisible());
 }
 
 TEST_F(StartupTest, MessagesComeInTheOrderOfAStartThatBuiltEverythingAtOnce) {

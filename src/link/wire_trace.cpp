@@ -28,6 +28,7 @@ std::error_code WireTraceFile::Start(const std::filesystem::path& file) {
     if (std::error_code error = file_.Open(file)) {
         return error;
     }
+    path_ = file;
     trace_.Start([this](std::string_view line) { file_.Append(line); });
     return {};
 }

@@ -54,10 +54,13 @@ public:
     // Ends the trace and closes its file.
     void Stop();
     bool on() const { return file_.IsOpen(); }
+    // The file written last, also once the trace has ended.
+    const std::filesystem::path& file() const { return path_; }
 
 private:
     WireTrace& trace_;
     AppendFile file_;
+    std::filesystem::path path_;
 };
 
 } // namespace flow

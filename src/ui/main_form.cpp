@@ -727,7 +727,8 @@ void TMainForm::MILClick(int tag) {
 void TMainForm::MITraceClick(bool on) {
     if (!on) {
         lineTrace_.Stop();
-        reporter_.AddMessage(texts_.LangText(MainTextId::LineTraceEnded) + lineTraceFile_.string());
+        reporter_.AddMessage(texts_.LangText(MainTextId::LineTraceEnded) +
+                             lineTrace_.file().string());
         return;
     }
     const auto chosen =
@@ -747,7 +748,6 @@ void TMainForm::StartLineTrace(const std::filesystem::path& file) {
         action("MITrace")->setChecked(false);
         return;
     }
-    lineTraceFile_ = file;
     reporter_.AddMessage(texts_.LangText(MainTextId::LineTrace) + file.string());
     action("MITrace")->setChecked(true);
 }

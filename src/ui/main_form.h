@@ -205,7 +205,6 @@ private:
     ParameterState parameters_;
     // Goes before the link whose transfers it writes.
     WireTraceFile lineTrace_{link_.trace};
-    std::filesystem::path lineTraceFile_;
 
     TStateForm* stateForm_ = nullptr;
     MonitorPage* monitor_ = nullptr;

@@ -240,6 +240,127 @@ ParameterControl Button(const ButtonRow& row) {
     return Control(row.name, ControlKind::Button, row.field, row.place, kAll, Always);
 }
 
+// The current outputs 1 and 2 have the same controls on fields of their own: the calibration
+// values, and on the integer types' outputs page their assignment, range and test.
+struct CurrentOutput {
+    std::string_view assignment;
+    std::string_view range4To20mA;
+    std::string_view limit20mA;
+    std::string_view test;
+    std::string_view testCurrent;
+    std::string_view cal0mA;
+    std::string_view cal20mA;
+    std::string_view group;
+    std::string_view calGroup;
+    FieldRef config;
+    FieldRef testValue;
+    FieldRef cal0mAValue;
+    FieldRef cal20mAValue;
+    Enabling enabling;
+    Enabling testEnabling;
+};
+
+const CurrentOutput kOutput1{.assignment = "CBC1_Config",
+                             .range4To20mA = "ChBC1_4mA",
+                             .limit20mA = "ChBC1_Limit20mA",
+                             .test = "ChBC1_Test",
+                             .testCurrent = "EC1_Test",
+                             .cal0mA = "EC1_Cal0mA",
+                             .cal20mA = "EC1_Cal20mA",
+                             .group = "GBOut1",
+                             .calGroup = "GBCalOut1",
+                             .config = &R::C1_Config,
+                             .testValue = &R::C1_Test,
+                             .cal0mAValue = &R::C1_Cal0mA,
+                             .cal20mAValue = &R::C1_Cal20mA,
+                             .enabling = Output1,
+                             .testEnabling = Output1Test};
+
+const CurrentOutput kOutput2{.assignment = "CBC2_Config",
+                             .range4To20mA = "ChBC2_4mA",
+                             .limit20mA = "ChBC2_Limit20mA",
+                             .test = "ChBC2_Test",
+                             .testCurrent = "EC2_Test",
+                             .cal0mA = "EC2_Cal0mA",
+                             .cal20mA = "EC2_Cal20mA",
+                             .group = "GBOut2",
+                             .calGroup = "GBCalOut2",
+                             .config = &R::C2_Config,
+                             .testValue = &R::C2_Test,
+                             .cal0mAValue = &R::C2_Cal0mA,
+                             .cal20mAValue = &R::C2_Cal20mA,
+                             .enabling = Output2,
+                             .testEnabling = Output2Test};
+
+ParameterControl OutputCal0mA(const CurrentOutput& output) {
+    return IntEdit({.name = output.cal0mA,
+                    .place = {.group = output.calGroup,
+                              .caption = MainTextId::Cal0Ma,
+                              .hint = MainTextId::Cal0MaHint},
+                    .field = output.cal0mAValue,
+                    .min = -4095,
+                    .max = 4095,
+                    .enabling = output.enabling});
+}
+
+ParameterControl OutputCal20mA(const CurrentOutput& output) {
+    return IntEdit({.name = output.cal20mA,
+                    .place = {.group = output.calGroup,
+                              .caption = MainTextId::Cal20Ma,
+                              .hint = MainTextId::Cal20MaHint},
+                    .field = output.cal20mAValue,
+                    .min = 0,
+                    .max = 4095,
+                    .enabling = output.enabling});
+}
+
+ParameterControl OutputAssignment(const CurrentOutput& output) {
+    return Select({.name = output.assignment,
+                   .place = {.group = output.group, .hint = MainTextId::OutputAssignmentHint},
+                   .field = output.config,
+                   .items = MainTextId::OutputAssignmentItems,
+                   .width = 4,
+                   .scope = kInt,
+                   .enabling = output.enabling});
+}
+
+// The integer types' outputs keep their range, limit and test switches in bits 4 to 6 of the
+// configuration.
+ParameterControl OutputSwitch(const CurrentOutput& output, std::string_view name, int bit,
+                              int caption, int hint) {
+    return Check({.name = name,
+                  .place = {.group = output.group, .caption = caption, .hint = hint},
+                  .field = output.config,
+                  .bit = bit,
+                  .scope = kInt,
+                  .enabling = output.enabling});
+}
+
+ParameterControl OutputRange4To20mA(const CurrentOutput& output) {
+    return OutputSwitch(output, output.range4To20mA, 4, MainTextId::Range4To20Ma,
+                        MainTextId::Range4To20MaHint);
+}
+
+ParameterControl OutputLimit20mA(const CurrentOutput& output) {
+    return OutputSwitch(output, output.limit20mA, 5, MainTextId::Limit20Ma,
+                        MainTextId::Limit20MaHint);
+}
+
+ParameterControl OutputTest(const CurrentOutput& output) {
+    return OutputSwitch(output, output.test, 6, MainTextId::Test, MainTextId::TestHint);
+}
+
+ParameterControl OutputTestCurrent(const CurrentOutput& output) {
+    return Hundredths({.name = output.testCurrent,
+                       .place = {.group = output.group,
+                                 .caption = MainTextId::CurrentTest,
+                                 .hint = MainTextId::CurrentTestHint},
+                       .field = output.testValue,
+                       .max = 22,
+                       .scope = kInt,
+                       .enabling = output.testEnabling});
+}
+
 // The group boxes; a group's controls stand in its grid in the order of the table.
 constexpr std::array<ParameterGroupBox, 22> kGroupBoxes{{
     {.name = "GBOut1", .page = "TSOut1", .caption = MainTextId::Output1, .row = 0, .column = 0},
@@ -855,118 +976,22 @@ std::vector<ParameterControl> Rows() {
                   .format = "%5.4g",
                   .min = {-40000},
                   .max = {40000}}),
-        IntEdit({.name = "EC1_Cal0mA",
-                 .place = {.group = "GBCalOut1",
-                           .caption = MainTextId::Cal0Ma,
-                           .hint = MainTextId::Cal0MaHint},
-                 .field = &R::C1_Cal0mA,
-                 .min = -4095,
-                 .max = 4095,
-                 .enabling = Output1}),
-        IntEdit({.name = "EC1_Cal20mA",
-                 .place = {.group = "GBCalOut1",
-                           .caption = MainTextId::Cal20Ma,
-                           .hint = MainTextId::Cal20MaHint},
-                 .field = &R::C1_Cal20mA,
-                 .min = 0,
-                 .max = 4095,
-                 .enabling = Output1}),
-        IntEdit({.name = "EC2_Cal0mA",
-                 .place = {.group = "GBCalOut2",
-                           .caption = MainTextId::Cal0Ma,
-                           .hint = MainTextId::Cal0MaHint},
-                 .field = &R::C2_Cal0mA,
-                 .min = -4095,
-                 .max = 4095,
-                 .enabling = Output2}),
-        IntEdit({.name = "EC2_Cal20mA",
-                 .place = {.group = "GBCalOut2",
-                           .caption = MainTextId::Cal20Ma,
-                           .hint = MainTextId::Cal20MaHint},
-                 .field = &R::C2_Cal20mA,
-                 .min = 0,
-                 .max = 4095,
-                 .enabling = Output2}),
+        OutputCal0mA(kOutput1),
+        OutputCal20mA(kOutput1),
+        OutputCal0mA(kOutput2),
+        OutputCal20mA(kOutput2),
 
         // Outputs of the integer generation.
-        Select({.name = "CBC1_Config",
-                .place = {.group = "GBOut1", .hint = MainTextId::OutputAssignmentHint},
-                .field = &R::C1_Config,
-                .items = MainTextId::OutputAssignmentItems,
-                .width = 4,
-                .scope = kInt,
-                .enabling = Output1}),
-        Check({.name = "ChBC1_4mA",
-               .place = {.group = "GBOut1",
-                         .caption = MainTextId::Range4To20Ma,
-                         .hint = MainTextId::Range4To20MaHint},
-               .field = &R::C1_Config,
-               .bit = 4,
-               .scope = kInt,
-               .enabling = Output1}),
-        Check({.name = "ChBC1_Limit20mA",
-               .place = {.group = "GBOut1",
-                         .caption = MainTextId::Limit20Ma,
-                         .hint = MainTextId::Limit20MaHint},
-               .field = &R::C1_Config,
-               .bit = 5,
-               .scope = kInt,
-               .enabling = Output1}),
-        Check({.name = "ChBC1_Test",
-               .place = {.group = "GBOut1",
-                         .caption = MainTextId::Test,
-                         .hint = MainTextId::TestHint},
-               .field = &R::C1_Config,
-               .bit = 6,
-               .scope = kInt,
-               .enabling = Output1}),
-        Hundredths({.name = "EC1_Test",
-                    .place = {.group = "GBOut1",
-                              .caption = MainTextId::CurrentTest,
-                              .hint = MainTextId::CurrentTestHint},
-                    .field = &R::C1_Test,
-                    .max = 22,
-                    .scope = kInt,
-                    .enabling = Output1Test}),
-        Select({.name = "CBC2_Config",
-                .place = {.group = "GBOut2", .hint = MainTextId::OutputAssignmentHint},
-                .field = &R::C2_Config,
-                .items = MainTextId::OutputAssignmentItems,
-                .width = 4,
-                .scope = kInt,
-                .enabling = Output2}),
-        Check({.name = "ChBC2_4mA",
-               .place = {.group = "GBOut2",
-                         .caption = MainTextId::Range4To20Ma,
-                         .hint = MainTextId::Range4To20MaHint},
-               .field = &R::C2_Config,
-               .bit = 4,
-               .scope = kInt,
-               .enabling = Output2}),
-        Check({.name = "ChBC2_Limit20mA",
-               .place = {.group = "GBOut2",
-                         .caption = MainTextId::Limit20Ma,
-                         .hint = MainTextId::Limit20MaHint},
-               .field = &R::C2_Config,
-               .bit = 5,
-               .scope = kInt,
-               .enabling = Output2}),
-        Check({.name = "ChBC2_Test",
-               .place = {.group = "GBOut2",
-                         .caption = MainTextId::Test,
-                         .hint = MainTextId::TestHint},
-               .field = &R::C2_Config,
-               .bit = 6,
-               .scope = kInt,
-               .enabling = Output2}),
-        Hundredths({.name = "EC2_Test",
-                    .place = {.group = "GBOut2",
-                              .caption = MainTextId::CurrentTest,
-                              .hint = MainTextId::CurrentTestHint},
-                    .field = &R::C2_Test,
-                    .max = 22,
-                    .scope = kInt,
-                    .enabling = Output2Test}),
+        OutputAssignment(kOutput1),
+        OutputRange4To20mA(kOutput1),
+        OutputLimit20mA(kOutput1),
+        OutputTest(kOutput1),
+        OutputTestCurrent(kOutput1),
+        OutputAssignment(kOutput2),
+        OutputRange4To20mA(kOutput2),
+        OutputLimit20mA(kOutput2),
+        OutputTest(kOutput2),
+        OutputTestCurrent(kOutput2),
         FlowEdit({.name = "EC_FlowMin",
                   .place = {.group = "GBOutRange",
                             .caption = MainTextId::FlowMin,

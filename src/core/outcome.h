@@ -14,8 +14,8 @@ namespace flow {
 // so a failure is told by done(), never by the reason's length.
 //
 // Operations that report their failures themselves (status lines, the message window) keep
-// returning bool; std::error_code stays the answer of the file helpers, whose callers choose
-// the words.
+// returning bool; std::error_code stays the answer of the file helpers, and WorkbookError that
+// of the spreadsheet readers and writer, whose callers choose the words.
 class [[nodiscard]] Outcome {
 public:
     Outcome() = default;

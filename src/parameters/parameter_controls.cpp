@@ -86,7 +86,7 @@ bool EitherAssigned(const ParameterRecord& r, const BlockType& t, int k) {
 
 std::string WithUnitText(const ParameterControl& control, int textId, const Texts& texts,
                          const FlowUnit& unit) {
-    if (textId == 0) {
+    if (textId == kNoText) {
         return {};
     }
     std::string text = texts.LangText(textId);

@@ -83,8 +83,8 @@ struct Limit {
 // stands beside the control before it.
 struct Place {
     std::string_view group;
-    int caption = 0;
-    int hint = 0;
+    int caption = kNoText;
+    int hint = kNoText;
     int column = 0;
     int row = 0;
 };
@@ -93,7 +93,7 @@ struct Place {
 struct ParameterGroupBox {
     std::string_view name;
     std::string_view page;
-    int caption = 0;
+    int caption = kNoText;
     int row = 0;
     int column = 0;
     int rowSpan = 1;

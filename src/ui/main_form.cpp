@@ -644,16 +644,16 @@ void TMainForm::UpdateCaptions() {
     setWindowTitle(QString::fromStdString(types_.effects.caption));
     for (const ActionSpec& spec : kActions) {
         QAction* command = action(ActionName::Of(spec.name));
-        command->setText(spec.captionId >= 0 ? caption(TextTable::Main, spec.captionId)
-                                             : Name(spec.name));
-        if (spec.hintId >= 0) {
+        command->setText(spec.captionId != kNoText ? caption(TextTable::Main, spec.captionId)
+                                                   : Name(spec.name));
+        if (spec.hintId != kNoText) {
             command->setToolTip(caption(TextTable::Main, spec.hintId));
             command->setStatusTip(command->toolTip());
         }
     }
     for (const MenuEntrySpec& entry : kMenu) {
         QAction* item = action(ActionName::Of(entry.name));
-        if (entry.captionId >= 0) {
+        if (entry.captionId != kNoText) {
             item->setText(caption(TextTable::Main, entry.captionId));
         } else if (!entry.command.empty()) {
             item->setText(action(ActionName::Of(entry.command))->text());
@@ -684,7 +684,7 @@ void TMainForm::UpdateCaptions() {
         QWidget* widget = page(PageName::Of(spec.name));
         QTabWidget* control = pageControl(PageControlName::Of(spec.parent));
         const QString text =
-            spec.captionId >= 0 ? caption(spec.table, spec.captionId) : Name(spec.name);
+            spec.captionId != kNoText ? caption(spec.table, spec.captionId) : Name(spec.name);
         control->setTabText(control->indexOf(widget), text);
     }
     stateForm_->UpdateCaptions();

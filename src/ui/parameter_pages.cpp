@@ -136,7 +136,7 @@ void ParameterPages::BuildControl(const ParameterControl& control) {
     const int column = 2 * control.place.column;
     if (binder.Caption() == CaptionPlace::Inside) {
         layout->addWidget(field, control.place.row, column + 1);
-    } else if (control.place.caption == 0) {
+    } else if (control.place.caption == kNoText) {
         // Without a caption the field takes the label's room too.
         layout->addWidget(field, control.place.row, column, 1, 2);
     } else {
@@ -184,7 +184,11 @@ void ParameterPages::BuildCalibrationExtras() {
         layout->addWidget(grid, 1, column);
         widgets_.emplace(label->objectName().toStdString(), label);
         widgets_.emplace(name, grid);
-        linGrids_.push_back({id, grid, label, MainTextId::Positive + column});
+        linGrids_.push_back({.id = id,
+                             .grid = grid,
+                             .label = label,
+                             .caption = MainTextId::Positive + column,
+                             .shown = {}});
     }
     struct Button {
         const char* name;

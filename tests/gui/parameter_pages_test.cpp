@@ -126,7 +126,7 @@ TEST_F(ParameterPagesTest, EveryControlOfTheTableStandsInItsGroupWithCaptionAndH
         ASSERT_NE(widget, nullptr);
         EXPECT_TRUE(Find<QGroupBox>(std::string(control.place.group).c_str())->isAncestorOf(widget))
             << name;
-        EXPECT_EQ(widget->toolTip().isEmpty(), control.place.hint == 0) << name;
+        EXPECT_EQ(widget->toolTip().isEmpty(), control.place.hint == kNoText) << name;
     }
     EXPECT_EQ(Find<QLabel>("LF_exponent")->text(), "Exponent");
     EXPECT_EQ(Find<QLabel>("LWarning")->text(),

@@ -7,6 +7,7 @@ packages=(
     cmake g++ ninja-build pkg-config
     qt6-base-dev qt6-serialport-dev qt6-svg-dev qt6-qpa-plugins qt6-translations-l10n
     libftdi1-dev libjpeg62-turbo-dev libxlsxwriter-dev libzip-dev libfreexl-dev
+    libmosquitto-dev mosquitto mosquitto-clients openssl
     libgtest-dev libgmock-dev libbenchmark-dev
     clang libclang-rt-14-dev
     locales

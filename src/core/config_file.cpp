@@ -64,6 +64,20 @@ constexpr std::array<SwitchKey, 8> kSwitchKeys{{
     {"INCLUDED_CAL=", &Settings::includedCal},
 }};
 
+// Keys whose value is the rest of the line without its trailing blanks: file names, a URL.
+struct TextKey {
+    std::string_view key;
+    std::string& (*field)(Settings&);
+};
+
+constexpr std::array<TextKey, 5> kTextKeys{{
+    {"TRACE=", [](Settings& s) -> std::string& { return s.traceFile; }},
+    {"MQTT_BROKER=", [](Settings& s) -> std::string& { return s.publish.brokerUrl; }},
+    {"MQTT_TOPIC=", [](Settings& s) -> std::string& { return s.publish.topicPrefix; }},
+    {"MQTT_CREDENTIALS=", [](Settings& s) -> std::string& { return s.publish.credentialsFile; }},
+    {"MQTT_CA=", [](Settings& s) -> std::string& { return s.publish.caFile; }},
+}};
+
 struct OverflowValue {
     std::string_view value;
     OverflowPolicy policy;
@@ -106,9 +120,14 @@ void ApplySettingsLine(std::string_view line, Settings& settings) {
         ReadKeyValue("RETRIES=", line, value) && value >= 0 && value <= kMaxRetries) {
         settings.retries = value;
     }
-    if (constexpr std::string_view kTrace = "TRACE="; line.starts_with(kTrace)) {
-        const std::string_view name = line.substr(kTrace.size());
-        settings.traceFile = std::string(name.substr(0, name.find_last_not_of(" \t") + 1));
+    for (const TextKey& key : kTextKeys) {
+        if (line.starts_with(key.key)) {
+            const std::string_view value = line.substr(key.key.size());
+            key.field(settings) = std::string(value.substr(0, value.find_last_not_of(" \t") + 1));
+        }
+    }
+    if (line.starts_with("MQTT_PUBLISH=")) {
+        settings.publish.enabled = Contains(line, "=ON");
     }
     if (line.starts_with("DATAOVERFLOW=")) {
         for (const OverflowValue& v : kOverflowValues) {

@@ -591,5 +591,25 @@ inline constexpr int TraceTheLineTitle = 736;
 inline constexpr int LineTrace = 737;
 inline constexpr int LineTraceEnded = 738;
 inline constexpr int LineTraceCannotBeWritten = 739;
+inline constexpr int MqttConnected = 770;
+inline constexpr int MqttUnreachable = 771;
+inline constexpr int MqttCredentialsRefused = 772;
+inline constexpr int MqttRefused = 773;
+inline constexpr int MqttConnectionLost = 774;
+inline constexpr int MqttRecordsDropped = 775;
+inline constexpr int MqttBadUrl = 776;
+inline constexpr int MqttCredentialsUnreadable = 777;
+inline constexpr int MqttCredentialsMalformed = 778;
+inline constexpr int MqttRecordsNotSent = 779;
+inline constexpr int MqttBadTopicPrefix = 780;
+inline constexpr int MqttTlsFailed = 781;
+inline constexpr int MqttAllSent = 782;
+inline constexpr int PublishEntry = 783;
+inline constexpr int PublishTitle = 784;
+inline constexpr int PublishOnLabel = 785;
+inline constexpr int BrokerUrlLabel = 786;
+inline constexpr int TopicPrefixLabel = 787;
+inline constexpr int BrokerUrlHint = 788;
+inline constexpr int TopicPrefixHint = 789;
 
 } // namespace flow::MainTextId

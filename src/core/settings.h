@@ -29,6 +29,18 @@ inline constexpr std::array<int, 8> kRefreshTags{1, 2, 5, 10, 20, 50, 100, 200};
 inline constexpr int kDefaultRetries = 2;
 inline constexpr int kMaxRetries = 10;
 
+// Where the measurements go live: an MQTT broker, the topic prefix and the files of the
+// credentials and of the certificate authority (empty: none, or the system's store).
+struct PublishSettings {
+    bool enabled = false;
+    std::string brokerUrl;
+    std::string topicPrefix = "flowmonitor";
+    std::string credentialsFile;
+    std::string caFile;
+
+    bool operator==(const PublishSettings&) const = default;
+};
+
 // The global settings with their start values.
 struct Settings {
     Language language = Language::German;
@@ -53,6 +65,7 @@ struct Settings {
     // The file the window traces the line into from its start ("": no trace); a relative name
     // lies beside MONITOR.INI.
     std::string traceFile;
+    PublishSettings publish;
 
     std::uint8_t deviceAddress = 1;
     std::uint8_t newDeviceAddress = 1;

@@ -714,6 +714,28 @@ constexpr TextEntry kEntries[] = {
     {737, "Mitschrift der Leitung: ", "Line trace: "},
     {738, "Mitschrift der Leitung beendet: ", "Line trace ended: "},
     {739, "Mitschrift der Leitung nicht möglich: ", "Line trace cannot be written: "},
+
+    // Live data out to an MQTT broker.
+    {770, "MQTT: verbunden mit ", "MQTT: connected to "},
+    {771, "MQTT: Broker nicht erreichbar, die Messwerte warten: ", "MQTT: broker not reachable, the records wait: "},
+    {772, "MQTT: der Broker weist Benutzername oder Passwort ab: ", "MQTT: the broker refused the user name or password: "},
+    {773, "MQTT: der Broker weist die Verbindung ab: ", "MQTT: the broker refused the connection: "},
+    {774, "MQTT: Verbindung verloren, die Messwerte warten: ", "MQTT: connection lost, the records wait: "},
+    {775, "MQTT: Warteschlange voll, älteste Messwerte verworfen: ", "MQTT: queue full, oldest records dropped: "},
+    {776, "MQTT: keine Broker-Adresse der Form mqtt://host[:port] oder mqtts://host[:port]: ", "MQTT: not a broker address of the form mqtt://host[:port] or mqtts://host[:port]: "},
+    {777, "MQTT: Datei der Zugangsdaten nicht lesbar: ", "MQTT: credentials file cannot be read: "},
+    {778, "MQTT: Datei der Zugangsdaten nicht in der Form USER=Name, PASSWORD=Passwort: ", "MQTT: credentials file not in the form USER=name, PASSWORD=secret: "},
+    {779, "MQTT: nicht gesendete Messwerte: ", "MQTT: records not sent: "},
+    {780, "MQTT: kein gültiges Themen-Präfix (nicht leer, ohne + und #): ", "MQTT: not a usable topic prefix (not empty, no + or #): "},
+    {781, "TLS-Aushandlung gescheitert, Zertifikat des Brokers nicht vertrauenswürdig?", "TLS handshake failed, the broker's certificate not trusted?"},
+    {782, "MQTT: alle Messwerte gesendet: ", "MQTT: every record sent: "},
+    {783, "Messwerte senden (MQTT)...", "Publish Measurements (MQTT)..."},
+    {784, "Messwerte an einen MQTT-Broker senden", "Publish Measurements to an MQTT Broker"},
+    {785, "Beim Messen senden", "Publish while measuring"},
+    {786, "Broker-Adresse:", "Broker URL:"},
+    {787, "Themen-Präfix:", "Topic prefix:"},
+    {788, "mqtt://host[:port] oder mqtts://host[:port] (TLS); Benutzername und Passwort aus der Datei in MONITOR.INI (MQTT_CREDENTIALS) oder aus FLOWMON_MQTT_USER und FLOWMON_MQTT_PASSWORD", "mqtt://host[:port] or mqtts://host[:port] (TLS); user name and password from the file named in MONITOR.INI (MQTT_CREDENTIALS) or from FLOWMON_MQTT_USER and FLOWMON_MQTT_PASSWORD"},
+    {789, "Die Messwerte gehen an <Präfix>/<Seriennummer>/records, der Zustand an <Präfix>/<Seriennummer>/status", "Records go to <prefix>/<serial number>/records, the status to <prefix>/<serial number>/status"},
 };
 // clang-format on
 

@@ -3,7 +3,9 @@
 #include "measurement/meas_record.h"
 #include "measurement/serial_vars.h"
 
+#include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace flow {
@@ -22,6 +24,14 @@ TableRow ColumnTitles(int headerType, const SerialVarSlots& slots);
 
 // The cells of a record under a header type: date, time, then the columns of the type.
 TableRow RowCells(const MeasRecord& record, int headerType, const SerialVarSlots& slots);
+
+// The number behind a value cell before its format rounds it: a whole number, a 32-bit float as
+// the sensor sent it, or a value the program computes (the temperature in degrees); none where
+// the cell is empty.
+using CellValue = std::variant<std::monostate, std::int64_t, float, double>;
+
+// The numbers behind the cells of RowCells after date and time, in the same order.
+std::vector<CellValue> RowValues(const MeasRecord& record, int headerType);
 
 // Samples of the widest cells each column can hold under a header type: the rows of two records
 // whose fields stand at the low and at the high end of their types (float values at those of a

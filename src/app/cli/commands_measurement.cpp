@@ -1,6 +1,7 @@
 #include "cli/cli_context.h"
 
 #include "core/date_time.h"
+#include "core/format.h"
 #include "core/numbers.h"
 #include "core/outcome.h"
 #include "core/text_codec.h"
@@ -8,6 +9,7 @@
 #include "measurement/meas_store.h"
 #include "measurement/text_export.h"
 #include "measurement/workbook_export.h"
+#include "publish/publish_feed.h"
 #include "sensor/sensor_types.h"
 #include "service/calibration_test.h"
 #include "service/p11_selection.h"
@@ -98,6 +100,9 @@ struct MeasureOptions {
     std::optional<std::filesystem::path> exportTo;
     // The monitor settings' selection for protocol type 11.
     std::optional<std::vector<std::int32_t>> p11;
+    // The broker the records go to, and the CA file that vouches for it.
+    std::optional<std::string> publish;
+    std::optional<std::string> publishCa;
 };
 
 // Whether a file name ends in .xlsx or .xls, or with `ods` also .ods.
@@ -185,6 +190,14 @@ Outcome ParseMeasureOptions(const std::vector<std::string>& args, MeasureOptions
             o.log = value;
         } else if (arg == "--export") {
             o.exportTo = value;
+        } else if (arg == "--publish") {
+            if (!ParseBrokerUrl(value)) {
+                return Outcome::Failed(
+                    "--publish needs a broker URL: mqtt://host[:port] or mqtts://host[:port]");
+            }
+            o.publish = value;
+        } else if (arg == "--publish-ca") {
+            o.publishCa = value;
         } else {
             return Outcome::Failed("unexpected argument " + arg);
         }
@@ -204,6 +217,19 @@ std::string ListOf(std::span<const int> numbers) {
 // What watches the stored records of a run (the row printer or the calibration test), made when
 // the run's store and cycle exist and kept by the caller.
 using RecordWatcher = std::function<MeasStore::Listener*(const MeasStore&, MeasCycle&)>;
+
+// How long a run that published waits at its end for the broker to take what is still queued.
+constexpr std::chrono::seconds kPublishDrainTime{10};
+
+// The sensor as the status topic names it: by its serial number once identified, else by address.
+PublishIdentity IdentityOf(const SensorTypes& types, int address) {
+    const bool serialKnown = types.identRead && types.ident.SerialNo >= 0;
+    return {
+        SensorTopicName(serialKnown ? std::optional(types.ident.SerialNo) : std::nullopt, address),
+        FromWindows1252(types.CurrentType.TextTy + " " + types.CurrentType.TextV),
+        types.identRead ? Format("%4.4x", types.ident.Software) : std::string(),
+        serialKnown ? std::to_string(types.ident.SerialNo) : std::string()};
+}
 
 // START, then the measuring cycle until the count (the watcher ends the run), the time or Ctrl+C.
 int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
@@ -236,6 +262,26 @@ int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
     store.setListener(watch(store, cycle));
     store.log().setLogging(o.log.has_value());
 
+    // --publish overrides MONITOR.INI's broker and switches publishing on.
+    PublishSettings publishing = settings.publish;
+    if (o.publish) {
+        publishing.enabled = true;
+        publishing.brokerUrl = *o.publish;
+    }
+    publishing.caFile = o.publishCa.value_or(publishing.caFile);
+    std::unique_ptr<PublishFeed> feed;
+    if (publishing.enabled) {
+        feed = PublishFeed::Start(publishing, context.home.config,
+                                  IdentityOf(types, context.DeviceAddress()), context.texts,
+                                  context.reporter);
+        if (!feed) {
+            return kExitFailed;
+        }
+        store.setNewMeasValue([&feed, &store](const MeasRecord& record) {
+            feed->RecordStored(record, store.row(0), store.headerType(), store.serialVarSlots());
+        });
+    }
+
     InterruptWatch interrupt;
     if (!cycle.ALStartClick()) {
         return kExitFailed;
@@ -263,6 +309,9 @@ int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
         nextTick = now + cycle.TimerInterval();
         cycle.Timer2Timer();
         context.out.flush();
+        if (feed) {
+            feed->Report();
+        }
     }
     // Only Ctrl+C cancels; a run that reached its time ends as its count does.
     if (cycle.running()) {
@@ -277,10 +326,14 @@ int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
                                    {types.CurrentType.TextTy, types.CurrentType.TextV})) {
         return kExitFailed;
     }
-    // The log asked for is part of what the run was to deliver; it goes on without one, as the
-    // window's would, but does not end as a success.
+    // The log and the records for the broker are part of what the run was to deliver; it goes
+    // on without them, as the window's would, but does not end as a success.
     const bool logWritten = !o.log || store.log().logging();
-    return link->IsOpen() && logWritten ? kExitOk : kExitFailed;
+    // A broker that is away now is not waited for: its records are reported as not sent.
+    const bool published =
+        !feed ||
+        feed->Finish(feed->publisher().connected() ? kPublishDrainTime : std::chrono::seconds{0});
+    return link->IsOpen() && logWritten && published ? kExitOk : kExitFailed;
 }
 
 int RunMeasure(Context& context, const std::vector<std::string>& args) {
@@ -417,13 +470,16 @@ constexpr std::array kCommands{
     Command{"measure",
             "measure [--count N] [--seconds S] [--protocol T] [--interval MS] [--refresh N]\n"
             "        [--overflow stop|rollover|restart] [--p11 IDS] [--log F] [--export F]\n"
+            "        [--publish URL [--publish-ca F]]\n"
             "                        START, print the records as the log writes them until N\n"
             "                        records, S seconds or Ctrl+C, then STOP (T: dialog type,\n"
             "                        MS: dialog interval, N: records per refresh in auto modes);\n"
             "                        --export writes them after STOP, a workbook for F ending in\n"
             "                        .xlsx or .xls, else a text export; --p11: the variables\n"
             "                        dialog type 11 asks for, up to eight catalogue ids comma\n"
-            "                        separated, or standard",
+            "                        separated, or standard; --publish URL sends the records to\n"
+            "                        an MQTT broker (mqtt://host[:port], mqtts://host[:port]),\n"
+            "                        --publish-ca F: the CA certificate that vouches for it",
             RunMeasure},
     Command{"caltest",
             "caltest [--count N] [--seconds S] [--threshold ML_S] [--protocol T] [--interval MS]\n"

@@ -77,6 +77,20 @@ TEST(ConfigFile, TraceNamesTheFileAsWrittenWithoutTrailingBlanks) {
     EXPECT_EQ(Apply({"[DEVICE]", "TRACE=x.txt"}).traceFile, "") << "a key of its own section";
 }
 
+TEST(ConfigFile, PublishKeysNameTheBrokerTopicAndFiles) {
+    const Settings s = Apply({"[SETTINGS]", "MQTT_PUBLISH=ON",
+                              "MQTT_BROKER=mqtts://broker.plant:8883 ", "MQTT_TOPIC=plant/line 3",
+                              "MQTT_CREDENTIALS=/etc/flow/mqtt.txt\t", "MQTT_CA=ca.pem"});
+    EXPECT_TRUE(s.publish.enabled);
+    EXPECT_EQ(s.publish.brokerUrl, "mqtts://broker.plant:8883");
+    EXPECT_EQ(s.publish.topicPrefix, "plant/line 3");
+    EXPECT_EQ(s.publish.credentialsFile, "/etc/flow/mqtt.txt");
+    EXPECT_EQ(s.publish.caFile, "ca.pem");
+    EXPECT_EQ(Apply({"[SETTINGS]"}).publish, PublishSettings{}) << "off, prefix flowmonitor";
+    EXPECT_FALSE(Apply({"[SETTINGS]", "MQTT_PUBLISH=ON", "MQTT_PUBLISH=OFF"}).publish.enabled);
+    EXPECT_FALSE(Apply({"[DEVICE]", "MQTT_PUBLISH=ON"}).publish.enabled);
+}
+
 TEST(ConfigFile, SectionsDecideWhichKeysCount) {
     EXPECT_FALSE(Apply({"MODE=SERVICE"}).ServiceMode) << "before the first section";
     EXPECT_FALSE(Apply({"[COMMENTS]", "MODE=SERVICE"}).ServiceMode);

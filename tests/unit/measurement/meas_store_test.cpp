@@ -2,6 +2,10 @@
 
 #include "core/date_time.h"
 
+#include <charconv>
+#include <cmath>
+#include <variant>
+
 namespace flow {
 namespace {
 
@@ -161,6 +165,69 @@ TEST(MeasStore, TypeElevenRowsFormatEachVariable) {
                                                 "", "000000AB", "      77"}));
     EXPECT_EQ(ColumnTitles(11, slots), (TableRow{"date", "time", "state", "frame_seq", "flow_f_uls",
                                                  "", "gerror", "vol_ul"}));
+}
+
+// A cell's number as decimal or hexadecimal digits after its leading blanks; NaN where it is
+// none.
+double Number(const std::string& cell, int base = 10) {
+    double value = 0;
+    long long whole = 0;
+    const char* start = cell.data() + std::min(cell.find_first_not_of(' '), cell.size());
+    const char* end = cell.data() + cell.size();
+    const auto [stop, error] = base == 10 ? std::from_chars(start, end, value)
+                                          : std::from_chars(start, end, whole, base);
+    if (error != std::errc{} || stop != end) {
+        return std::nan("");
+    }
+    return base == 10 ? value : static_cast<double>(whole);
+}
+
+// The numbers behind a row are the row's values before the formats round them: one for each
+// value cell, in its place, equal to the cell as far as the cell shows it.
+TEST(MeasStore, RowValuesStandBehindEachCellOfTheRow) {
+    MeasRecord r = Flow(-123456);
+    r.temp_k = 93;
+    r.ferror = 0x8A;
+    r.time_b = -2000000000;
+    r.time_f_3 = 2000000000;
+    r.curr2 = 65000;
+    r.flow2 = 34;
+    r.state = 0xA1;
+    r.flow_f = 1.25F;
+    r.vol_f = 1234.5678F;
+    r.varNumber = {129, 0, 66, 27};
+    r.varValue = {std::bit_cast<std::uint32_t>(12.345F), 0, 0xAB, 77};
+    SerialVarSlots slots;
+    for (int k = 0; k < SerialVarSlots::kSlotCount; ++k) {
+        slots.SelectSerialVariable(k, r.varNumber[static_cast<std::size_t>(k)]);
+    }
+    for (const int type : {1, 2, 3, 4, 5, 9, 10, 11}) {
+        const TableRow cells = RowCells(r, type, slots);
+        const std::vector<CellValue> values = RowValues(r, type);
+        ASSERT_EQ(values.size() + 2, cells.size()) << type;
+        for (std::size_t k = 0; k < values.size(); ++k) {
+            const std::string& cell = cells[k + 2];
+            SCOPED_TRACE(std::to_string(type) + ": cell " + cell);
+            if (cell.empty()) {
+                EXPECT_TRUE(std::holds_alternative<std::monostate>(values[k]));
+                continue;
+            }
+            const double value = std::visit(
+                [](auto v) {
+                    if constexpr (std::is_same_v<decltype(v), std::monostate>) {
+                        return std::nan("");
+                    } else {
+                        return static_cast<double>(v);
+                    }
+                },
+                values[k]);
+            const bool asShown = std::abs(value - Number(cell)) <= 0.05 + 5e-4 * std::abs(value);
+            const bool asHex = Number(cell, 16) == value;
+            EXPECT_TRUE(asShown || asHex) << value;
+        }
+    }
+    EXPECT_EQ(std::get<float>(RowValues(r, 10)[3]), 1234.5678F) << "as the sensor sent it";
+    EXPECT_EQ(std::get<double>(RowValues(r, 1)[1]), 23.25);
 }
 
 TEST(MeasStore, WidestRowsHoldAtLeastAsManyCharactersAsAnyCellOfTheirColumn) {

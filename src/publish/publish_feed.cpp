@@ -1,5 +1,6 @@
 #include "publish/publish_feed.h"
 
+#include "core/format.h"
 #include "core/main_text_ids.h"
 #include "core/text_codec.h"
 
@@ -32,6 +33,15 @@ std::optional<std::string> TopicPrefix(std::string_view text) {
 
 std::string SensorTopicName(std::optional<std::int32_t> serialNumber, int address) {
     return serialNumber ? std::to_string(*serialNumber) : "addr" + std::to_string(address);
+}
+
+PublishIdentity SensorIdentity(const SensorTypes& types, int address) {
+    const bool serialKnown = types.identRead && types.ident.SerialNo >= 0;
+    return {
+        SensorTopicName(serialKnown ? std::optional(types.ident.SerialNo) : std::nullopt, address),
+        FromWindows1252(types.CurrentType.TextTy + " " + types.CurrentType.TextV),
+        types.identRead ? Format("%4.4x", types.ident.Software) : std::string(),
+        serialKnown ? std::to_string(types.ident.SerialNo) : std::string()};
 }
 
 CredentialsChoice ChooseCredentials(const PublishSettings& settings,

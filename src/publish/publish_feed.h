@@ -8,6 +8,7 @@
 #include "measurement/table_rows.h"
 #include "publish/mqtt_publisher.h"
 #include "publish/record_json.h"
+#include "sensor/sensor_types.h"
 
 #include <chrono>
 #include <filesystem>
@@ -23,6 +24,10 @@ std::optional<std::string> TopicPrefix(std::string_view text);
 
 // The topic level of a sensor: its serial number, or addr<N> when none is known.
 std::string SensorTopicName(std::optional<std::int32_t> serialNumber, int address);
+
+// The sensor as the topics and the status name it: by its serial number once identified, else by
+// its address.
+PublishIdentity SensorIdentity(const SensorTypes& types, int address);
 
 // The user name and password: FLOWMON_MQTT_USER and FLOWMON_MQTT_PASSWORD where the user is set,
 // else the file MONITOR.INI names (relative to `home`). Reports a file that cannot be used.

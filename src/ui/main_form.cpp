@@ -27,6 +27,7 @@
 #include "ui/p11_selection_view.h"
 #include "ui/parameter_commands_view.h"
 #include "ui/parameter_pages.h"
+#include "ui/publish_dialog.h"
 #include "ui/pw_form.h"
 #include "ui/qt_text.h"
 #include "ui/state_form.h"
@@ -174,6 +175,7 @@ TMainForm::~TMainForm() {
     // reporter.
     store_.setListener(nullptr);
     reporter_.setListener(nullptr);
+    publish_.reset();
     delete importer_;
     delete takeCentralWidget();
     delete pwForm_;
@@ -252,6 +254,7 @@ void TMainForm::FormCreate() {
     types_.StartUp(settings_, prompts_, [this] {
         ReadConfigFromFile(FindFileNoCase(options_.home.config, kConfigFileName), settings_, texts_,
                            reporter_);
+        LoadPublishChoices(options_.home.config / kPlaceFileName, settings_.publish);
     });
     // The converter supplies the sensor from the start; it says so once MONITOR.INI has chosen
     // the language.
@@ -412,7 +415,12 @@ void TMainForm::CreateTestTabs() {
          .save = action("ALTestSave")},
         {.P11Prepare = [this] { BTTestP11PrepareClick(); },
          .showMonitor = [this] { pageControl("PC1")->setCurrentWidget(page("TSMonitor")); }});
-    store_.setNewMeasValue([this](const MeasRecord& record) { calTest_->NewMeasValue(record); });
+    store_.setNewMeasValue([this](const MeasRecord& record) {
+        calTest_->NewMeasValue(record);
+        if (publish_) {
+            publish_->RecordStored(record, store_.row(0), store_.headerType(), serialVarSlots_);
+        }
+    });
     debug_ = new DebugTabs(page("TSDebug"), page("TSM0Tab"),
                            {.link = link_,
                             .memory = memory_,
@@ -606,6 +614,7 @@ void TMainForm::CreateMenu() {
     connect(action("MIImportExcel"), &QAction::triggered, this, &TMainForm::MIImportExcelClick);
     connect(action("MISaveDiagram"), &QAction::triggered, this, &TMainForm::MISaveDiagramClick);
     connect(action("MITrace"), &QAction::triggered, this, &TMainForm::MITraceClick);
+    connect(action("MIPublish"), &QAction::triggered, this, &TMainForm::MIPublishClick);
     connect(action("MILogReport"), &QAction::toggled, this,
             [this](bool on) { store_.log().setLogging(on); });
     connect(action("MITest"), &QAction::triggered, this, &TMainForm::MITestClick);
@@ -1037,7 +1046,37 @@ void TMainForm::UpdateMeasActions() {
     }
 }
 
+void TMainForm::StartPublishing() {
+    const std::string sensor = SensorIdentity(types_, settings_.deviceAddress).sensor;
+    if (!settings_.publish.enabled) {
+        publish_.reset();
+        return;
+    }
+    if (publish_ && publishing_ == settings_.publish && publishedSensor_ == sensor) {
+        return;
+    }
+    publish_.reset();
+    publish_ =
+        PublishFeed::Start(settings_.publish, options_.home.config,
+                           SensorIdentity(types_, settings_.deviceAddress), texts_, reporter_);
+    publishing_ = settings_.publish;
+    publishedSensor_ = sensor;
+}
+
+void TMainForm::MIPublishClick() {
+    TPublishForm dialog(texts_, settings_.language, settings_.publish, this);
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    settings_.publish = dialog.choices();
+    SavePublishChoices(options_.home.config / kPlaceFileName, settings_.publish);
+    if (cycle_.running() || !settings_.publish.enabled) {
+        StartPublishing();
+    }
+}
+
 void TMainForm::ALStartClick() {
+    StartPublishing();
     // A parameter read since the last start may have told the sensor's output interval.
     cycle_.setSensorInfo(SensorInfo());
     if (cycle_.ALStartClick()) {
@@ -1058,6 +1097,9 @@ void TMainForm::Timer2Timer() {
         return;
     }
     cycle_.Timer2Timer();
+    if (publish_) {
+        publish_->Report();
+    }
     action("MILogReport")->setChecked(store_.log().logging());
     if (!cycle_.running()) {
         Timer2->stop();
@@ -1126,6 +1168,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     Timer2->stop();
     waiter_.Wait(kExitWaitMs);
     link_.LinkClose();
+    publish_.reset();
     closeAgreed_ = false;
     event->accept();
 }

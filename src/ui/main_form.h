@@ -15,6 +15,7 @@
 #include "measurement/meas_store.h"
 #include "measurement/serial_vars.h"
 #include "parameters/parameter_state.h"
+#include "publish/publish_feed.h"
 #include "sensor/sensor_types.h"
 #include "ui/dialogs.h"
 #include "ui/event_loop_waiter.h"
@@ -114,6 +115,8 @@ public slots:
     void MIOptMessageWindowClick();
     // Checked: asks for a file and traces the line into it; unchecked: ends the trace.
     void MITraceClick(bool on);
+    // Opens the dialog of publishing to an MQTT broker and keeps its choices.
+    void MIPublishClick();
     void MIHelpDocClick();
     void MITestClick();
     void BootStartClick();
@@ -178,6 +181,8 @@ private:
     // returned. An exchange that writes the sensor asks first.
     void CloseAfterExchange();
     void AskCloseAfterTransfer();
+    // Starts publishing where the settings ask for it and no feed runs with them for this sensor.
+    void StartPublishing();
 
     // Members are built in this order and destroyed in reverse: each depends only on those
     // above it. The views (pointers below) use them all and are deleted first, in the
@@ -205,6 +210,11 @@ private:
     ParameterState parameters_;
     // Goes before the link whose transfers it writes.
     WireTraceFile lineTrace_{link_.trace};
+    // The records on their way to the broker, from the START that found publishing on; it goes
+    // when the window closes or the dialog changes the settings. What it was started with.
+    std::unique_ptr<PublishFeed> publish_;
+    PublishSettings publishing_;
+    std::string publishedSensor_;
 
     TStateForm* stateForm_ = nullptr;
     MonitorPage* monitor_ = nullptr;

@@ -22,7 +22,7 @@ struct MenuEntrySpec {
     int tag;
 };
 
-inline constexpr std::array<MenuEntrySpec, 64> kMenu{{
+inline constexpr std::array<MenuEntrySpec, 65> kMenu{{
     {"MIFile", "", MainTextId::FileMenu, "", EntryKind::Menu, 0},
     {"MIExportExcel", "MIFile", MainTextId::ExportExcelEntry, "", EntryKind::Item, 0},
     {"MIExportText", "MIFile", MainTextId::ExportTextTitle, "", EntryKind::Item, 0},
@@ -82,6 +82,7 @@ inline constexpr std::array<MenuEntrySpec, 64> kMenu{{
     {"MILDt", "MILanguage", MainTextId::GermanEntry, "", EntryKind::Radio, 0},
     {"MILEn", "MILanguage", MainTextId::EnglishEntry, "", EntryKind::Radio, 1},
     {"MIChangeMode", "MIExtra", MainTextId::ChangeModeEntry, "", EntryKind::Item, 0},
+    {"MIPublish", "MIExtra", MainTextId::PublishEntry, "", EntryKind::Item, 0},
     {"MIBootMenu", "MIExtra", MainTextId::BootModeMenu, "", EntryKind::Menu, 0},
     {"MIBoot", "MIBootMenu", kNoText, "", EntryKind::Item, 0},
     {"MIDownload", "MIBootMenu", MainTextId::DownloadButton, "ALDownload", EntryKind::Item, 0},

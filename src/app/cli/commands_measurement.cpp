@@ -1,7 +1,6 @@
 #include "cli/cli_context.h"
 
 #include "core/date_time.h"
-#include "core/format.h"
 #include "core/numbers.h"
 #include "core/outcome.h"
 #include "core/text_codec.h"
@@ -221,16 +220,6 @@ using RecordWatcher = std::function<MeasStore::Listener*(const MeasStore&, MeasC
 // How long a run that published waits at its end for the broker to take what is still queued.
 constexpr std::chrono::seconds kPublishDrainTime{10};
 
-// The sensor as the status topic names it: by its serial number once identified, else by address.
-PublishIdentity IdentityOf(const SensorTypes& types, int address) {
-    const bool serialKnown = types.identRead && types.ident.SerialNo >= 0;
-    return {
-        SensorTopicName(serialKnown ? std::optional(types.ident.SerialNo) : std::nullopt, address),
-        FromWindows1252(types.CurrentType.TextTy + " " + types.CurrentType.TextV),
-        types.identRead ? Format("%4.4x", types.ident.Software) : std::string(),
-        serialKnown ? std::to_string(types.ident.SerialNo) : std::string()};
-}
-
 // START, then the measuring cycle until the count (the watcher ends the run), the time or Ctrl+C.
 int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
             const RecordWatcher& watch) {
@@ -272,7 +261,7 @@ int Measure(Context& context, const MeasureOptions& o, SerialVarSlots& slots,
     std::unique_ptr<PublishFeed> feed;
     if (publishing.enabled) {
         feed = PublishFeed::Start(publishing, context.home.config,
-                                  IdentityOf(types, context.DeviceAddress()), context.texts,
+                                  SensorIdentity(types, context.DeviceAddress()), context.texts,
                                   context.reporter);
         if (!feed) {
             return kExitFailed;

@@ -5,9 +5,11 @@
 # display) or flowmon measuring it with 10 values per refresh and the log on. Prints the records
 # received and lost (gaps in the counting flow), the log lines lost, the program's CPU time as a
 # per cent of one core and its resident memory at the start and the end of the measured time.
-# A measurement, not a test.
+# With --publish the program sends every record to a Mosquitto broker of the script's own on
+# 127.0.0.1, and a subscriber counts the records that arrived, the gaps and the repeats; compare
+# the CPU figure with a run without it. A measurement, not a test.
 #
-#   scripts/line_rate.sh [--flowmon] [--seconds S] [--settle S] [--runs N] [--keep DIR]
+#   scripts/line_rate.sh [--flowmon] [--publish] [--seconds S] [--settle S] [--runs N] [--keep DIR]
 #
 # --seconds: measured time (default 20); --settle: time before the measured time starts, for the
 # program to get going (default 2); --runs: measure N times one after the other and give the
@@ -17,6 +19,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 program=window
+publish=
 seconds=20
 settle=2
 runs=1
@@ -24,12 +27,13 @@ keep=
 while [ $# -gt 0 ]; do
     case "$1" in
     --flowmon) program=flowmon ;;
+    --publish) publish=1 ;;
     --seconds) seconds=$2; shift ;;
     --settle) settle=$2; shift ;;
     --runs) runs=$2; shift ;;
     --keep) keep=$2; shift ;;
     *)
-        echo "usage: $0 [--flowmon] [--seconds S] [--settle S] [--runs N] [--keep DIR]" >&2
+        echo "usage: $0 [--flowmon] [--publish] [--seconds S] [--settle S] [--runs N] [--keep DIR]" >&2
         exit 2
         ;;
     esac
@@ -46,11 +50,11 @@ if [ "$runs" -gt 1 ]; then
     trap 'rm -f "$results"' EXIT
     for run in $(seq "$runs"); do
         echo "run $run of $runs:"
-        bash "$0" --seconds "$seconds" --settle "$settle" --runs 1 \
+        bash "$0" --seconds "$seconds" --settle "$settle" --runs 1 ${publish:+--publish} \
             $([ "$program" = flowmon ] && echo --flowmon) | tee -a "$results" | sed 's/^/  /'
     done
     cpu=$(awk '/^CPU:/ {print $2}' "$results" | sort -g)
-    lost=$(awk '/^records lost:/ {n += $3} END {print n + 0}' "$results")
+    lost=$(awk '/^records lost:/ {n += $3} /^published lost:/ {n += $3} END {print n + 0}' "$results")
     log_lost=$(awk '/^log lines lost:/ {n += $4} END {print n + 0}' "$results")
     echo "$cpu" | awk -v lost="$lost" -v log_lost="$log_lost" '{cpu[++n] = $1}
         END {
@@ -62,7 +66,8 @@ if [ "$runs" -gt 1 ]; then
 fi
 if [ "$program" = window ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" --seconds "$seconds" \
-        --settle "$settle" ${keep:+--keep "$keep"} $([ "$program" = flowmon ] && echo --flowmon)
+        --settle "$settle" ${keep:+--keep "$keep"} ${publish:+--publish} \
+        $([ "$program" = flowmon ] && echo --flowmon)
 fi
 
 bin=build/default/bin
@@ -88,14 +93,34 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
+# The broker and a subscriber that writes each message on a line of its own.
+publish_args=()
+home_args=()
+if [ -n "$publish" ]; then
+    port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    printf 'user %s\nlistener %s 127.0.0.1\nallow_anonymous true\npersistence false\n' \
+        "$(id -un)" "$port" >"$work/broker.conf"
+    mosquitto -c "$work/broker.conf" >"$work/broker.err" 2>&1 &
+    pids+=($!)
+    sleep 0.5
+    mosquitto_sub -p "$port" -q 1 -t 'flowmonitor/+/records' >"$work/published.txt" 2>/dev/null &
+    pids+=($!)
+    publish_args=(--publish "mqtt://127.0.0.1:$port")
+    # The window takes its broker from MONITOR.INI: a home of its own with the data files.
+    mkdir "$work/home"
+    cp -r "$bin"/MONITOR.INI "$bin"/TYPE.INI "$bin"/HWIDENT.INI "$work/home/"
+    printf 'MQTT_PUBLISH=ON\r\nMQTT_BROKER=mqtt://127.0.0.1:%s\r\n' "$port" >>"$work/home/MONITOR.INI"
+    home_args=(--home "$work/home")
+fi
+
 if [ "$program" = window ]; then
-    "$bin/flowmonitor" --port "$work/port" --start --log "$work/log.txt" \
+    "$bin/flowmonitor" "${home_args[@]}" --port "$work/port" --start --log "$work/log.txt" \
         >"$work/program.out" 2>"$work/program.err" &
 else
     # A background job cannot get Ctrl+C: flowmon ends by its time, just after the measurement.
     "$bin/flowmon" --port "$work/port" measure --refresh 10 --overflow rollover \
         --seconds "$(awk -v a="$settle" -v b="$seconds" 'BEGIN {print a + b + 1}')" \
-        --log "$work/log.txt" >"$work/program.out" 2>"$work/program.err" &
+        --log "$work/log.txt" "${publish_args[@]}" >"$work/program.out" 2>"$work/program.err" &
 fi
 pid=$!
 pids+=("$pid")
@@ -114,9 +139,11 @@ ticks_end=$(cpu_ticks)
 t_end=$(date +%s.%N)
 rss_end=$(rss_kb)
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
-# The window's log is complete after every measurement tick: it may just be ended.
+# The window's log is complete after every measurement tick: it may just be ended (Ctrl+C of a
+# desktop session: what it still had to publish then is the "unsent" figure below).
 [ "$program" = window ] && kill "$pid"
 wait "$pid" || true
+[ -n "$publish" ] && sleep 1
 
 # Checks the lines of a log or of flowmon's output against the counting flow: each record line
 # is date, time and flow, 12 characters and a tab each; the flow counts up by one (modulo 30000).
@@ -161,3 +188,24 @@ awk -v ticks=$((ticks_end - ticks_start)) -v hz="$(getconf CLK_TCK)" \
         rss0 / 1024, rss1 / 1024, (rss1 - rss0) / 1024
     printf "load average:     %s at the start, %s at the end\n", load0, load1
 }'
+
+# The records at the subscriber against the log: their numbers count up from 0 without a gap;
+# a number seen before is a repeat (QoS 1 after a lost acknowledgement).
+if [ -n "$publish" ]; then
+    python3 - "$work/published.txt" "$log_rows" <<'PY'
+import json, sys
+seen, gaps, repeats, last = 0, 0, 0, -1
+for line in open(sys.argv[1]):
+    for record in json.loads(line):
+        n = record["record"]
+        if n <= last:
+            repeats += 1
+            continue
+        gaps += n - last - 1
+        last = n
+        seen += 1
+logged = int(sys.argv[2])
+print(f"published:        {seen} records, {repeats} repeated")
+print(f"published lost:   {gaps} (and {max(logged - seen - gaps, 0)} unsent at the end of {logged} logged)")
+PY
+fi

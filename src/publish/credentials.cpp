@@ -34,6 +34,11 @@ std::optional<Credentials> ParseCredentials(std::string_view text) {
         if (line.empty() || line.starts_with('#')) {
             continue;
         }
+        // A stray CR or NUL is no part of a name or password a broker takes: the file was
+        // garbled, and a value cut at either would be a surprise.
+        if (line.find_first_of(std::string_view("\r\0", 2)) != std::string_view::npos) {
+            return std::nullopt;
+        }
         bool known = false;
         for (std::size_t k = 0; k < kKeys.size(); ++k) {
             if (line.starts_with(kKeys[k].name)) {

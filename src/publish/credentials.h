@@ -21,8 +21,8 @@ inline constexpr std::size_t kMaxCredentialsFileSize = 4096;
 
 // The text of a credentials file: lines `USER=name` and `PASSWORD=secret` (the rest of the line
 // exactly, blanks and "=" included), CR LF or LF, blank lines and lines starting with "#" ignored.
-// Nothing when the user is missing or empty, a line is anything else, or a key stands twice: a
-// typing error shows at once instead of as a refusal by the broker.
+// Nothing when the user is missing or empty, a line is anything else or holds a stray CR or NUL,
+// or a key stands twice: a typing error shows at once instead of as a refusal by the broker.
 std::optional<Credentials> ParseCredentials(std::string_view text);
 
 // Why a credentials file gave nothing (no file, too large, not in the form above).

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Credentials, FileTextGivesUserAndPasswordExactly) {
     struct Case {
-        const char* text;
+        std::string_view text;
         std::optional<Credentials> credentials;
     };
     const Case cases[] = {
@@ -28,6 +28,8 @@ TEST(Credentials, FileTextGivesUserAndPasswordExactly) {
         {"user=a\n", std::nullopt},
         {"USER=a\nPASSWRD=x\n", std::nullopt},
         {" USER=a\n", std::nullopt},
+        {"USER=a\nPASSWORD=x\r\r\n", std::nullopt},
+        {std::string_view("USER=a\nPASSWORD=x\0y\n", 21), std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ParseCredentials(c.text), c.credentials) << c.text;

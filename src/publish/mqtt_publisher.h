@@ -50,14 +50,17 @@ struct PublisherEvent {
 // Sends the records of the measurement to an MQTT broker through libmosquitto. The measurement
 // hands records to Push, which only takes a lock on the queue; a thread of the publisher owns the
 // connection: it connects (again and again while the broker is away), sends the waiting records
-// as one JSON array at most every 10 ms (QoS 1), and takes them out of the queue once the broker
+// as one JSON array at most every 50 ms (QoS 1), and takes them out of the queue once the broker
 // acknowledged them. libmosquitto keeps an unacknowledged message over a lost connection and
 // sends it again after reconnecting, so records go out in order and none is lost; a message the
 // broker took just before the connection broke, whose acknowledgement never came, arrives a
 // second time (QoS 1 is "at least once"): consumers recognise it by the record numbers.
 class MqttPublisher {
 public:
-    static constexpr std::chrono::milliseconds kSendInterval{10};
+    // A measurement step of 100 ms or more is a message of its own; the 10 ms steps of the auto
+    // modes go five to a message. Each message costs the sender two wake-ups (send, PUBACK):
+    // at 100 messages a second that alone came to 1.7 % of a core, at 20 to 0.4 %.
+    static constexpr std::chrono::milliseconds kSendInterval{50};
     static constexpr std::size_t kMaxBatchRecords = 2000;
     static constexpr std::size_t kMaxBatchBytes = 256 * 1024;
     static constexpr int kMaxInflight = 20;

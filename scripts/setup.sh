@@ -14,6 +14,7 @@ packages=(
     python3-openpyxl python3-xlwt
     xvfb xauth
     librsvg2-bin desktop-file-utils appstream man-db lintian
+    poppler-utils fonts-dejavu-core
 )
 
 sudo=""

@@ -1,9 +1,11 @@
 #include "cli/cli_context.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <clocale>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -12,10 +14,10 @@ using flow::cli::Command;
 
 std::vector<Command> AllCommands() {
     std::vector<Command> commands;
-    for (auto table :
-         {flow::cli::GeneralCommands(), flow::cli::LinkCommands(), flow::cli::DeviceCommands(),
-          flow::cli::SensorCommands(), flow::cli::ParameterCommands(),
-          flow::cli::MeasurementCommands(), flow::cli::ServiceCommands()}) {
+    for (auto table : {flow::cli::GeneralCommands(), flow::cli::LinkCommands(),
+                       flow::cli::DeviceCommands(), flow::cli::SensorCommands(),
+                       flow::cli::ParameterCommands(), flow::cli::MeasurementCommands(),
+                       flow::cli::ServiceCommands(), flow::cli::ReportCommands()}) {
         commands.insert(commands.end(), table.begin(), table.end());
     }
     return commands;
@@ -58,15 +60,25 @@ void PrintHelp(const std::vector<Command>& commands) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Serial ports need an application object, though flowmon runs no event loop.
-    QCoreApplication app(argc, argv);
+    const std::vector<std::string> args(argv, argv + argc);
+    const auto line = flow::cli::ParseCommandLine(args);
+    // Serial ports need an application object, though flowmon runs no event loop. The report
+    // draws with Qt's fonts and PDF writer, which need a GUI application: on a machine without a
+    // display it draws off screen. The other commands stay free of any display.
+    const bool drawing = line && line->command == "report";
+    if (drawing && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const std::unique_ptr<QCoreApplication> app =
+        drawing ? std::make_unique<QGuiApplication>(argc, argv)
+                : std::make_unique<QCoreApplication>(argc, argv);
     // The application object has set the user's locale from the environment. Numbers in files
     // and in what scripts read keep the decimal point all the same, also where a library formats
     // them with printf.
     std::setlocale(LC_NUMERIC, "C");
-    const std::vector<std::string> args(argv, argv + argc);
     const std::vector<Command> commands = AllCommands();
-    const auto line = flow::cli::ParseCommandLine(args);
     if (!line) {
         std::cerr << "flowmon: " << line.reason() << " (see flowmon --help)\n";
         return flow::cli::kExitUsage;

@@ -611,5 +611,24 @@ inline constexpr int BrokerUrlLabel = 786;
 inline constexpr int TopicPrefixLabel = 787;
 inline constexpr int BrokerUrlHint = 788;
 inline constexpr int TopicPrefixHint = 789;
+inline constexpr int SaveSensorReportEntry = 800;
+inline constexpr int ReportFilter = 801;
+inline constexpr int SensorReport = 802;
+inline constexpr int ReportProgramVersion = 803;
+inline constexpr int ReportDateTime = 804;
+inline constexpr int ReportOperator = 805;
+inline constexpr int ReportSensorType = 806;
+inline constexpr int ReportFirmware = 807;
+inline constexpr int ReportSerialNumber = 808;
+inline constexpr int ReportParameters = 809;
+inline constexpr int ReportParameterHeader = 810;
+inline constexpr int ReportDiffersLegend = 811;
+inline constexpr int ReportCalibration = 812;
+inline constexpr int ReportPageOf = 813;
+inline constexpr int ReportNotRead = 814;
+inline constexpr int ReportIdentHeader = 815;
+inline constexpr int ReportResultHeader = 816;
+inline constexpr int ReportFile = 817;
+inline constexpr int ReportRow = 818;
 
 } // namespace flow::MainTextId

@@ -19,7 +19,7 @@ struct TextPair {
 // The text id of a table row that has no text of its own; every real id is 0 or more.
 inline constexpr int kNoText = -1;
 
-inline constexpr int kMainTextCount = 790;
+inline constexpr int kMainTextCount = 819;
 inline constexpr int kTestTextCount = 51;
 
 extern const std::array<TextPair, kMainTextCount> kMainTexts;

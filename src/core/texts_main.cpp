@@ -736,6 +736,26 @@ constexpr TextEntry kEntries[] = {
     {787, "Themen-Präfix:", "Topic prefix:"},
     {788, "mqtt://host[:port] oder mqtts://host[:port] (TLS); Benutzername und Passwort aus der Datei in MONITOR.INI (MQTT_CREDENTIALS) oder aus FLOWMON_MQTT_USER und FLOWMON_MQTT_PASSWORD", "mqtt://host[:port] or mqtts://host[:port] (TLS); user name and password from the file named in MONITOR.INI (MQTT_CREDENTIALS) or from FLOWMON_MQTT_USER and FLOWMON_MQTT_PASSWORD"},
     {789, "Die Messwerte gehen an <Präfix>/<Seriennummer>/records, der Zustand an <Präfix>/<Seriennummer>/status", "Records go to <prefix>/<serial number>/records, the status to <prefix>/<serial number>/status"},
+    // The sensor report: identity, parameters and calibration of one sensor, as PDF or HTML.
+    {800, "Sensorbericht speichern…", "Save Sensor Report…"}, // MISaveReport
+    {801, "PDF-Dokumente (*.pdf);;HTML-Seiten (*.html)", "PDF documents (*.pdf);;HTML pages (*.html)"},
+    {802, "Sensorbericht", "Sensor Report"},
+    {803, "Programmversion", "Program Version"},
+    {804, "Datum und Uhrzeit", "Date and Time"},
+    {805, "Bearbeiter", "Operator"},
+    {806, "Sensortyp", "Sensor Type"},
+    {807, "Firmware", "Firmware"},
+    {808, "Seriennummer", "Serial Number"},
+    {809, "Parameter", "Parameters"},
+    {810, R"~("Parameter","Einheit","Wert","Standardwert","Name")~", R"~("Parameter","Unit","Value","Standard Value","Name")~"},
+    {811, "* weicht vom Standardwert des Sensortyps ab", "* differs from the standard value of the sensor type"},
+    {812, "Kalibrierung und Nullpunkt", "Calibration and Zero Point"},
+    {813, "Seite %1 von %2", "Page %1 of %2"},
+    {814, "nicht gelesen", "not read"},
+    {815, R"~("Feld","Wert","Bedeutung")~", R"~("Field","Value","Meaning")~"},
+    {816, R"~("Größe","Wert")~", R"~("Quantity","Value")~"},
+    {817, "Sensorbericht: ", "Sensor report: "},
+    {818, "Zeile", "Row"},
 };
 // clang-format on
 

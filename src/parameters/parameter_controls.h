@@ -99,6 +99,12 @@ struct ParameterGroupBox {
     int rowSpan = 1;
 };
 
+// A page of the parameter pages: its name and caption, in the order the pages stand.
+struct ParameterPage {
+    std::string_view name;
+    int caption = 0;
+};
+
 // One control of the parameter pages: its field, how the field is shown and how an entry is
 // checked and stored, and where it stands. The pages, the command line and the tests all use
 // this one table.
@@ -139,6 +145,7 @@ struct DisplayContext {
 
 std::span<const ParameterControl> ParameterControls();
 const ParameterControl* FindParameterControl(std::string_view name);
+std::span<const ParameterPage> ParameterPageTable();
 // The group boxes of the parameter pages, in page order.
 std::span<const ParameterGroupBox> ParameterGroupBoxes();
 const ParameterGroupBox* FindParameterGroupBox(std::string_view name);

@@ -361,6 +361,14 @@ ParameterControl OutputTestCurrent(const CurrentOutput& output) {
                        .enabling = output.testEnabling});
 }
 
+constexpr std::array<ParameterPage, 5> kPages{{
+    {"TSOut1", MainTextId::OutputsPage},
+    {"TSOut2", MainTextId::OutputsPage},
+    {"TTFlow", MainTextId::TemperatureFlowPage},
+    {"TTSpecial", MainTextId::SpecialPage},
+    {"TSCal", MainTextId::CalibrationPage},
+}};
+
 // The group boxes; a group's controls stand in its grid in the order of the table.
 constexpr std::array<ParameterGroupBox, 22> kGroupBoxes{{
     {.name = "GBOut1", .page = "TSOut1", .caption = MainTextId::Output1, .row = 0, .column = 0},
@@ -1337,6 +1345,10 @@ std::vector<ParameterControl> Rows() {
 std::span<const ParameterControl> ParameterControls() {
     static const std::vector<ParameterControl> controls = InRows(Rows());
     return controls;
+}
+
+std::span<const ParameterPage> ParameterPageTable() {
+    return kPages;
 }
 
 std::span<const ParameterGroupBox> ParameterGroupBoxes() {

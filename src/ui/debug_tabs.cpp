@@ -211,6 +211,7 @@ void DebugTabs::ALReadM0TabExecute() {
         return;
     }
     grid_ = *grid;
+    gridRead_ = grid_;
     ShowGrid();
     QApplication::clipboard()->setText(QString::fromStdString(M0ClipboardText(grid_)));
     DrawDiagramT1();
@@ -226,11 +227,21 @@ void DebugTabs::ShowGrid() {
     }
 }
 
-void DebugTabs::DrawDiagramT1() {
+M0Series DebugTabs::ShownSeries() const {
     M0Series shown{};
     for (std::size_t s = 0; s < series_.size(); ++s) {
         shown[s] = series_[s]->isChecked();
     }
+    return shown;
+}
+
+M0Diagram DebugTabs::ShownDiagram() const {
+    return flow::DrawDiagramT1(grid_, scale_, ShownSeries(), M0DiagramWidget::kWidth,
+                               M0DiagramWidget::kHeight);
+}
+
+void DebugTabs::DrawDiagramT1() {
+    const M0Series shown = ShownSeries();
     diagram_->DrawDiagramT1(grid_, scale_, shown);
     diagram_->setAccessibleDescription(M0DiagramDescription(shown, scale_, texts_));
 }

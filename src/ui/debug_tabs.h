@@ -52,6 +52,10 @@ public:
     void UpdateDialog();
     // Another sensor type: its diagram scale, where it differs from the last type's.
     void UpdateVersion();
+    // The M0 tables as last read; nothing before a read.
+    const std::optional<M0Grid>& M0TableRead() const { return gridRead_; }
+    // Their bar diagram with the series and scale the page shows.
+    M0Diagram ShownDiagram() const;
 
 public slots:
     void ALSetBreakExecute();
@@ -61,6 +65,8 @@ public slots:
 
 private:
     void ShowGrid();
+    // The series whose check boxes are checked.
+    M0Series ShownSeries() const;
     void AddressChange(std::size_t channel);
     void ScaleChange(QLineEdit* edit, int& limit);
 
@@ -69,6 +75,7 @@ private:
     Commands commands_;
     DebugBreaks breaks_;
     M0Grid grid_ = EmptyM0Grid();
+    std::optional<M0Grid> gridRead_;
     M0Scale scale_;
     // The sensor type's scale as last taken over.
     std::optional<M0Scale> typeScale_;

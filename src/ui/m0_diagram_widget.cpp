@@ -1,6 +1,6 @@
 #include "ui/m0_diagram_widget.h"
 
-#include "ui/qt_text.h"
+#include "report/m0_picture.h"
 
 #include <QPainter>
 
@@ -10,8 +10,6 @@ M0DiagramWidget::M0DiagramWidget(QWidget* parent)
     : QWidget(parent), bitmap_(kWidth, kHeight, QImage::Format_RGB32) {
     setObjectName("PBT1");
     setFixedSize(kWidth, kHeight);
-    // The labels stand at fixed pixels, 15 apart at the top; a font of the desktop's size would
-    // run the axis title into the first label.
     QFont labels = font();
     labels.setPixelSize(kLabelPixels);
     setFont(labels);
@@ -24,15 +22,7 @@ void M0DiagramWidget::DrawDiagramT1(const M0Grid& grid, const M0Scale& scale,
     bitmap_.fill(Qt::black);
     QPainter p(&bitmap_);
     p.setFont(font());
-    for (const DiagramLine& line : diagram.lines) {
-        p.setPen(QPen(QColor(line.color.r, line.color.g, line.color.b), line.width));
-        p.drawLine(line.x1, line.y1, line.x2, line.y2);
-    }
-    p.setPen(Qt::yellow);
-    for (const DiagramLabel& label : diagram.labels) {
-        // Labels are placed by their top left corner.
-        p.drawText(label.x, label.y + p.fontMetrics().ascent(), QtText(label.text));
-    }
+    PaintM0Diagram(p, diagram);
     update();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "report/m0_picture.h"
 #include "service/m0_table.h"
 
 #include <QImage>
@@ -15,7 +16,7 @@ class M0DiagramWidget final : public QWidget {
 public:
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 450;
-    static constexpr int kLabelPixels = 11;
+    static constexpr int kLabelPixels = kM0LabelPixels;
 
     explicit M0DiagramWidget(QWidget* parent = nullptr);
 

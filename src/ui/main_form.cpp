@@ -7,6 +7,8 @@
 #include "core/paths.h"
 #include "measurement/text_export.h"
 #include "measurement/workbook_export.h"
+#include "report/report_builder.h"
+#include "report/report_file.h"
 #include "service/mode_texts.h"
 #include "service/p11_selection.h"
 #include "spreadsheet/workbook_reader.h"
@@ -17,6 +19,7 @@
 #include "ui/converter_cal_tabs.h"
 #include "ui/debug_tabs.h"
 #include "ui/diagram_picture.h"
+#include "ui/diagram_widget.h"
 #include "ui/help_window.h"
 #include "ui/ident_page.h"
 #include "ui/import_runner.h"
@@ -41,11 +44,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDate>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -613,6 +618,7 @@ void TMainForm::CreateMenu() {
     connect(action("MIExportExcel"), &QAction::triggered, this, &TMainForm::MIExportExcelClick);
     connect(action("MIImportExcel"), &QAction::triggered, this, &TMainForm::MIImportExcelClick);
     connect(action("MISaveDiagram"), &QAction::triggered, this, &TMainForm::MISaveDiagramClick);
+    connect(action("MISaveReport"), &QAction::triggered, this, &TMainForm::MISaveReportClick);
     connect(action("MITrace"), &QAction::triggered, this, &TMainForm::MITraceClick);
     connect(action("MIPublish"), &QAction::triggered, this, &TMainForm::MIPublishClick);
     connect(action("MILogReport"), &QAction::toggled, this,
@@ -957,6 +963,57 @@ void TMainForm::MISaveDiagramClick() {
                              (saved ? texts_.LangText(MainTextId::SavedIn) + file.path.string()
                                     : texts_.LangText(MainTextId::CannotBeWritten) +
                                           file.path.string() + " (" + saved.reason() + ")"));
+}
+
+void TMainForm::MISaveReportClick() {
+    BuildPages();
+    const double now = LocalNowDays();
+    const QDate today = QDate::currentDate();
+    const auto chosen = files_.SaveFileName(
+        texts_.LangText(MainTextId::SaveSensorReportEntry),
+        texts_.LangText(MainTextId::ReportFilter), lastReportDir_,
+        SuggestedReportName(types_, today.toString(Qt::ISODate).toStdString()), "pdf");
+    if (!chosen) {
+        return;
+    }
+    lastReportDir_ = chosen->parent_path();
+    // What the service pages hold goes in once the sensor gave it: a result, not an empty field.
+    const CalibrationTestGrid testGrid = calTest_->test().Grid(texts_);
+    const bool tested =
+        std::ranges::any_of(testGrid, [](const auto& row) { return !row[1].empty(); });
+    const auto& outputs = converterCal_->calibration().outputs;
+    const bool calibrated = std::ranges::any_of(
+        outputs, [](const TmpOutputCal& cal) { return cal.TmpCal0 != 0 || cal.TmpCal20 != 0; });
+    const DiagramWidget& diagram = monitor_->diagram();
+    ReportSource source{
+        .made = DateText(now) + " " + TimeText(now),
+        .types = types_,
+        .manufacturerMode = settings_.ManufacturerMode,
+        .parameters = parameters_.DialogParameters,
+        .standard = parameters_.StandardParameters,
+        .block = TransferTypeOf(types_.CurrentType).block,
+        .unit = FlowUnitByTag(settings_.flowUnitTag),
+        .zeroPoint = zeroPower_->ZeroRead(),
+    };
+    if (calibrated) {
+        source.outputCalibration = outputs;
+    }
+    if (tested) {
+        source.calibrationTest = testGrid;
+    }
+    if (debug_->M0TableRead()) {
+        source.m0Table = debug_->M0TableRead();
+        source.m0Diagram = debug_->ShownDiagram();
+    }
+    source.diagrams.push_back(
+        {texts_.LangText(MainTextId::Diagram), QSizeF(diagram.size()),
+         [&diagram](QPainter& painter) { diagram.Render(painter, diagram.size()); }});
+    const Outcome written = WriteSensorReport(BuildSensorReport(source, texts_), *chosen);
+    reporter_.ShowStatus(Reporter::kResultPanel,
+                         texts_.LangText(MainTextId::ReportFile) +
+                             (written ? texts_.LangText(MainTextId::SavedIn) + chosen->string()
+                                      : texts_.LangText(MainTextId::CannotBeWritten) +
+                                            chosen->string() + " (" + written.reason() + ")"));
 }
 
 void TMainForm::RebuildVersionMenu() {

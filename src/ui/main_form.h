@@ -2,6 +2,7 @@
 
 #include "core/outcome.h"
 #include "core/paths.h"
+#include "core/program_version.h"
 #include "core/reporter.h"
 #include "core/settings.h"
 #include "core/texts.h"
@@ -130,6 +131,8 @@ public slots:
     void MIExportExcelClick();
     void MIImportExcelClick();
     void MISaveDiagramClick();
+    // Asks for a file and writes the sensor report of what the window holds into it.
+    void MISaveReportClick();
     // Applies the selected sensor type and the access mode to pages, menus and commands.
     void UpdateVersion();
 
@@ -242,6 +245,7 @@ private:
     std::filesystem::path lastTextDir_;
     std::filesystem::path lastWorkbookDir_;
     std::filesystem::path lastPictureDir_;
+    std::filesystem::path lastReportDir_;
     // Which pages hold their controls; the views of the others are null.
     enum class Pages { StartOnly, Building, All } built_ = Pages::StartOnly;
     bool painted_ = false;
@@ -252,7 +256,5 @@ private:
     bool closeQueued_ = false;
     QPointer<QMessageBox> closeQuestion_;
 };
-
-inline constexpr std::string_view kVersionText = "V02.50.51.00 / QZ/ 11.03.2016";
 
 } // namespace flow::ui

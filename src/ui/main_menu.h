@@ -22,13 +22,14 @@ struct MenuEntrySpec {
     int tag;
 };
 
-inline constexpr std::array<MenuEntrySpec, 65> kMenu{{
+inline constexpr std::array<MenuEntrySpec, 66> kMenu{{
     {"MIFile", "", MainTextId::FileMenu, "", EntryKind::Menu, 0},
     {"MIExportExcel", "MIFile", MainTextId::ExportExcelEntry, "", EntryKind::Item, 0},
     {"MIExportText", "MIFile", MainTextId::ExportTextTitle, "", EntryKind::Item, 0},
     {"MIImportExcel", "MIFile", MainTextId::ImportExcelEntry, "", EntryKind::Item, 0},
     {"MIImportText", "MIFile", MainTextId::ImportTextTitle, "", EntryKind::Item, 0},
     {"MISaveDiagram", "MIFile", MainTextId::SaveDiagramTitle, "", EntryKind::Item, 0},
+    {"MISaveReport", "MIFile", MainTextId::SaveSensorReportEntry, "", EntryKind::Item, 0},
     {"MILogReport", "MIFile", MainTextId::LogFileEntry, "", EntryKind::Check, 0},
     {"MIClose", "MIFile", MainTextId::EndOfProgramEntry, "ALEnd", EntryKind::Item, 0},
     {"MIMeas", "", MainTextId::MeasuringMenu, "", EntryKind::Menu, 0},

@@ -30,9 +30,7 @@ namespace flow::ui {
 
 namespace {
 
-// The pages the control table fills, and the one among them that warns first.
-constexpr std::array<std::string_view, 5> kParameterPages{"TSOut1", "TSOut2", "TTFlow", "TTSpecial",
-                                                          "TSCal"};
+// The page among those the control table fills that warns first.
 constexpr std::string_view kWarningPage = "TTSpecial";
 constexpr int kLinGridWidth = 200;
 constexpr int kLinGridRowsShown = 14;
@@ -86,7 +84,8 @@ QGroupBox* ParameterPages::group(std::string_view name) const {
 
 void ParameterPages::BuildGroups(const PageLookup& page) {
     std::map<std::string_view, QGridLayout*> grids;
-    for (std::string_view name : kParameterPages) {
+    for (const ParameterPage& spec : ParameterPageTable()) {
+        const std::string_view name = spec.name;
         QWidget* target = page(name);
         auto* outer = new QVBoxLayout(target);
         outer->setContentsMargins(0, 0, 0, 0);

@@ -113,6 +113,7 @@ ZeroSetup ZeroPowerPanel::Setup() const {
 
 void ZeroPowerPanel::RunZero(ZeroMode mode) {
     if (zero_.Run(mode, Setup())) {
+        zeroRead_ = zero_.ZeroValue();
         UpdateDialog();
     }
 }

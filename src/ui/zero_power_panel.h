@@ -56,6 +56,8 @@ public:
     void SwitchSensorPower(bool on);
     // The supply and test input of the converter in use.
     SensorPower& power() { return *power_; }
+    // The zero value (µl/s) as the last zero exchange with the sensor left it; nothing before one.
+    std::optional<float> ZeroRead() const { return zeroRead_; }
 
 private:
     ZeroSetup Setup() const;
@@ -67,6 +69,7 @@ private:
     Commands commands_;
     ZeroPoint zero_;
     std::optional<SensorPower> power_;
+    std::optional<float> zeroRead_;
     QGroupBox* group_;
     QLabel* offsetLabel_;
     QLineEdit* offset_;

@@ -4,6 +4,7 @@
 #include "measurement/meas_cycle.h"
 #include "measurement/meas_store.h"
 #include "measurement/record_decoder.h"
+#include "offscreen_main.h"
 #include "ui/diagram_widget.h"
 #include "ui/meas_table_model.h"
 #include "ui/monitor_page.h"
@@ -178,15 +179,5 @@ BENCHMARK(BM_PerTickPath)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 } // namespace flow::ui
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return flow::bench::RunOffscreen<QApplication>(argc, argv);
 }

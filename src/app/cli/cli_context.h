@@ -106,5 +106,6 @@ std::span<const Command> SensorCommands();
 std::span<const Command> ParameterCommands();
 std::span<const Command> MeasurementCommands();
 std::span<const Command> ServiceCommands();
+std::span<const Command> ReportCommands();
 
 } // namespace flow::cli

@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/parameter_session.h"
 #include "cli/write_interrupt.h"
 
 #include "core/flow_units.h"
@@ -20,45 +21,6 @@
 namespace flow::cli {
 
 namespace {
-
-// What the parameter commands work with: the type table with its selected type, the memory
-// images and the three parameter records.
-struct ParameterSession {
-    explicit ParameterSession(Context& context) : types(context.Types()) {}
-
-    // The selected type and its built-in standard values.
-    void Load() {
-        type = TransferTypeOf(types.CurrentType);
-        SetStandardValues(state, type.block);
-    }
-    DisplayContext Display(const Context& context) const {
-        const FlowUnit& unit = FlowUnitByTag(context.settings.flowUnitTag);
-        return DisplayContext{type.block, unit.flowFactor, unit.volumeFactor};
-    }
-    ParameterFileCommands Commands(Context& context) {
-        return ParameterFileCommands(context.texts, context.reporter, context.prompts, memory,
-                                     state);
-    }
-    bool Open(Context& context, const std::filesystem::path& name) {
-        return Commands(context).OpenParameterFile(name, type);
-    }
-    bool Save(Context& context, const std::filesystem::path& name) {
-        return Commands(context).SaveParameterFile(name, type);
-    }
-    void StandardValues(Context& context) {
-        Commands(context).SetStandard(types.CurrentType, context.home.data);
-    }
-    // What drawing the pages does to the dialog record.
-    void UpdateDialog(Context& context) {
-        ClearAbsentFields(state.DialogParameters, type.block);
-        NormaliseDialogParameters(state.DialogParameters, type.block, context.texts);
-    }
-
-    SensorTypes& types;
-    TransferType type;
-    DeviceMemory memory;
-    ParameterState state;
-};
 
 enum class Transfer { Read, Write, Verify };
 

@@ -181,12 +181,14 @@ bool ReadConfigFromFile(const std::filesystem::path& file, Settings& settings, T
         in.open(file, std::ios::binary);
     }
     if (!in.is_open()) {
-        reporter.AddMessage(texts.LangText(MainTextId::ConfigurationError) + name);
+        reporter.AddMessage(texts.LangText(MainTextId::ConfigurationError) + name,
+                            ReportKind::Warning);
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {
-        reporter.AddMessage(texts.LangText(MainTextId::ConfigurationError) + name);
+        reporter.AddMessage(texts.LangText(MainTextId::ConfigurationError) + name,
+                            ReportKind::Warning);
         return false;
     }
     // An editor may have saved the file as Unicode; read as bytes, no key would match and the
@@ -196,7 +198,8 @@ bool ReadConfigFromFile(const std::filesystem::path& file, Settings& settings, T
         const TextPair& reason = kNotTextReason;
         reporter.AddMessage(
             texts.LangText(MainTextId::ConfigurationError) + name +
-            std::string(texts.language() == Language::German ? reason.de : reason.en));
+                std::string(texts.language() == Language::German ? reason.de : reason.en),
+            ReportKind::Warning);
         return false;
     }
     ConfigSection section = ConfigSection::None;
@@ -205,7 +208,7 @@ bool ReadConfigFromFile(const std::filesystem::path& file, Settings& settings, T
         section = ApplyConfigLine(TakeLine(rest), section, settings);
         texts.setLanguage(settings.language);
     }
-    reporter.AddMessage(texts.LangText(MainTextId::ReadConfiguration) + name);
+    reporter.AddMessage(texts.LangText(MainTextId::ReadConfiguration) + name, ReportKind::Detail);
     return true;
 }
 

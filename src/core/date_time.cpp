@@ -78,6 +78,20 @@ std::string TimeText(double days) {
                   static_cast<int>(s % 60));
 }
 
+std::string IsoDateTimeText(double days) {
+    const std::int64_t all = MillisOf(days);
+    const std::chrono::year_month_day ymd = CivilOf(all);
+    std::int64_t ms = all % kMsPerDay;
+    if (ms < 0) {
+        ms += kMsPerDay;
+    }
+    const std::int64_t s = ms / 1000;
+    return Format("%4.4d-%2.2u-%2.2uT%2.2d:%2.2d:%2.2d.%3.3d", static_cast<int>(ymd.year()),
+                  static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
+                  static_cast<int>(s / 3600), static_cast<int>(s / 60 % 60),
+                  static_cast<int>(s % 60), static_cast<int>(ms % 1000));
+}
+
 std::optional<double> ParseDateText(std::string_view text) {
     const auto f = Fields(text, '.');
     if (!f || f->size() != 3) {

@@ -12,6 +12,8 @@ double LocalNowDays();
 // "dd.mm.yyyy" and "hh:nn:ss" of a time stamp.
 std::string DateText(double days);
 std::string TimeText(double days);
+// "yyyy-mm-ddThh:nn:ss.zzz" (ISO 8601, local time to the millisecond) of a time stamp.
+std::string IsoDateTimeText(double days);
 
 // The day count of "dd.mm.yyyy" and the day fraction of "hh:nn:ss" (seconds optional); nothing
 // when the text is not such a date or time.

@@ -10,7 +10,7 @@ void Reporter::ShowStatus(int panel, std::string_view text, ReportKind kind) {
     }
     panels_[static_cast<std::size_t>(panel)] = std::string(text);
     if (listener_ != nullptr) {
-        listener_->PanelChanged(panel, panels_[static_cast<std::size_t>(panel)]);
+        listener_->PanelChanged(panel, panels_[static_cast<std::size_t>(panel)], kind);
     }
     if (panel == kResultPanel) {
         AddMessage(text, kind);

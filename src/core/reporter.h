@@ -32,7 +32,7 @@ public:
     class Listener {
     public:
         virtual ~Listener() = default;
-        virtual void PanelChanged(int panel, const std::string& text) = 0;
+        virtual void PanelChanged(int panel, const std::string& text, ReportKind kind) = 0;
         virtual void MessageAdded(const std::string& line, ReportKind kind) = 0;
         // The message window was emptied; the lines that stand now follow as MessageAdded.
         virtual void MessagesCleared() = 0;

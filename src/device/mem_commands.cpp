@@ -51,8 +51,9 @@ public:
     void Report(const std::string& text, ReportKind kind = ReportKind::Status) {
         link_.reporter().ShowStatus(Reporter::kResultPanel, std::string(label_) + text, kind);
     }
+    // The texts by id are the failures of an exchange.
     void ReportText(int id, const std::string& suffix = {}) {
-        Report(link_.texts().LangText(id) + suffix);
+        Report(link_.texts().LangText(id) + suffix, ReportKind::Error);
     }
     std::string RangeText(std::int32_t from, std::int32_t to, int id = MainTextId::FromTo) const {
         return Format(link_.texts().LangText(id).c_str(), static_cast<unsigned>(from),
@@ -133,7 +134,7 @@ public:
         std::int32_t e = end;
         do {
             if (link_.StopBetweenBlocks && link_.StopBetweenBlocks()) {
-                Report(RangeText(start, e, MainTextId::StoppedLeftUndone));
+                Report(RangeText(start, e, MainTextId::StoppedLeftUndone), ReportKind::Error);
                 return false;
             }
             std::int32_t b = e / kMemBlockSize * kMemBlockSize;
@@ -234,7 +235,8 @@ bool ReadRange(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
         const auto imageSize = static_cast<std::int32_t>(image.size());
         if (named + n > imageSize) {
             session.Report(Format(link.texts().LangText(MainTextId::AddressTooHigh).c_str(),
-                                  static_cast<unsigned>(std::max(named, imageSize))));
+                                  static_cast<unsigned>(std::max(named, imageSize))),
+                           ReportKind::Error);
             return Outcome::BadReply;
         }
         const auto data = link.RxBuf.begin() + kDataOffset;
@@ -300,7 +302,8 @@ bool WriteMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int32
                 return Outcome::BadReply;
             }
             session.Report(Format(link.texts().LangText(MainTextId::DataNotCorrect).c_str(),
-                                  static_cast<unsigned>(b + (differs.first - data))));
+                                  static_cast<unsigned>(b + (differs.first - data))),
+                           ReportKind::Error);
             return Outcome::Failed;
         }
         return Outcome::Done;
@@ -343,7 +346,8 @@ bool VerifyMem(Link& link, DeviceMemory& memory, std::uint8_t address, std::int3
     for (std::size_t a = from; a < from + count; ++a) {
         if (image[a] != spare[a]) {
             session.Report(Format(link.texts().LangText(MainTextId::DataNotCorrect).c_str(),
-                                  static_cast<unsigned>(a)));
+                                  static_cast<unsigned>(a)),
+                           ReportKind::Error);
             restore();
             return false;
         }

@@ -26,7 +26,7 @@ void Interfaces::ListInterfaces() {
     items_ = named_;
     if (scanSystem_) {
         for (InterfaceItem& port : backends_.ScanSerial()) {
-            link_.reporter().ShowStatus(Reporter::kInterfacePanel, port.panel);
+            link_.reporter().ShowStatus(Reporter::kInterfacePanel, port.panel, ReportKind::Detail);
             items_.push_back(std::move(port));
         }
         auto usb = backends_.ScanUsb();
@@ -64,12 +64,13 @@ bool Interfaces::ComXChanged() {
         if (item.kind != InterfaceKind::Usb) {
             link_.reporter().ShowStatus(Reporter::kInterfacePanel,
                                         item.name + ": " +
-                                            link_.texts().LangText(MainTextId::HandleNotValid));
+                                            link_.texts().LangText(MainTextId::HandleNotValid),
+                                        ReportKind::Error);
         }
         return false;
     }
     link_.Attach(std::move(transport), item.kind, item.name);
-    link_.reporter().ShowStatus(Reporter::kInterfacePanel, item.panel);
+    link_.reporter().ShowStatus(Reporter::kInterfacePanel, item.panel, ReportKind::Detail);
     return true;
 }
 

@@ -29,7 +29,8 @@ void Link::Select(InterfaceKind kind, std::string name) {
 
 void Link::LinkError() {
     reporter_.ShowStatus(Reporter::kInterfacePanel,
-                         interfaceName_ + ": " + texts_.LangText(MainTextId::HandleNotValid));
+                         interfaceName_ + ": " + texts_.LangText(MainTextId::HandleNotValid),
+                         ReportKind::Error);
     StopRequest = true;
 }
 

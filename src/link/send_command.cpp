@@ -7,11 +7,11 @@
 namespace flow {
 
 bool SendCommand(Link& link, std::uint8_t address, std::uint8_t command, int L, int R,
-                 std::string_view statusText) {
+                 std::string_view statusText, ReportKind doneKind) {
     auto report = [&](int textId, const std::string& suffix = {}) {
-        link.reporter().ShowStatus(Reporter::kResultPanel, std::string(statusText) +
-                                                               link.texts().LangText(textId) +
-                                                               suffix);
+        link.reporter().ShowStatus(Reporter::kResultPanel,
+                                   std::string(statusText) + link.texts().LangText(textId) + suffix,
+                                   textId == MainTextId::Okay ? doneKind : ReportKind::Error);
     };
     const int bufferSize = static_cast<int>(kLinkBufferSize);
     if (L < kShortFrameSize || L > bufferSize || R < 0 || R > bufferSize) {

@@ -216,7 +216,8 @@ std::vector<UsbConverterInfo> UsbConverters::ScanUsbConverters() {
         // A converter that cannot be told free stays off the list too.
         bool inUse = true;
         if (GetFTDeviceInUse(number - 1, inUse) == kFtOk && !inUse) {
-            reporter_.ShowStatus(Reporter::kInterfacePanel, UsbPanelText(converter));
+            reporter_.ShowStatus(Reporter::kInterfacePanel, UsbPanelText(converter),
+                                 ReportKind::Detail);
             found.push_back(std::move(converter));
         }
     }
@@ -245,7 +246,8 @@ UsbOpenResult UsbConverters::OpenUsbConverter(int number) {
     const auto openFailed = [&] {
         reporter_.ShowStatus(Reporter::kInterfacePanel,
                              "USB" + std::to_string(number) + ": " +
-                                 texts_.LangText(MainTextId::OpenFailed));
+                                 texts_.LangText(MainTextId::OpenFailed),
+                             ReportKind::Error);
     };
     GetFTDeviceDescription(index, converter.description);
     GetFTDeviceSerialNo(index, converter.serialNumber);
@@ -262,13 +264,13 @@ UsbOpenResult UsbConverters::OpenUsbConverter(int number) {
     }
     const ConverterFamily family = ConverterFamilyOf(converter.serialNumber);
     if (family != ConverterFamily::None && !SetOpeningPins(handle, family)) {
-        reporter_.AddMessage(texts_.LangText(MainTextId::UsbIoError));
+        reporter_.AddMessage(texts_.LangText(MainTextId::UsbIoError), ReportKind::Error);
         return {};
     }
     UsbOpenResult result;
     result.supplyOn = family != ConverterFamily::None;
     result.testInputHigh = family == ConverterFamily::PowerAndTest;
-    reporter_.ShowStatus(Reporter::kInterfacePanel, UsbPanelText(converter));
+    reporter_.ShowStatus(Reporter::kInterfacePanel, UsbPanelText(converter), ReportKind::Detail);
     result.transport = std::move(transport);
     return result;
 }

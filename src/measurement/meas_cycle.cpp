@@ -295,7 +295,7 @@ void MeasCycle::ReadDialog() {
         }
     }
     if (!SendCommand(link_, Address(), layout.code, L, R,
-                     link_.texts().LangText(MainTextId::MeasuringData))) {
+                     link_.texts().LangText(MainTextId::MeasuringData), ReportKind::Progress)) {
         return;
     }
     DecodeRecord(type, {link_.RxBuf.data(), static_cast<std::size_t>(R)}, sensor_.timeResolution,

@@ -4,7 +4,9 @@
 #include "core/format.h"
 #include "measurement/record_decoder.h"
 
+#include <array>
 #include <bit>
+#include <charconv>
 #include <limits>
 
 namespace flow {
@@ -15,15 +17,15 @@ constexpr std::uint8_t kFloatVariable = 0x80;
 // 31.12.2099 23:59:59: two-digit days, months and hours.
 constexpr double kLateTimeStamp = 73050.99998;
 
-std::string Int(const char* format, std::int64_t value) {
-    return Format(format, static_cast<int>(value));
+RecordValue Int(const char* format, std::int64_t value) {
+    return {RecordValue::Kind::Integer, static_cast<double>(value), format};
 }
 
-std::string Hex(unsigned value) {
-    return Format("%2.2x", value);
+RecordValue Hex(unsigned value) {
+    return Int("%2.2x", value);
 }
 
-std::string VariableCell(const MeasRecord& r, int k, const SerialVarSlots& slots) {
+RecordValue VariableValue(const MeasRecord& r, int k, const SerialVarSlots& slots) {
     const auto slot = static_cast<std::size_t>(k);
     const std::uint8_t number = r.varNumber[slot];
     if (number == 0) {
@@ -32,16 +34,14 @@ std::string VariableCell(const MeasRecord& r, int k, const SerialVarSlots& slots
     const tP11& variable = slots[k];
     const std::uint32_t bits = r.varValue[slot];
     const bool isFloat = (number & kFloatVariable) != 0;
-    const double value = isFloat ? static_cast<double>(std::bit_cast<float>(bits))
-                                 : static_cast<double>(static_cast<std::int32_t>(bits));
-    // A slot whose selection does not match the value gets a plain format. The argument always
-    // suits the format's conversion, also for catalogue entries whose number and format disagree.
+    // A slot whose selection does not match the value gets a plain format.
     const std::string format =
         variable.id == number ? std::string(variable.format) : (isFloat ? "%g" : "%d");
-    if (format.find_first_of("eEfFgGaA") != std::string::npos) {
-        return Format(format.c_str(), value);
+    if (isFloat) {
+        return {RecordValue::Kind::Single, static_cast<double>(std::bit_cast<float>(bits)), format};
     }
-    return Format(format.c_str(), isFloat ? RoundedOrZero(value) : static_cast<std::int32_t>(bits));
+    return {RecordValue::Kind::Integer, static_cast<double>(static_cast<std::int32_t>(bits)),
+            format};
 }
 
 template <class T> T End(bool high) {
@@ -111,14 +111,15 @@ TableRow ColumnTitles(int headerType, const SerialVarSlots& slots) {
     }
 }
 
-TableRow RowCells(const MeasRecord& r, int headerType, const SerialVarSlots& slots) {
-    TableRow row{DateText(r.timeStamp), TimeText(r.timeStamp)};
-    const auto add = [&row](std::string cell) { row.push_back(std::move(cell)); };
+std::vector<RecordValue> RecordValues(const MeasRecord& r, int headerType,
+                                      const SerialVarSlots& slots) {
+    std::vector<RecordValue> values;
+    const auto add = [&values](RecordValue value) { values.push_back(std::move(value)); };
     switch (headerType) {
     case 1:
     case 2:
         add(Int("%8d", r.flow));
-        add(Format("%3.2f", r.temp_k / 4.0));
+        add({RecordValue::Kind::Real, r.temp_k / 4.0, "%3.2f"});
         add(Hex(r.ferror));
         add(Hex(r.gerror));
         if (headerType == 2) {
@@ -160,8 +161,8 @@ TableRow RowCells(const MeasRecord& r, int headerType, const SerialVarSlots& slo
             add(Int("%8d", r.flow));
             add(Int("%8d", r.vol));
         } else {
-            add(Format("%6.1f", static_cast<double>(r.flow_f)));
-            add(Format("%6.1f", static_cast<double>(r.vol_f)));
+            add({RecordValue::Kind::Single, static_cast<double>(r.flow_f), "%6.1f"});
+            add({RecordValue::Kind::Single, static_cast<double>(r.vol_f), "%6.1f"});
         }
         add(Int("%5d", r.frame_seq));
         break;
@@ -169,11 +170,56 @@ TableRow RowCells(const MeasRecord& r, int headerType, const SerialVarSlots& slo
         add(Hex(r.state));
         add(Int("%5d", r.frame_seq));
         for (int k = 0; k < kVarSlots; ++k) {
-            add(VariableCell(r, k, slots));
+            add(VariableValue(r, k, slots));
         }
         break;
     default:
         break;
+    }
+    return values;
+}
+
+std::string TableCell(const RecordValue& v) {
+    if (v.kind == RecordValue::Kind::Empty) {
+        return {};
+    }
+    // The argument always suits the format's conversion, also for catalogue entries whose
+    // number and format disagree.
+    if (v.format.find_first_of("eEfFgGaA") != std::string::npos) {
+        return Format(v.format.c_str(), v.value);
+    }
+    return Format(v.format.c_str(), v.kind == RecordValue::Kind::Integer
+                                        ? static_cast<std::int32_t>(v.value)
+                                        : RoundedOrZero(v.value));
+}
+
+std::string PlainText(const RecordValue& v) {
+    // Fixed notation holds the largest float in full.
+    std::array<char, 400> text{};
+    std::to_chars_result written{};
+    switch (v.kind) {
+    case RecordValue::Kind::Empty:
+        return {};
+    case RecordValue::Kind::Integer:
+        written = std::to_chars(text.data(), text.data() + text.size(),
+                                static_cast<std::int64_t>(v.value));
+        break;
+    case RecordValue::Kind::Real:
+        written = std::to_chars(text.data(), text.data() + text.size(), v.value,
+                                std::chars_format::fixed);
+        break;
+    case RecordValue::Kind::Single:
+        written = std::to_chars(text.data(), text.data() + text.size(), static_cast<float>(v.value),
+                                std::chars_format::fixed);
+        break;
+    }
+    return std::string(text.data(), written.ptr);
+}
+
+TableRow RowCells(const MeasRecord& r, int headerType, const SerialVarSlots& slots) {
+    TableRow row{DateText(r.timeStamp), TimeText(r.timeStamp)};
+    for (const RecordValue& value : RecordValues(r, headerType, slots)) {
+        row.push_back(TableCell(value));
     }
     TrimRow(row);
     return row;

@@ -22,6 +22,29 @@ inline constexpr int kTableColumns = 26;
 // eight selected variables. Unknown types have none.
 TableRow ColumnTitles(int headerType, const SerialVarSlots& slots);
 
+// One value of a record as a column of its header type holds it: the number and the printf
+// format the table shows it with.
+struct RecordValue {
+    enum class Kind {
+        Empty,   // a protocol 11 slot without a variable
+        Integer, // whole numbers of every width
+        Real,    // a value computed in double precision (the temperature in degrees)
+        Single,  // a 32-bit float as the sensor sends it
+    };
+    Kind kind = Kind::Empty;
+    double value = 0.0; // exact for every kind
+    std::string format;
+};
+
+// The values of the columns of a header type after date and time.
+std::vector<RecordValue> RecordValues(const MeasRecord& record, int headerType,
+                                      const SerialVarSlots& slots);
+// A value as the table shows it, padded by its format.
+std::string TableCell(const RecordValue& value);
+// A value as a plain number: no padding, no exponent, every digit the record holds ("-12",
+// "21.25", "0.1"); empty for an empty slot.
+std::string PlainText(const RecordValue& value);
+
 // The cells of a record under a header type: date, time, then the columns of the type.
 TableRow RowCells(const MeasRecord& record, int headerType, const SerialVarSlots& slots);
 

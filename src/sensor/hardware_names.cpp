@@ -54,7 +54,8 @@ bool ReadHwIdentFile(const std::filesystem::path& dir, std::string_view name,
         std::filesystem::is_regular_file(path, ec) ? ReadTextLines(path) : std::nullopt;
     if (!lines) {
         reporter.ShowStatus(Reporter::kResultPanel,
-                            texts.LangText(MainTextId::ConfigurationError) + file);
+                            texts.LangText(MainTextId::ConfigurationError) + file,
+                            ReportKind::Warning);
         return false;
     }
     const std::vector<std::string_view> section = SectionLines(*lines, "[HW VERSIONS]");
@@ -68,7 +69,7 @@ bool ReadHwIdentFile(const std::filesystem::path& dir, std::string_view name,
         }
     }
     reporter.ShowStatus(Reporter::kResultPanel,
-                        texts.LangText(MainTextId::ReadConfiguration) + file);
+                        texts.LangText(MainTextId::ReadConfiguration) + file, ReportKind::Detail);
     return !section.empty();
 }
 

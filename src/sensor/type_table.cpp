@@ -226,7 +226,8 @@ bool ReadTypeFile(const std::filesystem::path& file, SensorTypeTable& table, con
         std::filesystem::is_regular_file(file, ec) ? ReadTextLines(file) : std::nullopt;
     if (!lines) {
         reporter.ShowStatus(Reporter::kResultPanel,
-                            texts.LangText(MainTextId::ConfigurationError) + FileNameOf(file));
+                            texts.LangText(MainTextId::ConfigurationError) + FileNameOf(file),
+                            ReportKind::Warning);
         return false;
     }
     bool sectionSeen = false;
@@ -248,7 +249,8 @@ bool ReadTypeFile(const std::filesystem::path& file, SensorTypeTable& table, con
     reporter.ShowStatus(
         Reporter::kResultPanel,
         texts.LangText(error ? MainTextId::ConfigurationError : MainTextId::ReadConfiguration) +
-            FileNameOf(file));
+            FileNameOf(file),
+        error ? ReportKind::Warning : ReportKind::Detail);
     return true;
 }
 

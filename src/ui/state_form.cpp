@@ -53,7 +53,7 @@ void TStateForm::UpdateCaptions() {
     memo_->setToolTip(QtText(texts_.LangText(MainTextId::MessagesHint)));
 }
 
-void TStateForm::PanelChanged(int panel, const std::string& text) {
+void TStateForm::PanelChanged(int panel, const std::string& text, ReportKind /*kind*/) {
     if (panelSink_) {
         panelSink_(panel, text);
     }

@@ -18,7 +18,7 @@ public:
     TStateForm(Reporter& reporter, const Texts& texts, QWidget* parent = nullptr);
 
     // Reporter::Listener: the message lines only; the main window shows the panels.
-    void PanelChanged(int panel, const std::string& text) override;
+    void PanelChanged(int panel, const std::string& text, ReportKind kind) override;
     void MessageAdded(const std::string& line, ReportKind kind) override;
     void MessagesCleared() override;
     void ProgressChanged(std::int64_t done, std::int64_t total) override;

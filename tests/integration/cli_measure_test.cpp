@@ -105,8 +105,10 @@ TEST(FlowmonMeasure, DialogModeEndsAfterTheCountOrTimeWithoutCancelling) {
     for (const Case& c : cases) {
         SimProcess sim(FLOWSENSOR_SIM_PATH, {"--seconds", "60"});
         ASSERT_FALSE(sim.path().empty());
-        std::vector<std::string> argv = {FLOWMON_PATH, "--lang",   "en",      "--home",     c.home,
-                                         "--port",     sim.path(), "measure", "--interval", "10"};
+        // -v: the line of every record too.
+        std::vector<std::string> argv = {FLOWMON_PATH, "-v",         "--lang", "en",
+                                         "--home",     c.home,       "--port", sim.path(),
+                                         "measure",    "--interval", "10"};
         argv.insert(argv.end(), c.options.begin(), c.options.end());
         const ProcessResult result = RunProcess(argv);
         ASSERT_EQ(result.exitCode, 0) << result.err;

@@ -31,7 +31,9 @@ TEST(FlowmonSensor, TypesListsTheTableAndWritesItBack) {
     EXPECT_TRUE(Has(listed.out,
                     "*  2\t19\t0\t0\t250\t0\t007C1FFF\tF000\t1024\tFC00\t1\t31\tKXxx.xx\tV2.50"))
         << listed.out;
-    EXPECT_TRUE(Has(listed.out, "Sensor: KXxx.xx, Version: V2.50\n"));
+    // The summary is a status line: stdout holds the table only.
+    EXPECT_TRUE(Has(listed.err, "Sensor: KXxx.xx, Version: V2.50\n")) << listed.err;
+    EXPECT_FALSE(Has(listed.out, "Sensor: ")) << listed.out;
 
     const std::string written = (home.path() / "copy.ini").string();
     const ProcessResult write = Flowmon(home, {"types", "--write", written});
@@ -44,11 +46,11 @@ TEST(FlowmonSensor, TypesListsTheTableAndWritesItBack) {
     EXPECT_TRUE(Has(bytes, "\r\n"));
 
     std::filesystem::rename(written, home.path() / "TYPE.INI");
-    const ProcessResult again = Flowmon(home, {"types"});
+    // -v: the lines of the configuration files read too.
+    const ProcessResult again = Flowmon(home, {"-v", "types"});
     EXPECT_TRUE(Has(again.err, "Read Configuration from File: TYPE.INI")) << again.err;
     // The written file holds the empty entries too, which come back as entries of their own.
-    EXPECT_TRUE(again.out.starts_with(listed.out.substr(0, listed.out.find("Sensor: "))))
-        << again.out;
+    EXPECT_TRUE(again.out.starts_with(listed.out)) << again.out;
     EXPECT_TRUE(Has(again.out, "  49\t255\t255\t255\t65535\t255\tFFFFFFFF\t"));
 }
 

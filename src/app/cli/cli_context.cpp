@@ -4,25 +4,106 @@
 #include "core/format.h"
 #include "core/paths.h"
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
+
+#include <unistd.h>
 
 namespace flow::cli {
 
-void StderrListener::PanelChanged(int panel, const std::string& text) {
+namespace {
+
+std::int64_t SteadyMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// "1:05" of a number of seconds.
+std::string Duration(std::int64_t seconds) {
+    return Format("%d:%2.2d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+}
+
+// A redraw at most this often keeps the terminal from being flooded by small blocks.
+constexpr std::int64_t kProgressRedrawMs = 100;
+
+} // namespace
+
+StderrListener::StderrListener(std::ostream& err, Verbosity verbosity, bool terminal)
+    : err_(err), verbosity_(verbosity), terminal_(terminal) {}
+
+bool StderrListener::Shown(ReportKind kind) const {
+    switch (verbosity_) {
+    case Verbosity::Quiet:
+        return kind == ReportKind::Error;
+    case Verbosity::Normal:
+        return kind == ReportKind::Error || kind == ReportKind::Warning ||
+               kind == ReportKind::Status;
+    case Verbosity::Verbose:
+        return true;
+    }
+    return true;
+}
+
+void StderrListener::PanelChanged(int panel, const std::string& text, ReportKind kind) {
     // Panel 1 reaches stderr as a message line; the version panel is of no use here.
-    if (panel == Reporter::kInterfacePanel) {
-        std::cerr << text << '\n';
+    if (panel == Reporter::kInterfacePanel && Shown(kind)) {
+        Line(text);
     }
 }
 
-void StderrListener::MessageAdded(const std::string& line, ReportKind /*kind*/) {
-    std::string shown = line;
-    for (char& c : shown) {
-        if (c == '\r') {
-            c = ' ';
-        }
+void StderrListener::MessageAdded(const std::string& line, ReportKind kind) {
+    if (!Shown(kind)) {
+        return;
     }
-    std::cerr << shown << '\n';
+    std::string shown = line;
+    std::ranges::replace(shown, '\r', ' ');
+    Line(shown);
+}
+
+void StderrListener::Line(const std::string& text) {
+    const std::string progress = progress_;
+    ClearProgress();
+    err_ << text << '\n';
+    if (!progress.empty()) {
+        progress_ = progress;
+        err_ << progress_ << std::flush;
+    }
+}
+
+void StderrListener::ClearProgress() {
+    if (!progress_.empty()) {
+        err_ << "\r\033[K" << std::flush;
+        progress_.clear();
+    }
+}
+
+void StderrListener::ProgressChanged(std::int64_t done, std::int64_t total) {
+    if (!terminal_ || verbosity_ == Verbosity::Quiet) {
+        return;
+    }
+    if (total <= 0) {
+        ClearProgress();
+        return;
+    }
+    const std::int64_t now = SteadyMs();
+    if (done == 0) {
+        startMs_ = now;
+    } else if (done < total && now - shownMs_ < kProgressRedrawMs) {
+        return;
+    }
+    shownMs_ = now;
+    const std::int64_t elapsedMs = std::max<std::int64_t>(now - startMs_, 1);
+    const double rate = static_cast<double>(done) * 1000.0 / static_cast<double>(elapsedMs);
+    std::string line = Format("%3d%% %lld/%lld bytes", static_cast<int>(done * 100 / total),
+                              static_cast<long long>(done), static_cast<long long>(total));
+    if (done > 0) {
+        const auto left = static_cast<std::int64_t>(static_cast<double>(total - done) / rate);
+        line += Format(" %.0f bytes/s %s left", rate, Duration(left).c_str());
+    }
+    err_ << "\r\033[K" << line << std::flush;
+    progress_ = line;
 }
 
 PromptAnswer CliPrompts::Ask(PromptKind /*kind*/, std::string_view text, PromptButtons buttons) {
@@ -39,6 +120,7 @@ PromptAnswer CliPrompts::Ask(PromptKind /*kind*/, std::string_view text, PromptB
 
 Context::Context(const GlobalOptions& globalOptions)
     : options(globalOptions), texts(globalOptions.language.value_or(Language::German)),
+      listener(std::cerr, globalOptions.verbosity, isatty(STDERR_FILENO) == 1),
       home(FindHome(globalOptions.home ? std::optional<std::filesystem::path>(*globalOptions.home)
                                        : std::nullopt)),
       out(std::cout), err(std::cerr) {

@@ -13,6 +13,8 @@
 #include "link/wire_trace.h"
 #include "sensor/sensor_types.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <iosfwd>
 #include <optional>
@@ -22,12 +24,28 @@
 
 namespace flow::cli {
 
-// Status lines go to stderr as the window's status bar and message window would show them.
+// Status lines go to stderr as the window's status bar and message window would show them, as
+// many as the verbosity asks for. On a terminal a long operation shows one line that updates
+// (percent, bytes done of total, rate, time left); the status lines print above it.
 class StderrListener final : public Reporter::Listener {
 public:
-    void PanelChanged(int panel, const std::string& text) override;
+    StderrListener(std::ostream& err, Verbosity verbosity, bool terminal);
+    void PanelChanged(int panel, const std::string& text, ReportKind kind) override;
     void MessageAdded(const std::string& line, ReportKind kind) override;
     void MessagesCleared() override {}
+    void ProgressChanged(std::int64_t done, std::int64_t total) override;
+
+private:
+    bool Shown(ReportKind kind) const;
+    void Line(const std::string& text);
+    void ClearProgress();
+
+    std::ostream& err_;
+    Verbosity verbosity_;
+    bool terminal_;
+    std::string progress_; // the progress line on screen, empty when there is none
+    std::int64_t startMs_ = 0;
+    std::int64_t shownMs_ = 0;
 };
 
 // Questions go to stderr; --yes answers with the button that goes ahead, otherwise the one that
@@ -80,6 +98,8 @@ struct Context {
     // The address every frame carries: --address where the selected type has RS485 addressing,
     // else 1. Says once when it replaces the address given.
     std::uint8_t DeviceAddress();
+    // How the command prints its data.
+    OutputFormat format() const { return options.format.value_or(OutputFormat::Text); }
     // Prints a usage error and gives the usage exit code.
     int Usage(std::string_view message);
 
@@ -93,11 +113,38 @@ private:
     bool addressReplacedSaid_ = false;
 };
 
+// One command: what runs it and what its help says. A new command is one such row in the table
+// of its file; the overview, `COMMAND --help`, `help COMMAND`, the option parser and the
+// shell completion all read it from there.
 struct Command {
     std::string_view name;
+    // The command's words and options as they follow its name; a line each for a command with
+    // several forms.
     std::string_view usage;
-    int (*run)(Context& context, const std::vector<std::string>& args);
+    // One line for the overview of all commands.
+    std::string_view summary;
+    // More about the command for its own help; may be empty.
+    std::string_view description = {};
+    // The options it takes; options that take a value may also be given as --name=value.
+    std::span<const OptionHelp> options = {};
+    // A command line that shows it at work.
+    std::string_view example = {};
+    // What exit status 1 means for it.
+    std::string_view failure = "the operation failed";
+    // It prints data on stdout, and takes --format.
+    bool printsData = false;
+    int (*run)(Context& context, const std::vector<std::string>& args) = nullptr;
 };
+
+// The options of `a` followed by those of `b`: for commands that share some of their options.
+template <std::size_t A, std::size_t B>
+constexpr std::array<OptionHelp, A + B> JoinOptions(const std::array<OptionHelp, A>& a,
+                                                    const std::array<OptionHelp, B>& b) {
+    std::array<OptionHelp, A + B> joined{};
+    std::copy(a.begin(), a.end(), joined.begin());
+    std::copy(b.begin(), b.end(), joined.begin() + A);
+    return joined;
+}
 
 std::span<const Command> GeneralCommands();
 std::span<const Command> LinkCommands();

@@ -18,24 +18,6 @@ namespace flow::cli {
 
 namespace {
 
-// Shows the status lines but the per-block progress of the memory commands.
-class PassListener final : public Reporter::Listener {
-public:
-    explicit PassListener(Reporter::Listener& inner) : inner_(inner) {}
-    void PanelChanged(int panel, const std::string& text) override {
-        inner_.PanelChanged(panel, text);
-    }
-    void MessageAdded(const std::string& line, ReportKind kind) override {
-        if (kind != ReportKind::Progress) {
-            inner_.MessageAdded(line, kind);
-        }
-    }
-    void MessagesCleared() override { inner_.MessagesCleared(); }
-
-private:
-    Reporter::Listener& inner_;
-};
-
 int RunBootIdent(Context& context, const std::vector<std::string>& args) {
     if (!args.empty()) {
         return context.Usage("boot-ident takes no arguments");
@@ -198,8 +180,6 @@ int RunDownload(Context& context, const std::vector<std::string>& args) {
     }
     const TransferType type = TransferTypeOf(context.Types().CurrentType);
     DeviceMemory memory;
-    PassListener passes(context.listener);
-    context.reporter.setListener(&passes);
     memory.HexFileName = *file;
     WriteInterrupt interrupt(*link, context.texts, WriteInterrupt::Stop::BetweenBlocks);
     DownloadHooks hooks;
@@ -211,24 +191,43 @@ int RunDownload(Context& context, const std::vector<std::string>& args) {
     download.acb = type.acb;
     download.ChBBootFastProg = fast;
     const bool ok = download.DownLoad();
-    context.reporter.setListener(&context.listener);
     return interrupt.Close(context.reporter, LeftInSensorText(context.texts, download.Left()),
                            ok ? kExitOk : kExitFailed);
 }
 
+constexpr std::array kMemOptions{
+    OptionHelp{"--file", "F.hex",
+               "read: write the range to this Intel HEX file instead of a dump on stdout; "
+               "write and verify: take the range from it"},
+};
+
+constexpr std::array kDownloadOptions{
+    OptionHelp{"--fast", "", "only the addresses 0..6FFF"},
+};
+
 constexpr std::array kCommands{
-    Command{"boot-ident", "boot-ident            ask the boot loader for its ident and boot sector",
-            RunBootIdent},
-    Command{"mem",
-            "mem read|write|erase|verify code|sram|eeprom START END [--file F.hex]\n"
-            "                        move a memory range (in the boot loader): read to F.hex or "
-            "stdout,\n"
-            "                        write or verify from F.hex, erase as the boot page does",
-            RunMem},
-    Command{"download",
-            "download F.hex [--fast]\n"
-            "                        download firmware F into the sensor (--fast: 0..6FFF only)",
-            RunDownload},
+    Command{.name = "boot-ident",
+            .usage = "",
+            .summary = "ask the boot loader for its ident and boot sector",
+            .example = "flowmon --port ttyUSB0 boot-ident",
+            .failure = "the boot loader did not answer as it should",
+            .run = RunBootIdent},
+    Command{.name = "mem",
+            .usage = "read|write|erase|verify code|sram|eeprom START END [--file F.hex]",
+            .summary = "move a memory range through the boot loader",
+            .description = "read: to F.hex or as a dump to stdout; write or verify: from F.hex;\n"
+                           "erase: as the boot page does. START and END are addresses.",
+            .options = kMemOptions,
+            .example = "flowmon --port ttyUSB0 mem read eeprom 0 0x1FF --file eeprom.hex",
+            .failure = "a block was not moved, or verify found a difference",
+            .run = RunMem},
+    Command{.name = "download",
+            .usage = "F.hex [--fast]",
+            .summary = "download firmware F into the sensor",
+            .options = kDownloadOptions,
+            .example = "flowmon --port ttyUSB0 --yes download firmware.hex",
+            .failure = "the firmware is not in the sensor (the last line says what it holds)",
+            .run = RunDownload},
 };
 
 } // namespace

@@ -1,4 +1,6 @@
 #include "cli/cli_context.h"
+#include "cli/data_output.h"
+#include "cli/help.h"
 
 #include "core/flow_units.h"
 
@@ -9,35 +11,12 @@ namespace flow::cli {
 
 namespace {
 
-// Tabs and line breaks inside a text would break the table: write them as escapes.
-std::string TsvCell(std::string_view text) {
-    std::string cell;
-    for (char c : text) {
-        switch (c) {
-        case '\\':
-            cell += "\\\\";
-            break;
-        case '\t':
-            cell += "\\t";
-            break;
-        case '\r':
-            cell += "\\r";
-            break;
-        case '\n':
-            cell += "\\n";
-            break;
-        default:
-            cell += c;
-        }
-    }
-    return cell;
-}
-
 template <std::size_t N>
-void PrintTable(std::ostream& out, std::string_view name, const std::array<TextPair, N>& table) {
+void PrintTable(DataWriter& data, std::string_view name, const std::array<TextPair, N>& table) {
     for (std::size_t id = 0; id < N; ++id) {
-        out << name << '\t' << id << '\t' << TsvCell(table[id].de) << '\t' << TsvCell(table[id].en)
-            << '\n';
+        data.Row({DataCell::Text(std::string(name)), DataCell::Number(std::to_string(id)),
+                  DataCell::Text(std::string(table[id].de)),
+                  DataCell::Text(std::string(table[id].en))});
     }
 }
 
@@ -45,13 +24,17 @@ int RunTexts(Context& context, const std::vector<std::string>& args) {
     if (!args.empty()) {
         return context.Usage("texts takes no arguments");
     }
-    context.out << "table\tid\tGerman\tEnglish\n";
-    PrintTable(context.out, "main", kMainTexts);
-    PrintTable(context.out, "test", kTestTexts);
+    // The text form has always been TSV.
+    const OutputFormat format =
+        context.format() == OutputFormat::Text ? OutputFormat::Tsv : context.format();
+    DataWriter data(context.out, format);
+    data.Titles({"table", "id", "German", "English"});
+    PrintTable(data, "main", kMainTexts);
+    PrintTable(data, "test", kTestTexts);
     return kExitOk;
 }
 
-std::string_view OnOff(bool on) {
+std::string OnOff(bool on) {
     return on ? "on" : "off";
 }
 
@@ -59,7 +42,7 @@ std::string Optional(const std::optional<std::int32_t>& value) {
     return value ? std::to_string(*value) : std::string();
 }
 
-std::string_view OverflowName(OverflowPolicy policy) {
+std::string OverflowName(OverflowPolicy policy) {
     switch (policy) {
     case OverflowPolicy::Stop:
         return "stop";
@@ -77,34 +60,77 @@ int RunConfig(Context& context, const std::vector<std::string>& args) {
     }
     context.ReadConfig();
     const Settings& s = context.settings;
-    std::ostream& out = context.out;
-    out << "language=" << (s.language == Language::German ? "de" : "en") << '\n'
-        << "service_mode=" << OnOff(s.ServiceMode) << '\n'
-        << "manufacturer_mode=" << OnOff(s.ManufacturerMode) << '\n'
-        << "refresh=" << s.valuesPerRefresh << '\n'
-        << "overflow=" << OverflowName(s.overflow) << '\n'
-        << "message_window=" << OnOff(s.messageWindow) << '\n'
-        << "show_meas_temperature=" << OnOff(s.showMeasTemperature) << '\n'
-        << "show_meas_flow1=" << OnOff(s.showMeasFlow1) << '\n'
-        << "show_meas_flow2=" << OnOff(s.showMeasFlow2) << '\n'
-        << "show_dia_flow1=" << OnOff(s.showDiaFlow1) << '\n'
-        << "show_dia_flow2=" << OnOff(s.showDiaFlow2) << '\n'
-        << "show_dia_deviation=" << OnOff(s.showDiaDeviation) << '\n'
-        << "flow_unit=" << FlowUnitByTag(s.flowUnitTag).caption << '\n'
-        << "included_cal=" << OnOff(s.includedCal) << '\n'
-        << "retries=" << s.retries << '\n'
-        << "ident_code=" << Optional(s.device.identCode) << '\n'
-        << "type=" << Optional(s.device.type) << '\n'
-        << "subtype=" << Optional(s.device.subType) << '\n'
-        << "firmware=" << Optional(s.device.firmware) << '\n'
-        << "model=" << Optional(s.device.model) << '\n';
+    const std::vector<std::pair<std::string, std::string>> settings{
+        {"language", s.language == Language::German ? "de" : "en"},
+        {"service_mode", OnOff(s.ServiceMode)},
+        {"manufacturer_mode", OnOff(s.ManufacturerMode)},
+        {"refresh", std::to_string(s.valuesPerRefresh)},
+        {"overflow", OverflowName(s.overflow)},
+        {"message_window", OnOff(s.messageWindow)},
+        {"show_meas_temperature", OnOff(s.showMeasTemperature)},
+        {"show_meas_flow1", OnOff(s.showMeasFlow1)},
+        {"show_meas_flow2", OnOff(s.showMeasFlow2)},
+        {"show_dia_flow1", OnOff(s.showDiaFlow1)},
+        {"show_dia_flow2", OnOff(s.showDiaFlow2)},
+        {"show_dia_deviation", OnOff(s.showDiaDeviation)},
+        {"flow_unit", std::string(FlowUnitByTag(s.flowUnitTag).caption)},
+        {"included_cal", OnOff(s.includedCal)},
+        {"retries", std::to_string(s.retries)},
+        {"ident_code", Optional(s.device.identCode)},
+        {"type", Optional(s.device.type)},
+        {"subtype", Optional(s.device.subType)},
+        {"firmware", Optional(s.device.firmware)},
+        {"model", Optional(s.device.model)},
+    };
+    if (context.format() == OutputFormat::Text) {
+        for (const auto& [key, value] : settings) {
+            context.out << key << '=' << value << '\n';
+        }
+        return kExitOk;
+    }
+    std::vector<std::pair<std::string, DataCell>> pairs;
+    for (const auto& [key, value] : settings) {
+        pairs.emplace_back(key, DataCell::Guess(value));
+    }
+    WritePairs(context.out, context.format(), {"setting", "value"}, pairs);
+    return kExitOk;
+}
+
+int RunHelp(Context& context, const std::vector<std::string>& args) {
+    if (args.size() > 1) {
+        return context.Usage("help takes at most one command");
+    }
+    if (args.empty()) {
+        PrintOverview(context.out);
+        return kExitOk;
+    }
+    const Command* command = FindCommand(args[0]);
+    if (command == nullptr) {
+        return context.Usage("unknown command " + args[0]);
+    }
+    PrintCommandHelp(context.out, *command);
     return kExitOk;
 }
 
 constexpr std::array kCommands{
-    Command{"texts", "texts                 both text tables as TSV (table, id, German, English)",
-            RunTexts},
-    Command{"config", "config                the settings after reading MONITOR.INI", RunConfig},
+    Command{.name = "help",
+            .usage = "[COMMAND]",
+            .summary = "the help of a command, or without one the overview",
+            .example = "flowmon help measure",
+            .failure = "(not used)",
+            .run = RunHelp},
+    Command{.name = "texts",
+            .usage = "",
+            .summary = "both text tables (table, id, German, English)",
+            .example = "flowmon texts --format csv > texts.csv",
+            .printsData = true,
+            .run = RunTexts},
+    Command{.name = "config",
+            .usage = "",
+            .summary = "the settings after reading MONITOR.INI",
+            .example = "flowmon --home /opt/flowmonitor config",
+            .printsData = true,
+            .run = RunConfig},
 };
 
 } // namespace

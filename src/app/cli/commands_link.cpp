@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/data_output.h"
 #include "core/main_text_ids.h"
 
 #include "core/format.h"
@@ -119,6 +120,16 @@ int RunPorts(Context& context, const std::vector<std::string>& args) {
         return context.Usage("ports takes no arguments");
     }
     const Interfaces& interfaces = context.ListInterfaces();
+    if (context.format() != OutputFormat::Text) {
+        DataWriter data(context.out, context.format());
+        data.Titles({"selected", "name", "panel"});
+        for (std::size_t i = 0; i < interfaces.items().size(); ++i) {
+            const InterfaceItem& item = interfaces.items()[i];
+            data.Row({DataCell::Number(interfaces.checked() == i ? "1" : "0"),
+                      DataCell::Text(MenuCaption(item)), DataCell::Text(item.panel)});
+        }
+        return kExitOk;
+    }
     for (std::size_t i = 0; i < interfaces.items().size(); ++i) {
         const InterfaceItem& item = interfaces.items()[i];
         context.out << (interfaces.checked() == i ? "* " : "  ") << MenuCaption(item);
@@ -130,21 +141,51 @@ int RunPorts(Context& context, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
+constexpr std::array kSendOptions{
+    OptionHelp{"--payload", "HEX", "bytes after the command code, e.g. 00FF10"},
+    OptionHelp{"--reply", "R", "the expected reply length: 0 none, 1 an acknowledge"},
+};
+
+constexpr std::string_view kNoAnswer = "the sensor did not answer as it should";
+
 constexpr std::array kCommands{
-    Command{"ports",
-            "ports                 list the interfaces, opening none; * marks the one the\n"
-            "                        other commands use",
-            RunPorts},
-    Command{"ping", "ping                  ping the sensor", RunPing},
-    Command{"restart", "restart               restart the sensor", RunRestart},
-    Command{"reset-volume", "reset-volume          reset the sensor's volume counter",
-            RunResetVolume},
-    Command{"start-boot", "start-boot            start the sensor's boot loader", RunStartBoot},
-    Command{"send",
-            "send CODE [--payload HEX] --reply R\n"
-            "                        send one command, print the reply bytes (R: reply "
-            "length, 0 none, 1 ack)",
-            RunSend},
+    Command{.name = "ports",
+            .usage = "",
+            .summary = "list the interfaces, opening none; * marks the one the other commands use",
+            .example = "flowmon ports",
+            .printsData = true,
+            .run = RunPorts},
+    Command{.name = "ping",
+            .usage = "",
+            .summary = "ping the sensor",
+            .example = "flowmon --port ttyUSB0 ping",
+            .failure = kNoAnswer,
+            .run = RunPing},
+    Command{.name = "restart",
+            .usage = "",
+            .summary = "restart the sensor",
+            .example = "flowmon --port ttyUSB0 restart",
+            .failure = kNoAnswer,
+            .run = RunRestart},
+    Command{.name = "reset-volume",
+            .usage = "",
+            .summary = "reset the sensor's volume counter",
+            .example = "flowmon --port ttyUSB0 reset-volume",
+            .failure = kNoAnswer,
+            .run = RunResetVolume},
+    Command{.name = "start-boot",
+            .usage = "",
+            .summary = "start the sensor's boot loader",
+            .example = "flowmon --port ttyUSB0 start-boot",
+            .failure = kNoAnswer,
+            .run = RunStartBoot},
+    Command{.name = "send",
+            .usage = "CODE [--payload HEX] --reply R",
+            .summary = "send one command and print the reply bytes in hex",
+            .options = kSendOptions,
+            .example = "flowmon --port ttyUSB0 send 0x36 --reply 43",
+            .failure = kNoAnswer,
+            .run = RunSend},
 };
 
 } // namespace

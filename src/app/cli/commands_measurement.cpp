@@ -1,4 +1,6 @@
 #include "cli/cli_context.h"
+#include "cli/data_output.h"
+#include "cli/record_data.h"
 
 #include "core/date_time.h"
 #include "core/numbers.h"
@@ -27,20 +29,29 @@ namespace flow::cli {
 
 namespace {
 
-// Prints every stored record as the log writes it, titles first and again whenever they change;
-// ends the run once `count` records are out.
+// Prints every stored record: as the log writes it, titles first and again whenever they
+// change, or as data in the format asked for; ends the run once `count` records are out.
 class RowPrinter final : public MeasStore::Listener {
 public:
-    RowPrinter(std::ostream& out, const MeasStore& store, MeasCycle& cycle,
-               std::optional<std::int64_t> count)
-        : out_(out), store_(store), cycle_(cycle), count_(count) {}
-
-    void RecordStored(const MeasRecord& /*record*/, int index) override {
-        if (store_.row(0) != printedTitles_) {
-            printedTitles_ = store_.row(0);
-            out_ << FromWindows1252(LogLine(printedTitles_)) << '\n';
+    RowPrinter(Context& context, const MeasStore& store, const SerialVarSlots& slots,
+               MeasCycle& cycle, std::optional<std::int64_t> count)
+        : out_(context.out), store_(store), slots_(slots), cycle_(cycle), count_(count) {
+        if (context.format() != OutputFormat::Text) {
+            data_.emplace(context.out, context.format(), true);
         }
-        out_ << FromWindows1252(LogLine(store_.row(index + 1))) << '\n';
+    }
+
+    void RecordStored(const MeasRecord& record, int index) override {
+        if (data_) {
+            data_->Titles(RecordTitles(store_.row(0)));
+            data_->Row(RecordRow(record, store_.headerType(), slots_));
+        } else {
+            if (store_.row(0) != printedTitles_) {
+                printedTitles_ = store_.row(0);
+                out_ << FromWindows1252(LogLine(printedTitles_)) << '\n';
+            }
+            out_ << FromWindows1252(LogLine(store_.row(index + 1))) << '\n';
+        }
         ++printed_;
         if (count_ && printed_ >= *count_ && cycle_.running()) {
             cycle_.EndRun();
@@ -50,10 +61,12 @@ public:
 private:
     std::ostream& out_;
     const MeasStore& store_;
+    const SerialVarSlots& slots_;
     MeasCycle& cycle_;
     std::optional<std::int64_t> count_;
     std::int64_t printed_ = 0;
     TableRow printedTitles_;
+    std::optional<DataWriter> data_;
 };
 
 // Ctrl+C stays blocked while the measurement runs and is polled between ticks, so an
@@ -104,18 +117,28 @@ struct MeasureOptions {
     std::optional<std::string> publishCa;
 };
 
-// Whether a file name ends in .xlsx or .xls, or with `ods` also .ods.
-bool IsWorkbookName(const std::filesystem::path& file, bool ods = false) {
-    std::string extension = file.extension().string();
-    std::ranges::transform(extension, extension.begin(), [](char ch) {
+// Whether a file name ends in `extension` ("csv"), in any case.
+bool HasExtension(const std::filesystem::path& file, std::string_view extension) {
+    std::string name = file.extension().string();
+    std::ranges::transform(name, name.begin(), [](char ch) {
         return static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     });
-    return extension == ".xlsx" || extension == ".xls" || (ods && extension == ".ods");
+    return name.size() == extension.size() + 1 && name.ends_with(extension);
 }
 
-// Writes the table as a workbook (F ending in .xlsx or .xls) or else as a text export.
-bool ExportTable(Context& context, const MeasStore& store, const std::filesystem::path& file,
+// Whether a file name ends in .xlsx or .xls, or with `ods` also .ods.
+bool IsWorkbookName(const std::filesystem::path& file, bool ods = false) {
+    return HasExtension(file, "xlsx") || HasExtension(file, "xls") ||
+           (ods && HasExtension(file, "ods"));
+}
+
+// Writes the table as a workbook (F ending in .xlsx or .xls), as CSV (.csv) or else as a text
+// export.
+bool ExportTable(Context& context, MeasStore& store, const std::filesystem::path& file,
                  const LogHeaderInfo& info) {
+    if (HasExtension(file, "csv")) {
+        return ExportCsv(context, store, file);
+    }
     return IsWorkbookName(file)
                ? ExportExcel(store, file, info, LocalNowDays(), context.texts, context.reporter)
                : ExportText(store, file, info, LocalNowDays(), context.texts, context.reporter);
@@ -336,7 +359,7 @@ int RunMeasure(Context& context, const std::vector<std::string>& args) {
         SelectSerialVariables(slots, *o.p11);
     }
     return Measure(context, o, slots, [&](const MeasStore& store, MeasCycle& cycle) {
-        printer = std::make_unique<RowPrinter>(context.out, store, cycle, o.count);
+        printer = std::make_unique<RowPrinter>(context, store, slots, cycle, o.count);
         return printer.get();
     });
 }
@@ -443,9 +466,14 @@ int RunImport(Context& context, const std::vector<std::string>& args) {
     const bool ok = IsWorkbookName(*file, true)
                         ? ImportExcel(store, *file, context.texts, context.reporter)
                         : ImportText(store, *file, context.texts, context.reporter);
-    const int last = store.GetMaxItem();
-    for (int r = 0; r <= last && !store.row(0).empty(); ++r) {
-        context.out << FromWindows1252(LogLine(store.row(r))) << '\n';
+    if (context.format() == OutputFormat::Text) {
+        const int last = store.GetMaxItem();
+        for (int r = 0; r <= last && !store.row(0).empty(); ++r) {
+            context.out << FromWindows1252(LogLine(store.row(r))) << '\n';
+        }
+    } else if (!store.row(0).empty()) {
+        DataWriter writer(context.out, context.format());
+        WriteStoredRecords(writer, store);
     }
     context.out.flush();
     // A table that did not import whole would replace a good file with a part of one.
@@ -455,33 +483,80 @@ int RunImport(Context& context, const std::vector<std::string>& args) {
     return exportTo && !ExportTable(context, store, *exportTo, {}) ? kExitFailed : kExitOk;
 }
 
+// The options of a measurement run, shared by measure and caltest.
+constexpr std::array kRunOptions{
+    OptionHelp{"--count", "N", "end after N records"},
+    OptionHelp{"--seconds", "S", "end after S seconds"},
+    OptionHelp{"--protocol", "T", "dialog type 1..5, 9, 10 or 11"},
+    OptionHelp{"--interval", "MS",
+               "dialog interval: 10, 20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000 or "
+               "60000 ms"},
+    OptionHelp{"--p11", "IDS",
+               "the variables dialog type 11 asks for: up to eight catalogue ids comma "
+               "separated (flowmon params p11 catalogue), or standard"},
+};
+
+constexpr std::array kExportOption{
+    OptionHelp{"--export", "F",
+               "write the table after the run: a workbook for F ending in .xlsx or .xls, CSV "
+               "(a header row, LF line ends) for .csv, else a text export"},
+};
+
+constexpr auto kMeasureOptions = JoinOptions(
+    JoinOptions(kRunOptions,
+                std::array{
+                    OptionHelp{"--refresh", "N", "records per refresh in the auto modes"},
+                    OptionHelp{"--overflow", "stop|rollover|restart",
+                               "what the table does when it is full"},
+                    OptionHelp{"--log", "F", "append the records to the log file F"},
+                    OptionHelp{"--publish", "URL",
+                               "send the records to an MQTT broker (mqtt://host[:port], "
+                               "mqtts://host[:port])"},
+                    OptionHelp{"--publish-ca", "F",
+                               "with --publish: the CA certificate that vouches for the broker"},
+                }),
+    kExportOption);
+
+constexpr auto kCalTestOptions = JoinOptions(
+    std::array{OptionHelp{"--threshold", "ML_S",
+                          "start and stop the test at this flow (ml/s, -200..200, not 0) "
+                          "instead of the first and last record"}},
+    kRunOptions);
+
+constexpr std::string_view kRunFailure =
+    "the measurement did not start, the link was lost, or a log or export was not written";
+
 constexpr std::array kCommands{
-    Command{"measure",
-            "measure [--count N] [--seconds S] [--protocol T] [--interval MS] [--refresh N]\n"
-            "        [--overflow stop|rollover|restart] [--p11 IDS] [--log F] [--export F]\n"
-            "        [--publish URL [--publish-ca F]]\n"
-            "                        START, print the records as the log writes them until N\n"
-            "                        records, S seconds or Ctrl+C, then STOP (T: dialog type,\n"
-            "                        MS: dialog interval, N: records per refresh in auto modes);\n"
-            "                        --export writes them after STOP, a workbook for F ending in\n"
-            "                        .xlsx or .xls, else a text export; --p11: the variables\n"
-            "                        dialog type 11 asks for, up to eight catalogue ids comma\n"
-            "                        separated, or standard; --publish URL sends the records to\n"
-            "                        an MQTT broker (mqtt://host[:port], mqtts://host[:port]),\n"
-            "                        --publish-ca F: the CA certificate that vouches for it",
-            RunMeasure},
-    Command{"caltest",
-            "caltest [--count N] [--seconds S] [--threshold ML_S] [--protocol T] [--interval MS]\n"
-            "        [--p11 IDS]\n"
-            "                        the calibration test over a measurement: from the first\n"
-            "                        record to the last, or started and stopped at the flow\n"
-            "                        threshold; prints the result table",
-            RunCalTest},
-    Command{"import",
-            "import F [--export G]  load a workbook (.xlsx, .ods, .xls), text export or log and\n"
-            "                        print its table rows as the log writes them; --export G\n"
-            "                        writes them on as a workbook or text export",
-            RunImport},
+    Command{.name = "measure",
+            .usage = "[--count N] [--seconds S] [--protocol T] [--interval MS] [--refresh N]\n"
+                     "[--overflow stop|rollover|restart] [--p11 IDS] [--log F] [--export F]\n"
+                     "[--publish URL [--publish-ca F]]",
+            .summary = "START, print the records until N records, S seconds or Ctrl+C, then STOP",
+            .description = "Text prints the records as the log writes them; the other formats\n"
+                           "print one row or JSON object a record as it arrives.",
+            .options = kMeasureOptions,
+            .example = "flowmon --simulate measure --seconds 10 --format csv > run.csv",
+            .failure = kRunFailure,
+            .printsData = true,
+            .run = RunMeasure},
+    Command{.name = "caltest",
+            .usage = "[--count N] [--seconds S] [--threshold ML_S] [--protocol T] "
+                     "[--interval MS]\n"
+                     "[--p11 IDS]",
+            .summary = "the calibration test over a measurement; prints the result table",
+            .options = kCalTestOptions,
+            .example = "flowmon --port ttyUSB0 caltest --seconds 60 --threshold 5",
+            .failure = kRunFailure,
+            .run = RunCalTest},
+    Command{.name = "import",
+            .usage = "F [--export G]",
+            .summary = "load a workbook (.xlsx, .ods, .xls), text export or log and print its "
+                       "table rows",
+            .options = kExportOption,
+            .example = "flowmon import run.xlsx --export run.csv",
+            .failure = "the file was not read whole, or the export was not written",
+            .printsData = true,
+            .run = RunImport},
 };
 
 } // namespace

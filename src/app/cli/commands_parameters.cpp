@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/data_output.h"
 #include "cli/parameter_session.h"
 #include "cli/write_interrupt.h"
 
@@ -103,13 +104,16 @@ int RunTransfer(Context& context, const std::vector<std::string>& args, Transfer
     return kExitFailed;
 }
 
+// Every field as the pages show it, control=value, or as data pairs of control and value.
 void PrintParameters(Context& context, ParameterSession& session) {
     const DisplayContext display = session.Display(context);
     const ParameterRecord& record = session.state.DialogParameters;
+    std::vector<std::pair<std::string, DataCell>> fields;
     for (const ParameterControl& control : ParameterControls()) {
         if (HandledFor(control, session.type.block) && control.kind != ControlKind::Button) {
-            context.out << control.name << '='
-                        << DisplayText(control, record, display, context.texts) << '\n';
+            fields.emplace_back(
+                std::string(control.name),
+                DataCell::Guess(DisplayText(control, record, display, context.texts)));
         }
     }
     const int lastRow = session.type.block.LinTabLastRow();
@@ -117,9 +121,16 @@ void PrintParameters(Context& context, ParameterSession& session) {
                                    std::pair{"StF_linTabNeg", LinTableId::Negative}}) {
         const LinGridRows rows = LinGridText(record, id, lastRow, display);
         for (std::size_t row = 0; row < rows.size(); ++row) {
-            context.out << name << '[' << row << "]=" << rows[row][0] << ' ' << rows[row][1]
-                        << '\n';
+            fields.emplace_back(std::string(name) + '[' + std::to_string(row) + ']',
+                                DataCell::Text(rows[row][0] + ' ' + rows[row][1]));
         }
+    }
+    if (context.format() != OutputFormat::Text) {
+        WritePairs(context.out, context.format(), {"control", "value"}, fields);
+        return;
+    }
+    for (const auto& [name, value] : fields) {
+        context.out << name << '=' << value.text << '\n';
     }
 }
 
@@ -307,29 +318,40 @@ int RunParams(Context& context, const std::vector<std::string>& args) {
     return context.Usage("params needs read, write, verify, save, show, set or p11");
 }
 
+constexpr std::array kParamsOptions{
+    OptionHelp{"--with-cal", "",
+               "write: the calibration values too (the default is INCLUDED_CAL in manufacture "
+               "mode)"},
+    OptionHelp{"--without-cal", "", "write: without the calibration values"},
+    OptionHelp{"--only", "cal-tab|cal-flow|cal-curr",
+               "write one calibration group of F (linearisation, flow calibration, output "
+               "current calibration) as the SET buttons of the calibration pages do; the rest "
+               "stays"},
+};
+
 constexpr std::array kCommands{
-    Command{"params",
-            "params read|write|verify|save F.hex [--with-cal|--without-cal]\n"
-            "                        read the sensor's parameters into F, write or verify F's\n"
-            "                        (write --with-cal: calibration values too; the default is\n"
-            "                        INCLUDED_CAL in manufacture mode), save the standard\n"
-            "                        values of the selected type\n"
-            "  params show [F.hex]   every parameter field as the pages show it, control=value\n"
-            "  params set CONTROL=TEXT ... F.hex\n"
-            "                        enter values as on the pages (F or the standard values)\n"
-            "                        and save them to F\n"
-            "  params write F.hex --only cal-tab|cal-flow|cal-curr\n"
-            "                        write one calibration group of F (linearisation, flow\n"
-            "                        calibration, output current calibration) as the SET\n"
-            "                        buttons of the calibration pages do; the rest stays\n"
-            "  params p11 catalogue  the serial variables a list can name\n"
-            "  params p11 show [F.hex]\n"
-            "                        the variable list of auto protocol 11 (F or the standard\n"
-            "                        values)\n"
-            "  params p11 set IDS F.hex\n"
-            "                        set that list to IDS, up to eight catalogue ids comma\n"
-            "                        separated, or standard; saved to F",
-            RunParams},
+    Command{.name = "params",
+            .usage = "read|write|verify|save F.hex [--with-cal|--without-cal]\n"
+                     "write F.hex --only cal-tab|cal-flow|cal-curr\n"
+                     "show [F.hex]\n"
+                     "set CONTROL=TEXT ... F.hex\n"
+                     "p11 catalogue | p11 show [F.hex] | p11 set IDS F.hex",
+            .summary = "read, write, verify, save, show and set the sensor's parameters",
+            .description =
+                "read: the sensor's parameters into F; write or verify: F's against the sensor;\n"
+                "save: the standard values of the selected type into F;\n"
+                "show: every parameter field as the pages show it (F or the standard values);\n"
+                "set: enter values as on the pages (into F or the standard values), saved to F;\n"
+                "p11: the serial variables a list can name (catalogue), the variable list of\n"
+                "auto protocol 11 (show), or set it to IDS, up to eight catalogue ids comma\n"
+                "separated or standard, saved to F.",
+            .options = kParamsOptions,
+            .example = "flowmon --port ttyUSB0 params write line.hex\n"
+                       "flowmon --port ttyUSB0 params verify line.hex",
+            .failure = "the parameters were not read, written or saved, or verify found a "
+                       "difference",
+            .printsData = true,
+            .run = RunParams},
 };
 
 } // namespace

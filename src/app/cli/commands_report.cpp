@@ -94,14 +94,23 @@ int RunReport(Context& context, const std::vector<std::string>& args) {
     return written ? kExitOk : kExitFailed;
 }
 
+constexpr std::array kReportOptions{
+    OptionHelp{"--out", "FILE", "the report file: .pdf for PDF, .html for HTML"},
+    OptionHelp{"--params", "F.hex", "the parameters of F instead of those the sensor holds"},
+    OptionHelp{"--operator", "NAME", "who made the report, for its title block"},
+};
+
 constexpr std::array kCommands{
-    Command{"report",
-            "report --out FILE.pdf|FILE.html [--params F.hex] [--operator NAME]\n"
-            "                        a report of the sensor: identity, parameters beside the\n"
-            "                        type's standard values (differences marked), as PDF or\n"
-            "                        HTML; identity and parameters read from the sensor, or the\n"
-            "                        parameters of F without a sensor",
-            RunReport},
+    Command{.name = "report",
+            .usage = "--out FILE.pdf|FILE.html [--params F.hex] [--operator NAME]",
+            .summary = "a report of the sensor as PDF or HTML",
+            .description =
+                "Identity and parameters beside the type's standard values (differences\n"
+                "marked); read from the sensor, or the parameters of F without a sensor.",
+            .options = kReportOptions,
+            .example = "flowmon --port ttyUSB0 report --out sensor.pdf --operator \"A. Smith\"",
+            .failure = "the sensor was not read or the report not written",
+            .run = RunReport},
 };
 
 } // namespace

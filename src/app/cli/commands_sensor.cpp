@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/data_output.h"
 #include "core/main_text_ids.h"
 
 #include "core/format.h"
@@ -21,11 +22,43 @@ namespace {
 void PrintIdent(Context& context, const SensorTypes& types) {
     const IdentView view = UpdateIdent(types.ident, types.identEntry, types.HardwareNames,
                                        context.texts, true, types.identRead);
+    if (context.format() != OutputFormat::Text) {
+        DataWriter data(context.out, context.format());
+        data.Titles({"name", "value", "meaning"});
+        for (const IdentRow& row : view.rows) {
+            data.Row(
+                {DataCell::Text(row.name), DataCell::Text(row.value), DataCell::Text(row.meaning)});
+        }
+        data.Row({DataCell::Text(context.texts.LangText(MainTextId::ScratchPad)),
+                  DataCell::Text(view.scratchPad), DataCell::Text("")});
+        return;
+    }
     for (const IdentRow& row : view.rows) {
         context.out << row.name << '\t' << row.value << '\t' << row.meaning << '\n';
     }
     context.out << context.texts.LangText(MainTextId::ScratchPad) << "\t\t" << view.scratchPad
                 << '\n';
+}
+
+// The type table as data: a row for every entry in use, its numbers plain.
+void PrintTypeData(Context& context, const SensorTypes& types) {
+    DataWriter data(context.out, context.format());
+    data.Titles({"selected", "index", "Id", "Type", "SubTy", "FW", "Model", "Flag", "ACP", "PSize",
+                 "ACB", "Show", "Menu", "TextTy", "TextV", "TextM", "Brief"});
+    const auto number = [](std::int64_t n) { return DataCell::Number(std::to_string(n)); };
+    for (std::size_t i = 0; i < types.table.size(); ++i) {
+        const tSensorType& t = types.table[i];
+        if (t == tSensorType{}) {
+            continue;
+        }
+        data.Row({number(t == types.CurrentType ? 1 : 0), number(static_cast<std::int64_t>(i)),
+                  number(t.Id), number(t.Type), number(t.SubTy), number(t.FW), number(t.Model),
+                  number(static_cast<std::uint32_t>(t.Flag)),
+                  number(static_cast<std::uint32_t>(t.ACP)), number(t.PSize),
+                  number(static_cast<std::uint32_t>(t.ACB)), number(t.Show), number(t.Menu),
+                  DataCell::Text(t.TextTy), DataCell::Text(t.TextV), DataCell::Text(t.TextM),
+                  DataCell::Text(t.Brief)});
+    }
 }
 
 int RunTypes(Context& context, const std::vector<std::string>& args) {
@@ -48,6 +81,11 @@ int RunTypes(Context& context, const std::vector<std::string>& args) {
         return WriteTypeFile(*target, types.table, context.texts, context.reporter) ? kExitOk
                                                                                     : kExitFailed;
     }
+    if (context.format() != OutputFormat::Text) {
+        PrintTypeData(context, types);
+        context.reporter.AddMessage(types.SensorVersionLine());
+        return kExitOk;
+    }
     for (std::size_t i = 0; i < types.table.size(); ++i) {
         const tSensorType& t = types.table[i];
         if (t == tSensorType{}) {
@@ -60,7 +98,7 @@ int RunTypes(Context& context, const std::vector<std::string>& args) {
                               t.PSize, static_cast<std::uint32_t>(t.ACB), t.Show, t.Menu)
                     << t.TextTy << '\t' << t.TextV << '\t' << t.TextM << '\t' << t.Brief << '\n';
     }
-    context.out << types.SensorVersionLine() << '\n';
+    context.reporter.AddMessage(types.SensorVersionLine());
     return kExitOk;
 }
 
@@ -198,29 +236,69 @@ int RunSetAddress(Context& context, const std::vector<std::string>& args) {
     });
 }
 
+constexpr std::array kTypesOptions{
+    OptionHelp{"--import-workbook", "W", "import the table from the workbook W first"},
+    OptionHelp{"--write", "F", "write the table as a type file F instead of listing it"},
+};
+
+constexpr std::array kBriefingsOptions{
+    OptionHelp{"--convert-all", "W",
+               "write every briefing of the workbook W, German and English, as text files into "
+               "IMG_SRC"},
+};
+
+constexpr std::array kIdentOptions{
+    OptionHelp{"--cmd", "", "ask with the ident command instead of through the boot loader"},
+};
+
+constexpr std::array kSetIdentOptions{
+    OptionHelp{"--serial", "N", "serial number"},
+    OptionHelp{"--model", "N", "model 0..255"},
+    OptionHelp{"--sub-type", "N", "sub type 0..255"},
+    OptionHelp{"--series", "N", "series 0..255"},
+    OptionHelp{"--sensor-id", "N", "sensor id 0..255"},
+    OptionHelp{"--scratch-pad", "TEXT", "the scratch pad text (long ident record only)"},
+};
+
 constexpr std::array kCommands{
-    Command{
-        "types",
-        "types [--import-workbook W] [--write F]\n"
-        "                        list the sensor type table (* the selected type), or write it\n"
-        "                        as a type file; W: import the table from a workbook first",
-        RunTypes},
-    Command{"briefings",
-            "briefings --convert-all W\n"
-            "                        write every briefing of the workbook W, German and English,\n"
-            "                        as text files into IMG_SRC",
-            RunBriefings},
-    Command{"ident",
-            "ident [--cmd]         identify the sensor (through its boot loader, or with the "
-            "ident command) and print the ident grid",
-            RunIdent},
-    Command{"set-ident",
-            "set-ident [--serial N] [--model N] [--sub-type N] [--series N] [--sensor-id N]\n"
-            "          [--scratch-pad TEXT]\n"
-            "                        read the ident record, change the given fields and write it",
-            RunSetIdent},
-    Command{"set-address", "set-address N         give the sensor the RS485 address N (1..12)",
-            RunSetAddress},
+    Command{.name = "types",
+            .usage = "[--import-workbook W] [--write F]",
+            .summary = "list the sensor type table (* the selected type), or write it as a type "
+                       "file",
+            .options = kTypesOptions,
+            .example = "flowmon types --format csv",
+            .failure = "the workbook or the type file could not be read or written",
+            .printsData = true,
+            .run = RunTypes},
+    Command{.name = "briefings",
+            .usage = "--convert-all W",
+            .summary = "write the briefings of a workbook as text files",
+            .options = kBriefingsOptions,
+            .example = "flowmon briefings --convert-all briefings.xlsx",
+            .failure = "the workbook could not be read or a file not written",
+            .run = RunBriefings},
+    Command{.name = "ident",
+            .usage = "[--cmd]",
+            .summary = "identify the sensor and print the ident grid",
+            .options = kIdentOptions,
+            .example = "flowmon --port ttyUSB0 ident --format json",
+            .failure = "the sensor was not identified",
+            .printsData = true,
+            .run = RunIdent},
+    Command{.name = "set-ident",
+            .usage = "[--serial N] [--model N] [--sub-type N] [--series N] [--sensor-id N]\n"
+                     "[--scratch-pad TEXT]",
+            .summary = "read the ident record, change the given fields and write it",
+            .options = kSetIdentOptions,
+            .example = "flowmon --port ttyUSB0 set-ident --serial 12345",
+            .failure = "the ident record was not read or not written",
+            .run = RunSetIdent},
+    Command{.name = "set-address",
+            .usage = "N",
+            .summary = "give the sensor the RS485 address N (1..12)",
+            .example = "flowmon --port ttyUSB0 set-address 3",
+            .failure = "the address was not set",
+            .run = RunSetAddress},
 };
 
 } // namespace

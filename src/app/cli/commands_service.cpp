@@ -457,38 +457,85 @@ int RunM0(Context& context, const std::vector<std::string>& args) {
     return kExitOk;
 }
 
+constexpr std::array kZeroOptions{
+    OptionHelp{"--float", "", "the offset as a real number (combined zero command only)"},
+    OptionHelp{"--older", "", "the two commands of firmware without the combined one"},
+};
+
+constexpr std::array kTestInputOptions{
+    OptionHelp{"--ms", "N", "length of the pulse, 0..10000 ms"},
+};
+
+constexpr std::array kCalOptions{
+    OptionHelp{"--cal0", "N", "set: the 0 mA value, -4095..4095"},
+    OptionHelp{"--cal20", "N", "set: the 20 mA value, 0..4095"},
+    OptionHelp{"--setpoint", "MA", "set: the test setpoint, 0..22 mA (kHz)"},
+    OptionHelp{"--cfg", "HEX", "set sw: the switching output's configuration byte"},
+    OptionHelp{"--set", "", "calc: write the value computed"},
+};
+
+constexpr std::array kM0Options{
+    OptionHelp{"--csv", "", "the grid with ';' between cells"},
+    OptionHelp{"--read-params", "",
+               "the gains from the sensor's parameters (after the tables: the read restarts "
+               "the sensor) instead of the selected type's standard values"},
+    OptionHelp{"--ch1", "ADDR", "SRAM address of channel 1's table (with --ch2)"},
+    OptionHelp{"--ch2", "ADDR", "SRAM address of channel 2's table (with --ch1)"},
+    OptionHelp{"--max-gain", "N", "M0_max_gain instead of the parameters' value"},
+    OptionHelp{"--gain-step", "N", "M0_gain_step instead of the parameters' value"},
+};
+
+constexpr std::string_view kNotDone = "the sensor did not answer as it should";
+
 constexpr std::array kCommands{
-    Command{"zero",
-            "zero get|auto|set V|rel V [--float] [--older]\n"
-            "                        read or adjust the zero offset (V in µl/s) with the command\n"
-            "                        of the selected type's firmware; --older: the two commands\n"
-            "                        of firmware without the combined one",
-            RunZero},
-    Command{"power", "power on|off          switch the sensor's supply through the converter",
-            RunPower},
-    Command{"test-input",
-            "test-input high|low|pulse [--ms N]\n"
-            "                        drive the sensor's test input (pulse: low for N ms)",
-            RunTestInput},
-    Command{"cal",
-            "cal get|set 1|2|sw [--cal0 N] [--cal20 N] [--setpoint MA] [--cfg HEX]\n"
-            "                        temporary output calibration of output 1, 2 or the\n"
-            "                        switching output\n"
-            "cal test 1|2 low|high  drive the output to its 0.1 or 20 mA (kHz) test value\n"
-            "cal calc 1|2 low|high MEASURED [--set]\n"
-            "                        the temporary value of that point from the output\n"
-            "                        measured there (mA or kHz); written with --set",
-            RunCal},
-    Command{"breaks", "breaks get|set BYTE   read or write the firmware's breakpoint byte",
-            RunBreaks},
-    Command{"m0",
-            "m0 [--csv] [--read-params] [--ch1 ADDR --ch2 ADDR] [--max-gain N] [--gain-step N]\n"
-            "                        read the M0 tables of both channels from SRAM (addresses\n"
-            "                        from the ident record unless given); the gains from the\n"
-            "                        selected type's standard values, or with --read-params\n"
-            "                        from the sensor's parameters (after the tables: the read\n"
-            "                        restarts the sensor)",
-            RunM0},
+    Command{.name = "zero",
+            .usage = "get|auto|set V|rel V [--float] [--older]",
+            .summary = "read or adjust the zero offset (V in µl/s) and print it",
+            .description = "The command is that of the selected type's firmware.",
+            .options = kZeroOptions,
+            .example = "flowmon --port ttyUSB0 zero auto",
+            .failure = kNotDone,
+            .run = RunZero},
+    Command{.name = "power",
+            .usage = "on|off",
+            .summary = "switch the sensor's supply through the converter",
+            .example = "flowmon --usb 1 power on",
+            .failure = "the converter did not switch",
+            .run = RunPower},
+    Command{.name = "test-input",
+            .usage = "high|low|pulse [--ms N]",
+            .summary = "drive the sensor's test input (pulse: low for N ms)",
+            .options = kTestInputOptions,
+            .example = "flowmon --usb 1 test-input pulse --ms 500",
+            .failure = "the converter did not switch",
+            .run = RunTestInput},
+    Command{.name = "cal",
+            .usage = "get|set 1|2|sw [--cal0 N] [--cal20 N] [--setpoint MA] [--cfg HEX]\n"
+                     "test 1|2 low|high\n"
+                     "calc 1|2 low|high MEASURED [--set]",
+            .summary = "temporary calibration of output 1, 2 or the switching output",
+            .description = "test drives the output to its 0.1 or 20 mA (kHz) test value; calc\n"
+                           "computes the temporary value of that point from the output measured\n"
+                           "there (mA or kHz).",
+            .options = kCalOptions,
+            .example = "flowmon --port ttyUSB0 cal get 1",
+            .failure = kNotDone,
+            .run = RunCal},
+    Command{.name = "breaks",
+            .usage = "get|set BYTE",
+            .summary = "read or write the firmware's breakpoint byte",
+            .example = "flowmon --port ttyUSB0 breaks get",
+            .failure = kNotDone,
+            .run = RunBreaks},
+    Command{.name = "m0",
+            .usage = "[--csv] [--read-params] [--ch1 ADDR --ch2 ADDR] [--max-gain N] "
+                     "[--gain-step N]",
+            .summary = "read the M0 tables of both channels from SRAM and print the grid",
+            .description = "The table addresses come from the ident record unless given.",
+            .options = kM0Options,
+            .example = "flowmon --port ttyUSB0 m0 --csv > m0.csv",
+            .failure = kNotDone,
+            .run = RunM0},
 };
 
 } // namespace

@@ -10,7 +10,7 @@ namespace {
 
 class RecordingListener final : public Reporter::Listener {
 public:
-    void PanelChanged(int panel, const std::string& text) override {
+    void PanelChanged(int panel, const std::string& text, ReportKind /*kind*/) override {
         panels.push_back(std::to_string(panel) + ":" + text);
     }
     void MessageAdded(const std::string& line, ReportKind kind) override {

@@ -66,7 +66,7 @@ TEST_F(MemCommandsTest, ReadWalksFromTheTopBlockDownAndReportsEachBlock) {
 
 // Records the progress a walk shows.
 struct ProgressLog : Reporter::Listener {
-    void PanelChanged(int, const std::string&) override {}
+    void PanelChanged(int, const std::string&, ReportKind) override {}
     void MessageAdded(const std::string&, ReportKind) override {}
     void MessagesCleared() override {}
     void ProgressChanged(std::int64_t done, std::int64_t total) override {
@@ -91,7 +91,7 @@ TEST_F(MemCommandsTest, WalkShowsItsProgressAndEndsTheDisplayOnEveryOutcome) {
 
 // Records the kinds of the lines a walk reports.
 struct KindLog : Reporter::Listener {
-    void PanelChanged(int, const std::string&) override {}
+    void PanelChanged(int, const std::string&, ReportKind) override {}
     void MessageAdded(const std::string& line, ReportKind kind) override {
         lines.emplace_back(line, kind);
     }

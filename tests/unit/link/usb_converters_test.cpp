@@ -18,7 +18,7 @@ using Calls = std::vector<std::string>;
 
 class PanelRecorder final : public Reporter::Listener {
 public:
-    void PanelChanged(int panel, const std::string& text) override {
+    void PanelChanged(int panel, const std::string& text, ReportKind /*kind*/) override {
         if (panel == Reporter::kInterfacePanel) {
             panel0.push_back(text);
         }

@@ -71,7 +71,7 @@ protected:
     }
 
     struct Silencer final : Reporter::Listener {
-        void PanelChanged(int, const std::string&) override {}
+        void PanelChanged(int, const std::string&, ReportKind) override {}
         void MessageAdded(const std::string& line, ReportKind) override {
             if (!prefix.empty() && line.starts_with(prefix)) {
                 bus->faults().SetSilent(true);

@@ -83,6 +83,10 @@ std::optional<SimOptions> ParseCommandLine(std::span<const std::string_view> arg
             options.help = true;
             return options;
         }
+        if (arg == "--version") {
+            options.version = true;
+            return options;
+        }
         if (arg == "--pace") {
             options.paced = true;
             continue;
@@ -250,6 +254,7 @@ std::string UsageText() {
         "  --seed N             seed of the measurement noise (default 1)\n"
         "  --converter MODEL    USB converter wiring: 9007, 9011 or 9013 (default)\n"
         "  --seconds S          exit after S seconds\n"
+        "  --version            print the version and exit\n"
         "\n"
         "Faults on everything the sensors send:\n"
         "  --drop-rate P        drop each byte with probability P\n"

@@ -21,6 +21,7 @@ struct SimOptions {
     // latency timer or a UART driver hands them over; 0 hands each byte over when complete.
     Micros slot = 1000;
     bool help = false;
+    bool version = false;
     std::optional<std::string> link;
     std::optional<double> seconds;
     ConverterKind converter = ConverterKind::kPowerAndTestInput;

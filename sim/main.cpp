@@ -1,5 +1,6 @@
 // flowsensor-sim: simulated flow sensors on a pseudo-terminal, in real time.
 
+#include "build_version.h"
 #include "command_line.h"
 #include "flowsim/bus.h"
 #include "pty_server.h"
@@ -106,6 +107,11 @@ int main(int argc, char** argv) {
     }
     if (options->help) {
         std::fputs(flowsim::UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (options->version) {
+        std::printf("flowsensor-sim %.*s\n", static_cast<int>(kBuildVersion.size()),
+                    kBuildVersion.data());
         return 0;
     }
 

@@ -1,3 +1,4 @@
+#include "build_version.h"
 #include "core/paths.h"
 #include "ui/main_form.h"
 
@@ -64,12 +65,15 @@ int main(int argc, char** argv) {
     // them with printf.
     std::setlocale(LC_NUMERIC, "C");
     app.setApplicationName("flowmonitor");
+    app.setApplicationVersion(
+        QString::fromUtf8(kBuildVersion.data(), static_cast<qsizetype>(kBuildVersion.size())));
     // Desktops (Wayland in particular) match the window to its desktop entry by this name.
     app.setDesktopFileName("org.flowmonitor.FlowMonitor");
 
     QCommandLineParser parser;
     parser.setApplicationDescription("Monitor and configuration tool for the flow sensor");
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption simulate("simulate", "Offer the built-in simulated sensor (SIM).");
     const QCommandLineOption port("port", "List this serial device too (repeatable).", "path");
     const QCommandLineOption home("home", "Directory of MONITOR.INI and the data files.", "dir");

@@ -715,6 +715,12 @@ constexpr TextEntry kEntries[] = {
     {738, "Mitschrift der Leitung beendet: ", "Line trace ended: "},
     {739, "Mitschrift der Leitung nicht möglich: ", "Line trace cannot be written: "},
 
+    // flowmon download: the firmware in the sensor is erased first.
+    {740, "Der Download löscht zuerst die Firmware im Sensor. Fortfahren? [j/N] ",
+     "The download first erases the firmware in the sensor. Go on? [y/N] "},
+    {741, "Der Download löscht die Firmware im Sensor: ohne Terminal für die Frage nur mit --yes",
+     "The download erases the firmware in the sensor: without a terminal to ask, only with --yes"},
+
     // Live data out to an MQTT broker.
     {770, "MQTT: verbunden mit ", "MQTT: connected to "},
     {771, "MQTT: Broker nicht erreichbar, die Messwerte warten: ", "MQTT: broker not reachable, the records wait: "},

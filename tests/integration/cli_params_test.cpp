@@ -244,7 +244,7 @@ TEST_F(FlowmonParams, CorruptFirmwareIsRefusedBeforeAnyErase) {
     std::ofstream(home_ / "fw.hex", std::ios::binary)
         << ":10000000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00\r\n"
            ":10001000FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF00\r\n:00000001FF\r\n";
-    const ProcessResult download = Run({"download", File("fw.hex"), "--fast"}, true);
+    const ProcessResult download = Run({"--yes", "download", File("fw.hex"), "--fast"}, true);
     EXPECT_EQ(download.exitCode, 1);
     EXPECT_TRUE(Says(download, "HEX-Import: Checksum wrong (line 2): fw.hex")) << download.err;
     EXPECT_EQ(download.err.find("Erase Code"), std::string::npos);
@@ -323,7 +323,7 @@ TEST_F(FlowmonParams, SignalsDuringAWriteEndWithWhatTheSensorHolds) {
          "loader still runs: write the parameters again.",
          false},
         {"download, Ctrl+C",
-         {"download", File("fw.hex"), "--fast"},
+         {"--yes", "download", File("fw.hex"), "--fast"},
          "Download: Code Memory cleared",
          {SIGINT},
          blockEnd,
@@ -375,7 +375,8 @@ TEST_F(FlowmonParams, DownloadOverANoisyLineAsksAgainAndCountsItsRetries) {
         SimProcess sim(FLOWSENSOR_SIM_PATH, {"--corrupt-rate", corruptRate, "--seconds", "300"});
         // A whole download over a real terminal takes long on a busy machine.
         return Run(
-            {"--port", sim.path(), "--retries", retries, "download", File("fw.hex"), "--fast"},
+            {"--port", sim.path(), "--retries", retries, "--yes", "download", File("fw.hex"),
+             "--fast"},
             false, 600000);
     };
 

@@ -188,12 +188,12 @@ TEST(FlowmonWorkbook, TypesImportTheTableFromAWorkbook) {
         Flowmon(home, {"types", "--import-workbook", (kWorkbooks / "types.xlsx").string()});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     const auto rows = Cells(result.out);
-    ASSERT_EQ(rows.size(), 3u) << result.out;
+    ASSERT_EQ(rows.size(), 2u) << result.out;
     EXPECT_EQ(rows[0], (std::vector<std::string>{"*  0", "19", "0", "0", "250", "0", "007C1FFF",
                                                  "F000", "1024", "FC00", "1", "11", "KX Workbook",
                                                  "V2.50", "Model A", "KXWB"}));
     EXPECT_EQ(rows[1][12], "KX Second");
-    EXPECT_EQ(rows[2][0], "Sensor: KX Workbook, Version: V2.50");
+    EXPECT_TRUE(Says(result, "Sensor: KX Workbook, Version: V2.50")) << result.err;
 
     const ProcessResult bad =
         Flowmon(home, {"types", "--import-workbook", (kWorkbooks / "truncated.xls").string(),

@@ -1,6 +1,7 @@
 #include "cli/cli_context.h"
 #include "cli/write_interrupt.h"
 
+#include "core/main_text_ids.h"
 #include "core/outcome.h"
 #include "device/boot_loader.h"
 #include "device/boot_page.h"
@@ -10,9 +11,13 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <string>
+
+#include <unistd.h>
 
 namespace flow::cli {
 
@@ -174,6 +179,23 @@ int RunDownload(Context& context, const std::vector<std::string>& args) {
     if (!file) {
         return context.Usage("download needs a firmware file");
     }
+    // The download erases the firmware before it writes the new one: nobody loses it unasked.
+    if (!context.options.yes) {
+        context.ReadConfig();
+        if (isatty(STDIN_FILENO) != 1) {
+            context.err << "flowmon: " << context.texts.LangText(MainTextId::DownloadNeedsYes)
+                        << '\n';
+            return kExitUsage;
+        }
+        context.err << context.texts.LangText(MainTextId::DownloadEraseQuestion) << std::flush;
+        std::string answer;
+        std::getline(std::cin, answer);
+        if (answer != "y" && answer != "yes" && answer != "j" && answer != "ja") {
+            context.reporter.AddMessage(context.texts.LangText(MainTextId::Cancelled),
+                                        ReportKind::Warning);
+            return kExitFailed;
+        }
+    }
     Link* link = context.OpenLink();
     if (link == nullptr) {
         return kExitFailed;
@@ -224,6 +246,9 @@ constexpr std::array kCommands{
     Command{.name = "download",
             .usage = "F.hex [--fast]",
             .summary = "download firmware F into the sensor",
+            .description = "It asks before it erases the firmware in the sensor when standard\n"
+                           "input is a terminal; --yes answers. Without a terminal and without\n"
+                           "--yes it refuses (exit status 2) and sends nothing.",
             .options = kDownloadOptions,
             .example = "flowmon --port ttyUSB0 --yes download firmware.hex",
             .failure = "the firmware is not in the sensor (the last line says what it holds)",

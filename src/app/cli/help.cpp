@@ -123,18 +123,23 @@ void PrintOverview(std::ostream& out) {
 }
 
 void PrintCommandHelp(std::ostream& out, const Command& command) {
+    // A line of the usage is a form of the command; one that starts with an option goes on
+    // with the form before it.
+    const std::string form = "flowmon [OPTIONS] " + std::string(command.name);
     std::string_view usage = command.usage;
     const char* lead = "Usage: ";
-    while (!usage.empty()) {
+    do {
         const std::size_t end = std::min(usage.find('\n'), usage.size());
-        out << lead << "flowmon [OPTIONS] " << command.name;
-        if (end > 0) {
-            out << ' ' << usage.substr(0, end);
+        const std::string_view line = usage.substr(0, end);
+        if (line.starts_with('[') && lead != std::string_view("Usage: ")) {
+            out << std::string(7 + form.size(), ' ');
+        } else {
+            out << lead << form << (line.empty() ? "" : " ");
         }
-        out << '\n';
+        out << line << '\n';
         usage.remove_prefix(std::min(end + 1, usage.size()));
         lead = "       ";
-    }
+    } while (!usage.empty());
     out << '\n' << command.summary << '\n';
     if (!command.description.empty()) {
         PrintIndented(out, command.description, "");

@@ -208,7 +208,10 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& argv,
             (commandSeen ? line.commandHelp : line.options.help) = true;
             continue;
         }
-        const auto [name, inlineValue] = SplitEquals(arg);
+        // Named, not a structured binding: the lambda below captures them.
+        const auto split = SplitEquals(arg);
+        const std::string& name = split.first;
+        const std::optional<std::string>& inlineValue = split.second;
         // The command's own options come first: their values are never taken for global ones.
         if (const auto mine = std::ranges::find(own, name, &OptionHelp::name);
             commandSeen && mine != own.end() && !mine->value.empty()) {

@@ -12,7 +12,6 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -22,15 +21,6 @@
 
 namespace flow::test {
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
@@ -122,14 +112,14 @@ TEST(FlowmonScripting, EveryProgramTellsItsVersion) {
         const ProcessResult result = RunProcess({path, "--version"});
         EXPECT_EQ(result.exitCode, 0) << path << result.err;
         EXPECT_TRUE(result.out.starts_with(name + FLOW_PROJECT_VERSION)) << result.out;
-        EXPECT_EQ(Lines(result.out).size(), 1u) << result.out;
+        EXPECT_EQ(OutputLines(result.out).size(), 1u) << result.out;
     }
 }
 
 TEST(FlowmonScripting, EveryCommandHasItsHelp) {
     const ProcessResult overview = RunProcess({FLOWMON_PATH, "--help"});
     ASSERT_EQ(overview.exitCode, 0);
-    const std::vector<std::string> lines = Lines(overview.out);
+    const std::vector<std::string> lines = OutputLines(overview.out);
     const auto first = std::find(lines.begin(), lines.end(), "Commands:");
     ASSERT_NE(first, lines.end()) << overview.out;
     std::vector<std::string> commands;
@@ -193,7 +183,7 @@ TEST(FlowmonScripting, OptionsStandAfterTheCommandAndTakeTheirValueAfterEquals) 
         const ProcessResult result = Flowmon(home.path(), c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
         EXPECT_TRUE(Has(result.err, c.err)) << result.err;
-        EXPECT_EQ(Lines(result.out).size(), c.outLines) << result.out;
+        EXPECT_EQ(OutputLines(result.out).size(), c.outLines) << result.out;
     }
 }
 
@@ -247,8 +237,8 @@ TEST(FlowmonScripting, StdoutHoldsDataOnlyAndQuietLeavesStderrEmpty) {
         const ProcessResult verbose = Flowmon(home.path(), args);
         ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
         EXPECT_TRUE(Has(verbose.err, "Read Configuration from File: MONITOR.INI")) << verbose.err;
-        const std::vector<std::string> data = Lines(verbose.out);
-        for (const std::string& status : Lines(verbose.err)) {
+        const std::vector<std::string> data = OutputLines(verbose.out);
+        for (const std::string& status : OutputLines(verbose.err)) {
             EXPECT_EQ(std::find(data.begin(), data.end(), status), data.end())
                 << "a status line on stdout: " << status;
         }
@@ -257,7 +247,7 @@ TEST(FlowmonScripting, StdoutHoldsDataOnlyAndQuietLeavesStderrEmpty) {
         const ProcessResult quiet = Flowmon(home.path(), args);
         EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
         EXPECT_EQ(quiet.err, "");
-        EXPECT_EQ(Lines(quiet.out).size(), data.size()) << "-q keeps the data";
+        EXPECT_EQ(OutputLines(quiet.out).size(), data.size()) << "-q keeps the data";
 
         args.pop_back();
         const ProcessResult normal = Flowmon(home.path(), args);

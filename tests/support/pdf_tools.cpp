@@ -11,19 +11,10 @@ namespace flow::test {
 
 namespace {
 
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // "Page    3 size:      595 x 842 pts (A4)" -> "595 x 842 pts (A4)"
 std::vector<std::string> PageSizes(const std::string& info) {
     std::vector<std::string> sizes;
-    for (const std::string& line : Lines(info)) {
+    for (const std::string& line : OutputLines(info)) {
         const std::size_t size = line.find(" size:");
         if (line.starts_with("Page ") && size != std::string::npos) {
             const std::size_t value = line.find_first_not_of(' ', size + 6);
@@ -35,7 +26,7 @@ std::vector<std::string> PageSizes(const std::string& info) {
 
 // The table of pdffonts: the "emb" column stands where its header does.
 std::vector<PdfFacts::Font> Fonts(const std::string& listing) {
-    const std::vector<std::string> lines = Lines(listing);
+    const std::vector<std::string> lines = OutputLines(listing);
     std::vector<PdfFacts::Font> fonts;
     if (lines.size() < 2) {
         return fonts;
@@ -86,7 +77,7 @@ std::vector<std::string> PageLines(const std::string& bbox) {
         lines.clear();
     };
     bool open = false;
-    for (const std::string& line : Lines(bbox)) {
+    for (const std::string& line : OutputLines(bbox)) {
         if (line.find("<page ") != std::string::npos) {
             if (open) {
                 closePage();
@@ -136,7 +127,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 std::vector<std::string> LinesEndingIn(const std::string& page, const std::string& word) {
     std::vector<std::string> found;
-    for (const std::string& line : Lines(page)) {
+    for (const std::string& line : OutputLines(page)) {
         const std::vector<std::string> words = Words(line);
         if (!words.empty() && words.back() == word) {
             found.push_back(line);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <poll.h>
+#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,15 @@ int MsUntil(Clock::time_point deadline) {
 
 bool Says(const ProcessResult& result, const std::string& line) {
     return ("\n" + result.err).find("\n" + line + "\n") != std::string::npos;
+}
+
+std::vector<std::string> OutputLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 void ExecOrExit(std::vector<std::string> argv) {

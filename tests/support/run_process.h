@@ -16,6 +16,9 @@ struct ProcessResult {
 // The program wrote `line` as a whole line to stderr (where status lines go).
 bool Says(const ProcessResult& result, const std::string& line);
 
+// What a program wrote, line by line, without the line ends.
+std::vector<std::string> OutputLines(const std::string& text);
+
 // In a forked child: replaces the process with argv[0] run with `argv`; exits 127 if it cannot.
 [[noreturn]] void ExecOrExit(std::vector<std::string> argv);
 

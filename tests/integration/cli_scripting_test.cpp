@@ -169,6 +169,7 @@ TEST(FlowmonScripting, OptionsStandAfterTheCommandAndTakeTheirValueAfterEquals) 
         {{"--simulate", "ping", "--format", "csv"}, 2, "ping prints no data", 0},
         {{"types", "--format=xml"}, 2, "--format needs text, tsv, csv or json", 0},
         {{"--frobnicate", "ping"}, 2, "unknown option --frobnicate", 0},
+        {{"--simulate", "", "ping"}, 2, "the command is empty", 0},
         {{"--trace=", "ping"}, 2, "--trace= needs a value", 0},
         // The value of a command's option is never taken for a global option.
         {{"--simulate", "send", "0x36", "--payload", "--simulate", "--reply", "0"},

@@ -199,6 +199,11 @@ Result<CommandLine> ParseCommandLine(const std::vector<std::string>& argv,
     for (std::size_t i = 1; i < argv.size(); ++i) {
         const std::string& arg = argv[i];
         if (!commandSeen && !arg.starts_with("-")) {
+            // An empty word (a script's unset variable) is no command: it would make the words
+            // after it the arguments of nothing.
+            if (arg.empty()) {
+                return Outcome::Failed("the command is empty");
+            }
             commandSeen = true;
             line.command = arg;
             own = commandOptions(arg).value_or(std::span<const OptionHelp>());

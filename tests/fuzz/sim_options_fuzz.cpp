@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
-    if (!options->help && options->sensors.empty()) {
+    if (!options->help && !options->version && options->sensors.empty()) {
         std::abort();
     }
     for (const flowsim::SensorConfig& config : options->sensors) {

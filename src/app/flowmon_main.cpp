@@ -9,10 +9,29 @@
 #include <memory>
 #include <vector>
 
+namespace {
+
+flow::cli::Verbosity qtVerbosity = flow::cli::Verbosity::Normal;
+
+// Qt's own notes (a missing runtime directory, a font it replaced) are background for whoever
+// looks closely: they reach stderr with -v only. Its critical messages always do.
+void QtMessages(QtMsgType type, const QMessageLogContext& /*context*/, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg ||
+        qtVerbosity == flow::cli::Verbosity::Verbose) {
+        std::cerr << message.toStdString() << '\n';
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     using namespace flow::cli;
     const std::vector<std::string> args(argv, argv + argc);
     const auto line = ParseCommandLine(args, OptionsOfCommands());
+    if (line) {
+        qtVerbosity = line->options.verbosity;
+    }
+    qInstallMessageHandler(QtMessages);
     // Serial ports need an application object, though flowmon runs no event loop. The report
     // draws with Qt's fonts and PDF writer, which need a GUI application: on a machine without a
     // display it draws off screen. The other commands stay free of any display.

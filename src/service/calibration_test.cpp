@@ -38,9 +38,9 @@ void CalibrationTest::SetThresholdMlps(double millilitresPerSecond) {
 void CalibrationTest::ALTestStartExecute(const TestValues& values) {
     running_ = true;
     start_ = values;
-    values_.fill({});
-    values_[0] = Three(start_.volume / 1000.0);
-    values_[1] = Three(start_.time / kTicksPerSecond);
+    values_.fill(std::nullopt);
+    values_[0] = start_.volume / 1000.0;
+    values_[1] = start_.time / kTicksPerSecond;
 }
 
 void CalibrationTest::ALTestStopExecute(const TestValues& values) {
@@ -50,13 +50,13 @@ void CalibrationTest::ALTestStopExecute(const TestValues& values) {
     volumeDiff_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(stop_.volume) -
                                             static_cast<std::uint32_t>(start_.volume));
     timeDiff_ = stop_.time - start_.time;
-    values_[2] = Three(stop_.volume / 1000.0);
-    values_[3] = Three(stop_.time / kTicksPerSecond);
+    values_[2] = stop_.volume / 1000.0;
+    values_[3] = stop_.time / kTicksPerSecond;
     const double volumeMl = volumeDiff_ / 1000.0;
     const double seconds = timeDiff_ / kTicksPerSecond;
-    values_[4] = Three(volumeMl);
-    values_[5] = Three(seconds);
-    values_[6] = timeDiff_ == 0 ? "----" : Three(volumeMl / seconds);
+    values_[4] = volumeMl;
+    values_[5] = seconds;
+    values_[6] = timeDiff_ == 0 ? std::nullopt : std::optional(volumeMl / seconds);
 }
 
 void CalibrationTest::NewMeasValue(const TestValues& values) {
@@ -80,7 +80,12 @@ CalibrationTest::Grid(const Texts& texts) const {
     for (int row = 0; row < kTestGridRows; ++row) {
         const auto r = static_cast<std::size_t>(row);
         // The rows' names follow each other in the table, from "START: Volume [ml]" on.
-        grid[r] = {texts.LangTestText(ServiceTextId::StartVolume + row), values_[r]};
+        std::string value = values_[r] ? Three(*values_[r]) : std::string();
+        // A stop in the same tick as the start measured no time to divide by.
+        if (r == kFlowRow && !values_[r] && values_[r - 1]) {
+            value = "----";
+        }
+        grid[r] = {texts.LangTestText(ServiceTextId::StartVolume + row), std::move(value)};
     }
     return grid;
 }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace flow {
@@ -22,6 +23,7 @@ inline TestValues TestValuesOf(const MeasRecord& record) {
 }
 
 inline constexpr int kTestGridRows = 7;
+inline constexpr std::size_t kFlowRow = 6;              // "--> Flow [ml/s]", the last row
 inline constexpr std::int32_t kThresholdLimit = 200000; // µl/s, ±200 ml/s
 inline constexpr double kTicksPerSecond = 62500.0;
 
@@ -55,6 +57,9 @@ public:
     std::array<std::array<std::string, 2>, kTestGridRows> Grid(const Texts& texts) const;
     // ALTestSaveExecute: one line per row, name TAB value CR LF.
     std::string SaveText(const Texts& texts) const;
+    // The grid's values as numbers in its units, each empty until measured; the flow also
+    // when start and stop fell in the same tick.
+    const std::array<std::optional<double>, kTestGridRows>& Values() const { return values_; }
 
 private:
     bool running_ = false;
@@ -63,7 +68,7 @@ private:
     TestValues stop_;
     std::int32_t volumeDiff_ = 0;
     std::uint32_t timeDiff_ = 0;
-    std::array<std::string, kTestGridRows> values_{};
+    std::array<std::optional<double>, kTestGridRows> values_{};
 };
 
 } // namespace flow

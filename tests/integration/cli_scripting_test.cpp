@@ -168,6 +168,7 @@ TEST(FlowmonScripting, OptionsStandAfterTheCommandAndTakeTheirValueAfterEquals) 
         {{"--simulate", "--yes=no", "ping"}, 2, "--yes takes no value", 0},
         {{"--simulate", "ping", "--format", "csv"}, 2, "ping prints no data", 0},
         {{"types", "--format=xml"}, 2, "--format needs text, tsv, csv or json", 0},
+        {{"--simulate", "m0", "--csv", "--format=json"}, 2, "give it or --format, not both", 0},
         {{"--frobnicate", "ping"}, 2, "unknown option --frobnicate", 0},
         {{"--simulate", "", "ping"}, 2, "the command is empty", 0},
         {{"--trace=", "ping"}, 2, "--trace= needs a value", 0},
@@ -224,11 +225,17 @@ std::vector<std::vector<std::string>> SucceedingCommands(const std::filesystem::
         {"caltest", "--count", "3"},
         {"zero", "get"},
         {"breaks", "get"},
+        {"m0", "--ch1", "0x400", "--ch2", "0x500", "--format", "csv"},
+        {"report", "--out", (home / "sensor.pdf").string()},
     };
 }
 
 TEST(FlowmonScripting, StdoutHoldsDataOnlyAndQuietLeavesStderrEmpty) {
     const Home home(";\n");
+    // Without a runtime directory Qt notes where it went instead; that is no status of ours.
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeDir = runtime != nullptr ? runtime : "";
+    unsetenv("XDG_RUNTIME_DIR");
     for (const std::vector<std::string>& command : SucceedingCommands(home.path())) {
         SCOPED_TRACE(testing::PrintToString(command));
         std::vector<std::string> args{"--simulate"};
@@ -255,6 +262,10 @@ TEST(FlowmonScripting, StdoutHoldsDataOnlyAndQuietLeavesStderrEmpty) {
         EXPECT_EQ(normal.exitCode, 0) << normal.err;
         EXPECT_FALSE(Has(normal.err, "Read Configuration from File")) << normal.err;
         EXPECT_FALSE(Has(normal.err, "Measuring Data: okay")) << normal.err;
+        EXPECT_FALSE(Has(normal.err, "XDG_RUNTIME_DIR")) << normal.err;
+    }
+    if (runtime != nullptr) {
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
     }
 }
 

@@ -439,7 +439,21 @@ int RunCalTest(Context& context, const std::vector<std::string>& args) {
         return result;
     }
     feeder->Finish();
-    context.out << test.SaveText(context.texts);
+    if (context.format() == OutputFormat::Text) {
+        context.out << test.SaveText(context.texts);
+        return kExitOk;
+    }
+    std::vector<std::pair<std::string, DataCell>> results;
+    const auto grid = test.Grid(context.texts);
+    for (std::size_t row = 0; row < grid.size(); ++row) {
+        const std::optional<double> value = test.Values()[row];
+        results.emplace_back(
+            grid[row][0],
+            value ? DataCell::Number(
+                        PlainText({.kind = RecordValue::Kind::Real, .value = *value, .format = {}}))
+                  : DataCell{});
+    }
+    WritePairs(context.out, context.format(), {"quantity", "value"}, results);
     return kExitOk;
 }
 
@@ -547,6 +561,7 @@ constexpr std::array kCommands{
             .options = kCalTestOptions,
             .example = "flowmon --port ttyUSB0 caltest --seconds 60 --threshold 5",
             .failure = kRunFailure,
+            .printsData = true,
             .run = RunCalTest},
     Command{.name = "import",
             .usage = "F [--export G]",

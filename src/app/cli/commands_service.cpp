@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/data_output.h"
 
 #include "core/format.h"
 #include "core/numbers.h"
@@ -411,6 +412,9 @@ int RunM0(Context& context, const std::vector<std::string>& args) {
     if (ch1.has_value() != ch2.has_value()) {
         return context.Usage("give both --ch1 and --ch2, or neither");
     }
+    if (csv && context.format() != OutputFormat::Text) {
+        return context.Usage("--csv is a text form: give it or --format, not both");
+    }
     Link* link = context.OpenLink();
     if (link == nullptr) {
         return kExitFailed;
@@ -440,7 +444,17 @@ int RunM0(Context& context, const std::vector<std::string>& args) {
     gains->gainStep = gainStep.value_or(gains->gainStep);
     const M0Grid grid = BuildM0Grid(*M0WordsAt(memory.SramImage(), *ch1),
                                     *M0WordsAt(memory.SramImage(), *ch2), *gains, timeResolution);
-    if (csv) {
+    if (context.format() != OutputFormat::Text) {
+        DataWriter writer(context.out, context.format());
+        writer.Titles({grid[0].begin(), grid[0].end()});
+        for (auto row = grid.begin() + 1; row != grid.end(); ++row) {
+            DataRow cells;
+            for (const std::string& cell : *row) {
+                cells.push_back(DataCell::Guess(cell));
+            }
+            writer.Row(cells);
+        }
+    } else if (csv) {
         for (const auto& row : grid) {
             for (std::size_t c = 0; c < row.size(); ++c) {
                 context.out << row[c] << (c + 1 < row.size() ? ";" : "\n");
@@ -475,7 +489,7 @@ constexpr std::array kCalOptions{
 };
 
 constexpr std::array kM0Options{
-    OptionHelp{"--csv", "", "the grid with ';' between cells"},
+    OptionHelp{"--csv", "", "the text grid with ';' between cells"},
     OptionHelp{"--read-params", "",
                "the gains from the sensor's parameters (after the tables: the read restarts "
                "the sensor) instead of the selected type's standard values"},
@@ -533,8 +547,9 @@ constexpr std::array kCommands{
             .summary = "read the M0 tables of both channels from SRAM and print the grid",
             .description = "The table addresses come from the ident record unless given.",
             .options = kM0Options,
-            .example = "flowmon --port ttyUSB0 m0 --csv > m0.csv",
+            .example = "flowmon --port ttyUSB0 m0 --format csv > m0.csv",
             .failure = kNotDone,
+            .printsData = true,
             .run = RunM0},
 };
 

@@ -191,7 +191,56 @@ def check_params_show():
                 fail(f"params show {form} {name}: text {text!r} but data {value!r}")
 
 
-for check in (check_measure, check_types, check_ident, check_params_show):
+def check_caltest():
+    """Each run measures anew, so the data is checked against its own sums and the text's rows."""
+    names = [line.split("\t")[0]
+             for line in flowmon("--simulate", "caltest", "--count", "4").splitlines()]
+    as_json = json.loads(flowmon("--simulate", "caltest", "--count", "4", "--format", "json"))
+    as_csv = list(csv.DictReader(io.StringIO(
+        flowmon("--simulate", "caltest", "--count", "4", "--format", "csv"))))
+    if list(as_json) != names or [row["quantity"] for row in as_csv] != names:
+        fail(f"caltest: quantities {list(as_json)} differ from the text's {names}")
+        return
+    for form, values in (("json", list(as_json.values())),
+                         ("csv", [float(row["value"]) for row in as_csv])):
+        start_vol, start_time, stop_vol, stop_time, vol, time, flow = values
+        if not math.isclose(vol, stop_vol - start_vol, abs_tol=1e-9):
+            fail(f"caltest {form}: volume {vol} is not {stop_vol} - {start_vol}")
+        if not math.isclose(time, stop_time - start_time, abs_tol=1e-9):
+            fail(f"caltest {form}: time {time} is not {stop_time} - {start_time}")
+        if not math.isclose(flow, vol / time, rel_tol=1e-12):
+            fail(f"caltest {form}: flow {flow} is not {vol} / {time}")
+    check_plain_numbers([{"value": row["value"]} for row in as_csv], "caltest csv")
+
+
+def check_m0():
+    tables = ["--ch1", "0x400", "--ch2", "0x500"]
+    listed = [line.split(";") for line in
+              flowmon("--simulate", "m0", "--csv", *tables).splitlines()]
+    titles, rows = listed[0], listed[1:]
+    for form in ("csv", "json", "tsv"):
+        out = flowmon("--simulate", "m0", *tables, "--format", form)
+        if form == "json":
+            data = json.loads(out)
+        else:
+            data = list(csv.DictReader(io.StringIO(out), delimiter="\t" if form == "tsv" else ","))
+        if len(data) != len(rows) or (data and list(data[0]) != titles):
+            fail(f"m0 {form}: {len(data)} rows for {len(rows)} text rows")
+        for cells, row in zip(rows, data):
+            for title, cell in zip(titles, cells):
+                value = row[title]
+                if cell == "":
+                    if value not in (None, ""):
+                        fail(f"m0 {form} {title}: empty text but data {value!r}")
+                elif cell.lstrip("-").isdigit():
+                    if int(value) != int(cell):
+                        fail(f"m0 {form} {title}: text {cell} but data {value!r}")
+                elif value != cell:
+                    fail(f"m0 {form} {title}: text {cell!r} but data {value!r}")
+
+
+for check in (check_measure, check_types, check_ident, check_params_show, check_caltest,
+              check_m0):
     try:
         check()
     except Exception as error:  # a parser that refuses the output is a finding too

@@ -27,8 +27,12 @@ TEST(CalibrationTest, StartAndStopByHand) {
     EXPECT_EQ(Values(test),
               (std::array<std::string, kTestGridRows>{"1.000", "1.000", "11.000", "11.000",
                                                       "10.000", "10.000", "1.000"}));
+    EXPECT_EQ(test.Values()[3], 11.0);
     test.ALTestStartExecute({0, 5, 7});
     EXPECT_EQ(Values(test)[2], "") << "a new start clears the results";
+    EXPECT_EQ(test.Values()[0], 0.005);
+    EXPECT_FALSE(test.Values()[2]);
+    EXPECT_FALSE(test.Values()[kFlowRow]);
 }
 
 TEST(CalibrationTest, SameTickGivesNoFlow) {
@@ -36,6 +40,8 @@ TEST(CalibrationTest, SameTickGivesNoFlow) {
     test.ALTestStartExecute({0, 1000, 5000});
     test.ALTestStopExecute({0, 1500, 5000});
     EXPECT_EQ(Values(test)[6], "----");
+    EXPECT_EQ(test.Values()[5], 0.0);
+    EXPECT_FALSE(test.Values()[kFlowRow]) << "no number where the grid shows ----";
 }
 
 TEST(CalibrationTest, CountersThatWrapStillGiveTheElapsedAmounts) {

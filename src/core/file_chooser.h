@@ -19,6 +19,15 @@ public:
     virtual std::optional<std::filesystem::path>
     SaveFileName(std::string_view title, std::string_view filter, const std::filesystem::path& dir,
                  std::string_view suggestedName, std::string_view defaultExt) = 0;
+    // A save dialog for a file that new lines are appended to: nothing is replaced, so it asks
+    // no question about it.
+    virtual std::optional<std::filesystem::path> AppendFileName(std::string_view title,
+                                                                std::string_view filter,
+                                                                const std::filesystem::path& dir,
+                                                                std::string_view suggestedName,
+                                                                std::string_view defaultExt) {
+        return SaveFileName(title, filter, dir, suggestedName, defaultExt);
+    }
 };
 
 // A file named beforehand (on the command line) stands in for every dialog; none cancels them.

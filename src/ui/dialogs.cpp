@@ -109,9 +109,24 @@ std::optional<std::filesystem::path>
 DialogFileChooser::SaveFileName(std::string_view title, std::string_view filter,
                                 const std::filesystem::path& dir, std::string_view suggestedName,
                                 std::string_view defaultExt) {
+    return Save(title, filter, dir, suggestedName, defaultExt, true);
+}
+
+std::optional<std::filesystem::path>
+DialogFileChooser::AppendFileName(std::string_view title, std::string_view filter,
+                                  const std::filesystem::path& dir, std::string_view suggestedName,
+                                  std::string_view defaultExt) {
+    return Save(title, filter, dir, suggestedName, defaultExt, false);
+}
+
+std::optional<std::filesystem::path>
+DialogFileChooser::Save(std::string_view title, std::string_view filter,
+                        const std::filesystem::path& dir, std::string_view suggestedName,
+                        std::string_view defaultExt, bool confirmReplace) {
     const QString start = StartDir(dir) + '/' + QString::fromStdString(std::string(suggestedName));
     QFileDialog dialog(parent_, QtText(title), start, QtFileFilter(filter));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !confirmReplace);
     dialog.setDefaultSuffix(QtText(defaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;

@@ -29,8 +29,18 @@ public:
     std::optional<std::filesystem::path>
     SaveFileName(std::string_view title, std::string_view filter, const std::filesystem::path& dir,
                  std::string_view suggestedName, std::string_view defaultExt) override;
+    std::optional<std::filesystem::path> AppendFileName(std::string_view title,
+                                                        std::string_view filter,
+                                                        const std::filesystem::path& dir,
+                                                        std::string_view suggestedName,
+                                                        std::string_view defaultExt) override;
 
 private:
+    std::optional<std::filesystem::path> Save(std::string_view title, std::string_view filter,
+                                              const std::filesystem::path& dir,
+                                              std::string_view suggestedName,
+                                              std::string_view defaultExt, bool confirmReplace);
+
     QWidget* parent_;
 };
 

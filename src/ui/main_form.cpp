@@ -747,8 +747,8 @@ void TMainForm::MITraceClick(bool on) {
         return;
     }
     const auto chosen =
-        files_.SaveFileName(texts_.LangText(MainTextId::TraceTheLineTitle), kTextFileFilter,
-                            options_.home.config, "trace.txt", "txt");
+        files_.AppendFileName(texts_.LangText(MainTextId::TraceTheLineTitle), kTextFileFilter,
+                              options_.home.config, "trace.txt", "txt");
     if (!chosen) {
         action("MITrace")->setChecked(false);
         return;

@@ -2,6 +2,7 @@
 #include "ui/dialogs.h"
 
 #include <QAbstractButton>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
@@ -73,6 +74,39 @@ TEST_F(MessageBoxPromptsTest, EachButtonSetIsOfferedAndItsButtonsAnswer) {
         EXPECT_EQ(shown, expected) << static_cast<int>(c.buttons);
         EXPECT_EQ(answer, c.answer) << static_cast<int>(c.buttons);
         EXPECT_EQ(title, "Monitor") << "the application title";
+    }
+}
+
+using DialogFileChooserTest = GuiTest;
+
+// A file that is replaced is asked about; one that only grows (the line trace) is not.
+TEST_F(DialogFileChooserTest, OnlyAFileThatIsReplacedIsAskedAbout) {
+    struct Case {
+        const char* what;
+        std::function<std::optional<std::filesystem::path>(FileChooser&)> choose;
+        bool asks;
+    };
+    const Case cases[] = {
+        {"save", [](FileChooser& f) { return f.SaveFileName("Save", "", {}, "a.txt", "txt"); },
+         true},
+        {"append", [](FileChooser& f) { return f.AppendFileName("Trace", "", {}, "a.txt", "txt"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        DialogFileChooser chooser(nullptr);
+        std::optional<bool> asks;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                poll.stop();
+                asks = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+                dialog->reject();
+            }
+        });
+        poll.start();
+        EXPECT_EQ(c.choose(chooser), std::nullopt) << c.what;
+        EXPECT_EQ(asks, c.asks) << c.what;
     }
 }
 

@@ -213,7 +213,7 @@ TEST_F(FlowmonParams, P11ListIsShownAndSetAsOnTheMonitorSettingsPage) {
     EXPECT_EQ(catalogue.exitCode, 0);
     EXPECT_EQ(catalogue.out.substr(0, catalogue.out.find('\n')), "ID\tName\tUnit\tType\tAbbr");
 
-    for (const std::string& ids : {"99", "1,2,5,16,17,18,19,20,21", "1,", "", "flow"}) {
+    for (const char* ids : {"99", "1,2,5,16,17,18,19,20,21", "1,", "", "flow"}) {
         EXPECT_EQ(Run({"params", "p11", "set", ids, File("p.hex")}).exitCode, 2) << ids;
         EXPECT_EQ(Run({"measure", "--p11", ids, "--count", "1"}, true).exitCode, 2) << ids;
     }

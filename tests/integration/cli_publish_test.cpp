@@ -2,6 +2,7 @@
 // arrives at a subscriber, once and in order, also over a broker restart, and the measurement
 // goes on whole when the broker cannot be used.
 
+#include "cell_number.h"
 #include "cli_home.h"
 #include "mqtt_broker.h"
 #include "run_process.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -128,19 +128,6 @@ std::string IsoSeconds(const std::string& date, const std::string& time) {
     return date.substr(6, 4) + "-" + date.substr(3, 2) + "-" + date.substr(0, 2) + "T" + time;
 }
 
-// A cell's number as decimal or hexadecimal digits; NaN where it is none.
-double Number(const std::string& cell, int base = 10) {
-    double value = 0;
-    long long whole = 0;
-    const char* end = cell.data() + cell.size();
-    const auto [stop, error] = base == 10 ? std::from_chars(cell.data(), end, value)
-                                          : std::from_chars(cell.data(), end, whole, base);
-    if (error != std::errc{} || stop != end) {
-        return std::nan("");
-    }
-    return base == 10 ? value : static_cast<double>(whole);
-}
-
 // Each log row arrived as a record with the same time (to the second) and the same values: the
 // log shows them rounded to its formats (hexadecimal for flags), the record in full.
 void ExpectLogArrived(const Log& log, const Arrived& arrived) {
@@ -154,8 +141,9 @@ void ExpectLogArrived(const Log& log, const Arrived& arrived) {
                   IsoSeconds(row[0], row[1]));
         for (std::size_t c = 2; c < row.size(); ++c) {
             const double value = std::get<double>(record.at(log.titles[c]));
-            const bool asShown = std::abs(value - Number(row[c])) <= 0.05 + 5e-4 * std::abs(value);
-            const bool asHex = Number(row[c], 16) == value;
+            const bool asShown =
+                std::abs(value - CellNumber(row[c])) <= 0.05 + 5e-4 * std::abs(value);
+            const bool asHex = CellNumber(row[c], 16) == value;
             EXPECT_TRUE(asShown || asHex)
                 << log.titles[c] << ": log " << row[c] << ", record " << value;
         }

@@ -1,14 +1,15 @@
+#include "cell_number.h"
 #include "meas_test_support.h"
 
 #include "core/date_time.h"
 
-#include <charconv>
 #include <cmath>
 #include <variant>
 
 namespace flow {
 namespace {
 
+using test::CellNumber;
 using test::CountLines;
 using test::StoreBench;
 
@@ -167,21 +168,6 @@ TEST(MeasStore, TypeElevenRowsFormatEachVariable) {
                                                  "", "gerror", "vol_ul"}));
 }
 
-// A cell's number as decimal or hexadecimal digits after its leading blanks; NaN where it is
-// none.
-double Number(const std::string& cell, int base = 10) {
-    double value = 0;
-    long long whole = 0;
-    const char* start = cell.data() + std::min(cell.find_first_not_of(' '), cell.size());
-    const char* end = cell.data() + cell.size();
-    const auto [stop, error] = base == 10 ? std::from_chars(start, end, value)
-                                          : std::from_chars(start, end, whole, base);
-    if (error != std::errc{} || stop != end) {
-        return std::nan("");
-    }
-    return base == 10 ? value : static_cast<double>(whole);
-}
-
 // The numbers behind a row are the row's values before the formats round them: one for each
 // value cell, in its place, equal to the cell as far as the cell shows it.
 TEST(MeasStore, RowValuesStandBehindEachCellOfTheRow) {
@@ -221,8 +207,9 @@ TEST(MeasStore, RowValuesStandBehindEachCellOfTheRow) {
                     }
                 },
                 values[k]);
-            const bool asShown = std::abs(value - Number(cell)) <= 0.05 + 5e-4 * std::abs(value);
-            const bool asHex = Number(cell, 16) == value;
+            const bool asShown =
+                std::abs(value - CellNumber(cell)) <= 0.05 + 5e-4 * std::abs(value);
+            const bool asHex = CellNumber(cell, 16) == value;
             EXPECT_TRUE(asShown || asHex) << value;
         }
     }

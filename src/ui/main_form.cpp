@@ -66,6 +66,7 @@ namespace flow::ui {
 
 namespace {
 constexpr int kTimer2IntervalMs = 200;
+constexpr int kPublishNewsIntervalMs = 250;
 constexpr int kExitWaitMs = 1000;
 constexpr std::array<int, 3> kPanelWidths{250, 500, 30};
 // The pages' room at the least; the window opens at that where the screen has room, and the pages
@@ -223,6 +224,16 @@ void TMainForm::FormCreate() {
     Timer2->setObjectName("Timer2");
     Timer2->setInterval(kTimer2IntervalMs);
     connect(Timer2, &QTimer::timeout, this, &TMainForm::Timer2Timer);
+    // The broker's news (connected, lost, records dropped) reach the status line while the
+    // connection stands, measuring or not.
+    publishNews_ = new QTimer(this);
+    publishNews_->setObjectName("TimerPublishNews");
+    publishNews_->setInterval(kPublishNewsIntervalMs);
+    connect(publishNews_, &QTimer::timeout, this, [this] {
+        if (publish_) {
+            publish_->Report();
+        }
+    });
     monitor_ = new MonitorPage(
         page("TSMonitor"), page("TSTable"), store_, settings_, texts_,
         {.start = action("ALStart"), .stop = action("ALStop"), .clear = action("ALClear")});
@@ -1106,6 +1117,7 @@ void TMainForm::UpdateMeasActions() {
 void TMainForm::StartPublishing() {
     const std::string sensor = SensorIdentity(types_, settings_.deviceAddress).sensor;
     if (!settings_.publish.enabled) {
+        publishNews_->stop();
         publish_.reset();
         return;
     }
@@ -1118,6 +1130,11 @@ void TMainForm::StartPublishing() {
                            SensorIdentity(types_, settings_.deviceAddress), texts_, reporter_);
     publishing_ = settings_.publish;
     publishedSensor_ = sensor;
+    if (publish_) {
+        publishNews_->start();
+    } else {
+        publishNews_->stop();
+    }
 }
 
 void TMainForm::MIPublishClick() {
@@ -1154,9 +1171,6 @@ void TMainForm::Timer2Timer() {
         return;
     }
     cycle_.Timer2Timer();
-    if (publish_) {
-        publish_->Report();
-    }
     action("MILogReport")->setChecked(store_.log().logging());
     if (!cycle_.running()) {
         Timer2->stop();

@@ -241,6 +241,7 @@ private:
     std::array<QLabel*, 3> panels_{};
     QProgressBar* progress_ = nullptr;
     QTimer* Timer2 = nullptr;
+    QTimer* publishNews_ = nullptr;
     QTranslator qtTranslator_;
     std::filesystem::path lastTextDir_;
     std::filesystem::path lastWorkbookDir_;

@@ -89,6 +89,12 @@ TEST_F(PublishTest, TheWindowPublishingDeliversItsRecordsToASubscriber) {
     EXPECT_TRUE(Messages().contains(QString::fromStdString("MQTT: connected to " + broker.url())))
         << Messages().toStdString();
 
+    // After STOP the connection stands, and the window still says when it breaks.
+    broker.Stop();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return Messages().contains("MQTT: connection lost, the records wait: "); }, 10000))
+        << Messages().toStdString();
+
     // The choices hold at the next start of the program.
     Start(kEnglishConfig);
     WithDialog([](TPublishForm& dialog) {

@@ -226,77 +226,24 @@ TableRow RowCells(const MeasRecord& r, int headerType, const SerialVarSlots& slo
 }
 
 std::vector<CellValue> RowValues(const MeasRecord& r, int headerType) {
+    // The numbers do not depend on the formats that a selection of variables gives.
+    static const SerialVarSlots anySelection;
     std::vector<CellValue> values;
-    const auto whole = [&values](std::int64_t v) { values.emplace_back(v); };
-    switch (headerType) {
-    case 1:
-    case 2:
-        whole(r.flow);
-        values.emplace_back(r.temp_k / 4.0);
-        for (std::uint8_t v : {r.ferror, r.gerror}) {
-            whole(v);
+    for (const RecordValue& value : RecordValues(r, headerType, anySelection)) {
+        switch (value.kind) {
+        case RecordValue::Kind::Empty:
+            values.emplace_back();
+            break;
+        case RecordValue::Kind::Integer:
+            values.emplace_back(static_cast<std::int64_t>(value.value));
+            break;
+        case RecordValue::Kind::Real:
+            values.emplace_back(value.value);
+            break;
+        case RecordValue::Kind::Single:
+            values.emplace_back(static_cast<float>(value.value));
+            break;
         }
-        if (headerType == 2) {
-            for (std::int64_t v :
-                 {std::int64_t{r.fwarning}, std::int64_t{r.mode}, std::int64_t{r.time_b},
-                  std::int64_t{r.time_f}, std::int64_t{r.fdev}, std::int64_t{r.vol},
-                  std::int64_t{r.mtime}, std::int64_t{r.daca}, std::int64_t{r.dacb},
-                  std::int64_t{r.curr1}, std::int64_t{r.curr2}}) {
-                whole(v);
-            }
-        }
-        break;
-    case 3:
-        whole(r.flow);
-        break;
-    case 4:
-        for (std::int64_t v : {r.flow, r.time_b_1, r.time_f_1, r.time_b_2, r.time_f_2, r.time_b_3,
-                               r.time_f_3, r.tdiff, r.fdev}) {
-            whole(v);
-        }
-        for (std::int64_t v : {r.ferror, r.gerror}) {
-            whole(v);
-        }
-        whole(r.dacb);
-        break;
-    case 5:
-        for (std::int64_t v : {r.flow, r.flow2}) {
-            whole(v);
-        }
-        for (std::int64_t v : {r.ferror, r.ferror2, r.gerror}) {
-            whole(v);
-        }
-        break;
-    case 9:
-    case 10:
-        whole(r.state);
-        whole(r.io_flags);
-        if (headerType == 9) {
-            whole(r.flow);
-            whole(r.vol);
-        } else {
-            values.emplace_back(r.flow_f);
-            values.emplace_back(r.vol_f);
-        }
-        whole(r.frame_seq);
-        break;
-    case 11:
-        whole(r.state);
-        whole(r.frame_seq);
-        for (int k = 0; k < kVarSlots; ++k) {
-            const auto slot = static_cast<std::size_t>(k);
-            const std::uint32_t bits = r.varValue[slot];
-            if (r.varNumber[slot] == 0) {
-                values.emplace_back();
-            } else if ((r.varNumber[slot] & kFloatVariable) != 0) {
-                values.emplace_back(std::bit_cast<float>(bits));
-            } else {
-                whole(static_cast<std::int32_t>(bits));
-            }
-        }
-        break;
-    default:
-        break;
     }
     while (!values.empty() && std::holds_alternative<std::monostate>(values.back())) {
         values.pop_back();

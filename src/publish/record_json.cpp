@@ -1,18 +1,15 @@
 #include "publish/record_json.h"
 
+#include "core/date_time.h"
+#include "core/json_string.h"
+
 #include <array>
 #include <charconv>
-#include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace flow {
 
 namespace {
-
-// Day 0 of the time stamps is 25569 days before the Unix epoch.
-constexpr std::int64_t kUnixEpochDay = 25569;
-constexpr std::int64_t kMsPerDay = 86400000;
 
 struct UnitOfTitle {
     std::string_view title;
@@ -49,39 +46,6 @@ template <class T> void AppendChars(std::string& out, T value) {
 
 } // namespace
 
-std::string IsoTime(double days) {
-    const auto ms = static_cast<std::int64_t>(std::llround(days * static_cast<double>(kMsPerDay)));
-    const std::int64_t day = ms >= 0 ? ms / kMsPerDay : (ms - kMsPerDay + 1) / kMsPerDay;
-    const std::int64_t inDay = ms - day * kMsPerDay;
-    const std::chrono::year_month_day date{
-        std::chrono::sys_days{std::chrono::days{day - kUnixEpochDay}}};
-    std::array<char, 40> text{};
-    std::snprintf(text.data(), text.size(), "%04d-%02u-%02uT%02d:%02d:%02d.%03d",
-                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(inDay / 3600000),
-                  static_cast<int>(inDay / 60000 % 60), static_cast<int>(inDay / 1000 % 60),
-                  static_cast<int>(inDay % 1000));
-    return text.data();
-}
-
-void AppendJsonString(std::string& out, std::string_view text) {
-    out += '"';
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
-            out += '\\';
-            out += ch;
-        } else if (byte < 0x20) {
-            std::array<char, 8> escape{};
-            std::snprintf(escape.data(), escape.size(), "\\u%04X", byte);
-            out += escape.data();
-        } else {
-            out += ch;
-        }
-    }
-    out += '"';
-}
-
 void AppendJsonNumber(std::string& out, const CellValue& value) {
     if (const auto* whole = std::get_if<std::int64_t>(&value)) {
         AppendChars(out, *whole);
@@ -97,7 +61,7 @@ void AppendJsonNumber(std::string& out, const CellValue& value) {
 void AppendRecordJson(std::string& out, const MeasRecord& record, const TableRow& titles,
                       int headerType) {
     out += R"({"time":")";
-    out += IsoTime(record.timeStamp);
+    out += IsoDateTimeText(record.timeStamp);
     out += R"(","record":)";
     AppendChars(out, record.recordNumber);
     const std::vector<CellValue> values = RowValues(record, headerType);

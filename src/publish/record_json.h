@@ -17,14 +17,6 @@ struct PublishIdentity {
     std::string serial; // empty when unknown
 };
 
-// The text of a time stamp (days since 30 December 1899, local time) in ISO 8601 with
-// milliseconds and without a zone: "2026-12-14T01:07:37.123", the station's local time as in
-// its log.
-std::string IsoTime(double days);
-
-// Appends `text` (UTF-8) as a JSON string, quotes included.
-void AppendJsonString(std::string& out, std::string_view text);
-
 // Appends a value as a JSON number in the shortest form that reads back to the same value,
 // independent of the locale; null for an empty cell or a float that is no number.
 void AppendJsonNumber(std::string& out, const CellValue& value);

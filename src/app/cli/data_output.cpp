@@ -1,6 +1,6 @@
 #include "cli/data_output.h"
 
-#include "core/format.h"
+#include "core/json_string.h"
 
 #include <algorithm>
 #include <cctype>
@@ -47,33 +47,9 @@ bool IsJsonNumber(std::string_view text) {
 }
 
 std::string JsonString(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                quoted += Format("\\u%4.4x", static_cast<unsigned>(c));
-            } else {
-                quoted += c;
-            }
-        }
-    }
-    return quoted + '"';
+    std::string quoted;
+    AppendJsonString(quoted, text);
+    return quoted;
 }
 
 std::string JsonValue(const DataCell& cell) {

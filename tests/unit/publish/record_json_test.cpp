@@ -1,6 +1,7 @@
 #include "publish/record_json.h"
 
 #include "core/date_time.h"
+#include "core/json_string.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +28,7 @@ TEST(RecordJson, TimeIsIso8601WithMilliseconds) {
         {*ParseDateText("29.02.2024") + 0.5, "2024-02-29T12:00:00.000"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsoTime(c.days), c.text);
+        EXPECT_EQ(IsoDateTimeText(c.days), c.text);
     }
 }
 
